@@ -1,6 +1,7 @@
 #include "symbol/codec.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numeric>
 
 namespace dw {
