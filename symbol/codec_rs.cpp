@@ -1,6 +1,8 @@
 #include "symbol/codec.h"
 
+extern "C" {
 #include <fec.h>
+}
 
 #include <cstring>
 #include <memory>
