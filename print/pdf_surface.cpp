@@ -96,8 +96,11 @@ void PageSurface::Close() {
 }
 
 bool PageSurface::Finish() {
-    if (document_ == nullptr)
+    if (document_ == nullptr) {
+        if (error_.empty())
+            error_ = "the page is already finished";
         return false;
+    }
     cairo_destroy(context_);
     context_ = nullptr;
     cairo_surface_finish(document_);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,11 +17,23 @@ namespace {
 
 using test::TestBitmap;
 
-std::string TempDirectory() {
-    std::string pattern = ::testing::TempDir() + "dwprintXXXXXX";
-    const char *made = mkdtemp(pattern.data());
-    return made != nullptr ? std::string(made) + "/" : std::string();
-}
+/* A fresh directory for one test's files, removed with everything in it afterwards. */
+class TempDirectory {
+public:
+    TempDirectory() {
+        std::string pattern = ::testing::TempDir() + "dwprintXXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern + "/";
+    }
+    ~TempDirectory() {
+        if (!path_.empty())
+            std::filesystem::remove_all(path_);
+    }
+    const std::string &path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 std::string ReadFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,7 +77,8 @@ class PdfPageTest : public ::testing::TestWithParam<PageCase> {};
  * (printLeft, printTop), in pure black and white, with white all around it. */
 TEST_P(PdfPageTest, RendersBackDotForDot) {
     const PageCase c = GetParam();
-    const std::string dir = TempDirectory();
+    const TempDirectory temp;
+    const std::string &dir = temp.path();
     ASSERT_FALSE(dir.empty());
     const std::string pdf = dir + "page.pdf";
     const TestBitmap bm(c.width, c.height, c.cell, c.width);
@@ -114,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(PostScriptPage, IsAPageOfTheSheetSizeWithAnImageMask) {
-    const std::string dir = TempDirectory();
+    const TempDirectory temp;
+    const std::string &dir = temp.path();
     ASSERT_FALSE(dir.empty());
     const TestBitmap bm(120, 80, 2, 9);
     PageSurface page(dir + "page.ps", PageFormat::PostScript, Paper::Letter, 600, 600);
@@ -136,8 +151,14 @@ TEST(PdfPage, UnusableDocumentSaysWhy) {
     EXPECT_EQ(unwritable.surface()->blitRows, nullptr);
     EXPECT_FALSE(unwritable.Finish());
 
-    PageSurface noResolution(::testing::TempDir() + "zero.pdf", PageFormat::Pdf, Paper::A4, 0, 600);
+    const TempDirectory temp;
+    PageSurface noResolution(temp.path() + "zero.pdf", PageFormat::Pdf, Paper::A4, 0, 600);
     EXPECT_FALSE(noResolution.ok());
+
+    PageSurface twice(temp.path() + "twice.pdf", PageFormat::Pdf, Paper::A4, 600, 600);
+    EXPECT_TRUE(twice.Finish());
+    EXPECT_FALSE(twice.Finish());
+    EXPECT_FALSE(twice.ok());
 }
 
 TEST(CupsPrint, UnknownPrinterIsAClearError) {
