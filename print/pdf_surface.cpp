@@ -58,7 +58,7 @@ cairo_surface_t *BlackMask(const MonoBitmap &band, int32_t rows) {
 } // namespace
 
 PageSurface::PageSurface(const std::string &path, PageFormat format, Paper paper, uint16_t dpiX, uint16_t dpiY)
-    : dpiX_(dpiX), dpiY_(dpiY), surface_{0, 0, this, &PageSurface::BlitRows} {
+    : surface_{0, 0, this, &PageSurface::BlitRows} {
     if (dpiX == 0 || dpiY == 0) {
         error_ = "the print resolution must not be 0";
         return;

@@ -35,7 +35,6 @@ private:
     static int32_t BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows);
     void Close();
 
-    uint16_t dpiX_, dpiY_;
     cairo_surface_t *document_ = nullptr;
     cairo_t *context_ = nullptr;
     PrintSurface surface_;
