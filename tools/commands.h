@@ -5,5 +5,6 @@ namespace dw::cli {
 
 int RunEncode(int argc, char **argv);
 int RunInfo(int argc, char **argv);
+int RunPrint(int argc, char **argv);
 
 } // namespace dw::cli

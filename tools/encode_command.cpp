@@ -1,18 +1,16 @@
-/* dotweave encode: a file's bytes become a symbol image ready to print. */
+/* dotweave encode: a document becomes a symbol image or a page ready to print. */
 #include "imaging/page_image.h"
-#include "support/owned_bitmap.h"
 #include "tools/commands.h"
+#include "tools/document_options.h"
 #include "tools/exit_codes.h"
 #include "tools/file_io.h"
 #include "tools/json.h"
-#include "tools/progress.h"
-#include "tools/result_text.h"
-#include "tools/symbol_options.h"
+#include "tools/option_table.h"
+#include "tools/page_options.h"
+#include "tools/symbol_render.h"
 #include "tools/symbol_summary.h"
 
 #include <cstdio>
-#include <getopt.h>
-#include <vector>
 
 namespace dw::cli {
 namespace {
@@ -20,26 +18,28 @@ namespace {
 const char *const kUsage = "usage: dotweave encode INPUT -o OUTPUT [options]\n";
 
 void PrintHelp() {
-    std::printf("%s\nWrites the symbol of INPUT's bytes (\"-\" = standard input) as an image at the\n"
-                "print resolution: .png, .tif (CCITT G4), .bmp or .pcx by OUTPUT's extension\n"
-                "(\"-\" = PNG on standard output).\n\n"
-                "  -o, --output FILE       the symbol image\n%s"
+    std::printf("%s\nStores INPUT (\"-\" = standard input) as one symbol: compressed, optionally\n"
+                "encrypted, with its file name. OUTPUT's extension chooses the form: an image at\n"
+                "the print resolution (.png, .tif with CCITT G4, .bmp, .pcx; \"-\" = PNG on\n"
+                "standard output) or a page ready to print (.pdf, .ps); print it at actual size.\n\n"
+                "  -o, --output FILE       the symbol image or page\n%s%s%s"
                 "      --json              print the geometry as JSON on standard output\n"
                 "  -h, --help              this help\n",
-                kUsage, kSymbolOptionsHelp);
+                kUsage, kDocumentOptionsHelp, kSymbolOptionsHelp, kPageOptionsHelp);
 }
 
 } // namespace
 
 int RunEncode(int argc, char **argv) {
-    std::vector<struct option> longOptions = {{"output", required_argument, nullptr, 'o'},
-                                              {"json", no_argument, nullptr, kOptJson},
-                                              {"help", no_argument, nullptr, 'h'}};
-    for (const struct option *o = kSymbolLongOptions; o->name; ++o) longOptions.push_back(*o);
-    longOptions.push_back({nullptr, 0, nullptr, 0});
+    const auto longOptions = JoinOptions({{"output", required_argument, nullptr, 'o'},
+                                          {"json", no_argument, nullptr, kOptJson},
+                                          {"help", no_argument, nullptr, 'h'}},
+                                         {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
     const std::string shortOptions = std::string("o:h") + kSymbolShortOptions;
 
     SymbolOptions symbol;
+    DocumentOptions document;
+    PageOptions page;
     std::string output, error;
     bool json = false;
     optind = 1;
@@ -47,8 +47,13 @@ int RunEncode(int argc, char **argv) {
         if (c == 'o') output = optarg;
         else if (c == kOptJson) json = true;
         else if (c == 'h') return PrintHelp(), kExitOk;
-        else if (ApplySymbolOption(c, optarg, &symbol, &error) != OptionUse::Taken) {
-            if (!error.empty()) std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
+        else if (OptionUse use = ApplySymbolOption(c, optarg, &symbol, &error); use != OptionUse::NotMine) {
+            if (use == OptionUse::Bad) return std::fprintf(stderr, "dotweave encode: %s\n", error.c_str()), kExitUsage;
+        } else if (OptionUse use = ApplyDocumentOption(c, optarg, &document, &error); use != OptionUse::NotMine) {
+            if (use == OptionUse::Bad) return std::fprintf(stderr, "dotweave encode: %s\n", error.c_str()), kExitUsage;
+        } else if (OptionUse use = ApplyPageOption(c, optarg, &page, &error); use != OptionUse::NotMine) {
+            if (use == OptionUse::Bad) return std::fprintf(stderr, "dotweave encode: %s\n", error.c_str()), kExitUsage;
+        } else {
             std::fprintf(stderr, "%sTry 'dotweave encode --help'.\n", kUsage);
             return kExitUsage;
         }
@@ -57,40 +62,26 @@ int RunEncode(int argc, char **argv) {
         std::fprintf(stderr, "dotweave encode: %s\n%s", output.empty() ? "no output given (-o)" : "one input expected", kUsage);
         return kExitUsage;
     }
-
-    std::vector<uint8_t> payload;
-    if (!ReadWholeFile(argv[optind], &payload, &error)) {
+    const std::string input = argv[optind];
+    std::vector<uint8_t> bytes, payload;
+    if (!ReadWholeFile(input, &bytes, &error)) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
         return kExitIo;
     }
-    if (payload.size() > DW_MAX_PAYLOAD) {
-        std::fprintf(stderr, "dotweave encode: %zu bytes is more than a symbol holds (%u)\n", payload.size(), DW_MAX_PAYLOAD);
-        return kExitTooLong;
-    }
+    if (int code = PreparePayload(input, bytes, document, &payload); code != kExitOk) return code;
 
-    GridParams params;
-    int32_t result = PrepareRequest(symbol, uint32_t(payload.size()), &params);
-    uint16_t width = 0, height = 0;
-    if (result == DW_OK) result = GetGridParam(&params, &width, &height);
-    if (result != DW_OK) {
-        std::fprintf(stderr, "dotweave encode: %s\n", ResultText(result));
-        return ExitCodeFor(result);
+    RenderedSymbol symbolImage;
+    if (int code = RenderSymbol(payload, symbol, &symbolImage); code != kExitOk) return code;
+    const GridParams &params = symbolImage.params;
+
+    PageFormat format;
+    if (IsPagePath(output, &format)) {
+        if (int code = WriteSymbolPage(output, format, page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
+    } else if (!SaveMonoBitmap(output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error)) {
+        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
+        return kExitIo;
     }
     const SymbolSummary summary = Summarise(params);
-
-    OwnedBitmap bitmap(width, height);
-    params.data = payload.data();
-    params.progress = TerminalProgress;
-    result = FillGrid(&params, &bitmap.bitmap);
-    EndProgress();
-    if (result != DW_OK) {
-        std::fprintf(stderr, "dotweave encode: %s\n", ResultText(result));
-        return ExitCodeFor(result);
-    }
-    if (!SaveMonoBitmap(output, bitmap.bitmap, params.printResolutionX, params.printResolutionY, &error)) {
-        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
-        return kExitIo;
-    }
     if (json && output != "-")
         std::printf("{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(), SummaryJson(params, summary).c_str());
     else

@@ -10,7 +10,8 @@ namespace {
 const char *const kUsage =
     "usage: dotweave COMMAND [options]\n\n"
     "Commands:\n"
-    "  encode INPUT -o OUTPUT   write the symbol of a file as an image\n"
+    "  encode INPUT -o OUTPUT   store a document as a symbol image or a page to print\n"
+    "  print INPUT              print a document's symbol, or a symbol image, with CUPS\n"
     "  info [INPUT]             print the symbol geometry for a payload, write nothing\n\n"
     "'dotweave COMMAND --help' describes a command's options.\n\n"
     "Exit codes: 0 success, 1 other failure, 2 bad command line, 3 file not read or\n"
@@ -30,6 +31,7 @@ int main(int argc, char **argv) {
     if (!std::strcmp(command, "--version")) return std::printf("dotweave %s\n", DOTWEAVE_VERSION), kExitOk;
     if (!std::strcmp(command, "encode")) return RunEncode(argc - 1, argv + 1);
     if (!std::strcmp(command, "info")) return RunInfo(argc - 1, argv + 1);
+    if (!std::strcmp(command, "print")) return RunPrint(argc - 1, argv + 1);
     std::fprintf(stderr, "dotweave: unknown command '%s'\n%s", command, kUsage);
     return kExitUsage;
 }

@@ -41,7 +41,7 @@ TEST_F(EncodeCommand, ImageCarriesTheInputAtTheAdvertisedSize) {
     const auto input = WriteInput(20000);
     for (const char *format : {"png", "tif", "bmp", "pcx"}) {
         const std::string out = dir + "/symbol." + format;
-        ASSERT_EQ(Run("encode " + dir + "/input.bin -o " + out + " -c 48 -e 20"), 0) << format;
+        ASSERT_EQ(Run("encode " + dir + "/input.bin -o " + out + " -c 48 -e 20 --raw"), 0) << format;
         dw::PageImage page;
         std::string error;
         ASSERT_TRUE(dw::LoadPageImage(out, &page, &error)) << error;
