@@ -1,12 +1,11 @@
 /* dotweave encode: a document becomes a symbol image or a page ready to print. */
 #include "imaging/page_image.h"
 #include "tools/commands.h"
-#include "tools/document_options.h"
+#include "tools/encode_options.h"
 #include "tools/exit_codes.h"
 #include "tools/file_io.h"
 #include "tools/json.h"
 #include "tools/option_table.h"
-#include "tools/page_options.h"
 #include "tools/symbol_render.h"
 #include "tools/symbol_summary.h"
 
@@ -37,9 +36,7 @@ int RunEncode(int argc, char **argv) {
                                          {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
     const std::string shortOptions = std::string("o:h") + kSymbolShortOptions;
 
-    SymbolOptions symbol;
-    DocumentOptions document;
-    PageOptions page;
+    EncodeOptions options;
     std::string output, error;
     bool json = false;
     optind = 1;
@@ -47,13 +44,10 @@ int RunEncode(int argc, char **argv) {
         if (c == 'o') output = optarg;
         else if (c == kOptJson) json = true;
         else if (c == 'h') return PrintHelp(), kExitOk;
-        else if (OptionUse use = ApplySymbolOption(c, optarg, &symbol, &error); use != OptionUse::NotMine) {
-            if (use == OptionUse::Bad) return std::fprintf(stderr, "dotweave encode: %s\n", error.c_str()), kExitUsage;
-        } else if (OptionUse use = ApplyDocumentOption(c, optarg, &document, &error); use != OptionUse::NotMine) {
-            if (use == OptionUse::Bad) return std::fprintf(stderr, "dotweave encode: %s\n", error.c_str()), kExitUsage;
-        } else if (OptionUse use = ApplyPageOption(c, optarg, &page, &error); use != OptionUse::NotMine) {
-            if (use == OptionUse::Bad) return std::fprintf(stderr, "dotweave encode: %s\n", error.c_str()), kExitUsage;
-        } else {
+        else if (OptionUse use = ApplyEncodeOption(c, optarg, &options, &error); use == OptionUse::Bad) {
+            std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
+            return kExitUsage;
+        } else if (use == OptionUse::NotMine) {
             std::fprintf(stderr, "%sTry 'dotweave encode --help'.\n", kUsage);
             return kExitUsage;
         }
@@ -68,15 +62,15 @@ int RunEncode(int argc, char **argv) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
         return kExitIo;
     }
-    if (int code = PreparePayload(input, bytes, document, &payload); code != kExitOk) return code;
+    if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
 
     RenderedSymbol symbolImage;
-    if (int code = RenderSymbol(payload, symbol, &symbolImage); code != kExitOk) return code;
+    if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
     const GridParams &params = symbolImage.params;
 
     PageFormat format;
     if (IsPagePath(output, &format)) {
-        if (int code = WriteSymbolPage(output, format, page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
+        if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
     } else if (!SaveMonoBitmap(output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error)) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
         return kExitIo;

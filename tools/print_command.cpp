@@ -2,11 +2,10 @@
 #include "imaging/page_image.h"
 #include "print/cups_print.h"
 #include "tools/commands.h"
-#include "tools/document_options.h"
+#include "tools/encode_options.h"
 #include "tools/exit_codes.h"
 #include "tools/file_io.h"
 #include "tools/option_table.h"
-#include "tools/page_options.h"
 #include "tools/symbol_render.h"
 
 #include <cstdio>
@@ -59,9 +58,7 @@ int RunPrint(int argc, char **argv) {
                                           {"help", no_argument, nullptr, 'h'}},
                                          {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
     const std::string shortOptions = std::string("h") + kSymbolShortOptions;
-    SymbolOptions symbol;
-    DocumentOptions document;
-    PageOptions page;
+    EncodeOptions options;
     std::string printer, error;
     int kind = 0; /* 0: decide by the file, kOptImage, kOptDocument */
     optind = 1;
@@ -69,13 +66,10 @@ int RunPrint(int argc, char **argv) {
         if (c == kOptPrinter) printer = optarg;
         else if (c == kOptImage || c == kOptDocument) kind = c;
         else if (c == 'h') return PrintHelp(), kExitOk;
-        else if (OptionUse use = ApplySymbolOption(c, optarg, &symbol, &error); use != OptionUse::NotMine) {
-            if (use == OptionUse::Bad) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitUsage;
-        } else if (OptionUse use = ApplyDocumentOption(c, optarg, &document, &error); use != OptionUse::NotMine) {
-            if (use == OptionUse::Bad) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitUsage;
-        } else if (OptionUse use = ApplyPageOption(c, optarg, &page, &error); use != OptionUse::NotMine) {
-            if (use == OptionUse::Bad) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitUsage;
-        } else {
+        else if (OptionUse use = ApplyEncodeOption(c, optarg, &options, &error); use == OptionUse::Bad) {
+            std::fprintf(stderr, "dotweave print: %s\n", error.c_str());
+            return kExitUsage;
+        } else if (use == OptionUse::NotMine) {
             std::fprintf(stderr, "%sTry 'dotweave print --help'.\n", kUsage);
             return kExitUsage;
         }
@@ -85,13 +79,13 @@ int RunPrint(int argc, char **argv) {
 
     RenderedSymbol symbolImage;
     if (kind == kOptImage || (kind == 0 && LooksLikeSymbolImage(input))) {
-        if (!LoadSymbolImage(input, symbol, &symbolImage, &error))
+        if (!LoadSymbolImage(input, options.symbol, &symbolImage, &error))
             return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
     } else {
         std::vector<uint8_t> bytes, payload;
         if (!ReadWholeFile(input, &bytes, &error)) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
-        if (int code = PreparePayload(input, bytes, document, &payload); code != kExitOk) return code;
-        if (int code = RenderSymbol(payload, symbol, &symbolImage); code != kExitOk) return code;
+        if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
+        if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
     }
 
     const char *tmp = std::getenv("TMPDIR");
@@ -99,7 +93,7 @@ int RunPrint(int argc, char **argv) {
     const int fd = mkstemps(pdf.data(), 4);
     if (fd < 0) return std::perror("dotweave print: temporary page"), kExitIo;
     close(fd);
-    int code = WriteSymbolPage(pdf, PageFormat::Pdf, page, symbolImage.params, symbolImage.bitmap->bitmap);
+    int code = WriteSymbolPage(pdf, PageFormat::Pdf, options.page, symbolImage.params, symbolImage.bitmap->bitmap);
     if (code == kExitOk) {
         const PrintJob job = PrintPdfOnCups(pdf, printer, input, symbolImage.params.printResolutionX);
         if (job.id > 0) {
