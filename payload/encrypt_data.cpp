@@ -1,4 +1,5 @@
 #include "dotweave/payload.h"
+#include "payload/block.h"
 
 #include <sodium.h>
 
@@ -25,7 +26,7 @@ int32_t RunChunks(uint8_t *data, uint32_t length, DwCipherContext *context, Ciph
         uint32_t n = std::min(chunk, length - offset);
         step(data + offset, n, context);
         offset += n;
-        if (progress && progress(event, int32_t(uint64_t(offset) * 100 / length), 0) != 1)
+        if (progress && progress(event, Percent(offset, length), 0) != 1)
             return DW_ERR_CANCELLED;
     }
     return DW_OK;
