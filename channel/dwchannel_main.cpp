@@ -32,7 +32,10 @@ const char kUsage[] =
     "      --corners     print where the symbol's corners landed (x y per line: top left,\n"
     "                    top right, bottom right, bottom left) on standard output\n"
     "  -h, --help        show this help\n"
-    "  -V, --version     show the version\n";
+    "  -V, --version     show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (input unreadable or not 1-bit, bad request, write error),\n"
+    "2 wrong usage.\n";
 
 bool ParseNumber(const char *text, double *value)
 {
