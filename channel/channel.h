@@ -19,7 +19,7 @@ enum class Severity { Clean, Mild, Medium, Harsh };
 struct SeverityParams {
     const char *name;
     double rotationDegrees; // default rotation, counter-clockwise as seen on the page
-    double dotGain;         // ink spread into each white neighbour, in print pixels
+    double dotGainMicrons;  // how far toner spreads past each edge of a dot
     double blurSigma;       // Gaussian blur of the scan, in scan pixels
     double noiseSigma;      // Gaussian noise, in grey levels
     int paperLevel;         // grey of bare paper

@@ -11,6 +11,10 @@ namespace dw::channel {
 
 enum class Ink { Black, White };
 
+// Coordinates are in pixels of the image damaged, pixel (i, j) centred at
+// (i + 0.5, j + 0.5); a pixel is painted when its centre lies in the shape.
+// Damage beyond the image edge is cut off.
+
 // A filled disc: an ink blot, or a hole in the print when white.
 void InkBlot(MonoBitmap &bitmap, double cx, double cy, double radius, Ink ink = Ink::Black);
 void InkBlot(PageImage &page, double cx, double cy, double radius, Ink ink = Ink::Black);
