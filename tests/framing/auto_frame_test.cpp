@@ -135,6 +135,41 @@ TEST(AutoFrame, RunningOutOfMemory) {
     }
 }
 
+/* A framed patch of random 3-pixel cells covering exactly cellsX x cellsY map cells. */
+GreyPage Patch(int cellsX, int cellsY) {
+    GreyPage page(40 * 18, 30 * 18, 230);
+    std::mt19937 rng(9);
+    const int x0 = 8 * 18, y0 = 6 * 18, x1 = x0 + cellsX * 18, y1 = y0 + cellsY * 18;
+    for (int y = y0; y < y1; y += 3)
+        for (int x = x0; x < x1; x += 3)
+            if (rng() % 2)
+                for (int j = 0; j < 3; ++j)
+                    for (int i = 0; i < 3; ++i) page.At(x + i, y + j) = 20;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (x < x0 + 2 || x >= x1 - 2 || y < y0 + 2 || y >= y1 - 2) page.At(x, y) = 20;
+    return page;
+}
+
+TEST(AutoFrame, BlobsOfNineCellsOrLessAreNotAnalysed) {
+    struct Case {
+        int cellsX, cellsY;
+        int16_t count;
+    } cases[] = {{9, 9, 0}, {10, 10, 1}, {10, 5, 1}, {5, 10, 1}, {9, 5, 0}, {24, 16, 1}};
+    for (const Case &c : cases) {
+        const GreyPage page = Patch(c.cellsX, c.cellsY);
+        const Outcome o = CallAutoFrame(page.pixels.data(), page.width, page.height, page.stride, 8);
+        EXPECT_EQ(o.result, DW_OK);
+        ASSERT_EQ(o.count, c.count) << c.cellsX << " x " << c.cellsY;
+        if (o.count == 1) { /* the frame's outer corner, 2 pixels inside */
+            EXPECT_NEAR(o.frames[0].x0, 8 * 18 + 2, 3) << c.cellsX << " x " << c.cellsY;
+            EXPECT_NEAR(o.frames[0].y0, 6 * 18 + 2, 3) << c.cellsX << " x " << c.cellsY;
+            EXPECT_NEAR(o.frames[0].x2, (8 + c.cellsX) * 18 - 3, 3) << c.cellsX << " x " << c.cellsY;
+            EXPECT_NEAR(o.frames[0].y2, (6 + c.cellsY) * 18 - 3, 3) << c.cellsX << " x " << c.cellsY;
+        }
+    }
+}
+
 /* Every geometry, tiny to huge stride, reads and writes only inside its buffers (run
  * under AddressSanitizer); the caller's buffer is exactly as long as the rows need. */
 TEST(AutoFrame, AnyGeometryStaysInsideItsBuffers) {
