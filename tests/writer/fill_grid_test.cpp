@@ -24,6 +24,18 @@ GridParams SmallRequest(const std::vector<uint8_t> &payload) {
     return p;
 }
 
+/* 6 x 6 dots per cell at 600 dpi print, 300 dpi scan. */
+GridParams Request600(const std::vector<uint8_t> &payload, uint16_t chars) {
+    GridParams p{};
+    p.scanResolution = 300;
+    p.printResolutionX = p.printResolutionY = 600;
+    p.requestedCharsPerLine = chars;
+    p.data = payload.data();
+    p.dataLength = uint32_t(payload.size());
+    p.minEccLevel = 20;
+    return p;
+}
+
 std::vector<std::pair<int32_t, int32_t>> events;
 int32_t Record(int32_t event, int32_t value, intptr_t detail) {
     EXPECT_EQ(detail, 0);
@@ -117,13 +129,7 @@ TEST(FillGrid, FaxLengthLimitIsAGeometryFailure) {
 
 TEST(FillGrid, ProgressRisesTo100) {
     const std::vector<uint8_t> payload(3000, 0x33);
-    GridParams p{};
-    p.scanResolution = 300;
-    p.printResolutionX = p.printResolutionY = 600;
-    p.requestedCharsPerLine = 40;
-    p.data = payload.data();
-    p.dataLength = uint32_t(payload.size());
-    p.minEccLevel = 20;
+    GridParams p = Request600(payload, 40);
     p.progress = Record;
     uint16_t w, h;
     ASSERT_EQ(GetGridParam(&p, &w, &h), DW_OK);
@@ -153,13 +159,7 @@ TEST(FillGrid, ProgressRisesTo100) {
 
 TEST(FillGrid, CancelledWhileScalingStillDrawsTheFrame) {
     const std::vector<uint8_t> payload(3000, 0x33);
-    GridParams p{};
-    p.scanResolution = 300;
-    p.printResolutionX = p.printResolutionY = 600;
-    p.requestedCharsPerLine = 12;
-    p.data = payload.data();
-    p.dataLength = uint32_t(payload.size());
-    p.minEccLevel = 20;
+    GridParams p = Request600(payload, 12);
     uint16_t w, h;
     ASSERT_EQ(GetGridParam(&p, &w, &h), DW_OK);
     p.progress = Record;
