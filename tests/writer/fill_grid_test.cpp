@@ -1,6 +1,7 @@
 #include "dotweave/writer.h"
 #include "support/owned_bitmap.h"
 #include "writer/filler.h"
+#include "writer/symbol_sampler.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,21 @@ TEST(FillGrid, DotsPerCellOverride) {
     GridParams noOverride = SmallRequest(payload);
     noOverride.printResolutionX = noOverride.printResolutionY = 500;
     EXPECT_EQ(FillGrid(&noOverride, &b.bitmap), DW_ERR_RESOLUTION);
+}
+
+TEST(FillGrid, CellsWiderThanTheTableStillComeOut) {
+    /* Up to 64 dots a cell FillGrid widens by table; above, cell by cell. */
+    const std::vector<uint8_t> payload = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    for (uint16_t dots : {64, 65}) {
+        GridParams p = SmallRequest(payload);
+        p.dotsPerCell = dots;
+        OwnedBitmap b(12 * 8 * dots + 32, 32 * dots + 32);
+        ASSERT_EQ(FillGrid(&p, &b.bitmap), DW_OK) << dots;
+        EXPECT_EQ(b.White(16 + dots - 1, 16), b.White(16, 16 + dots - 1)) << "one cell, one colour";
+        const auto s = dw::DecodeCells(dw::SampleCells(b.bitmap, dots, dots, 12, 24), 12, 24);
+        EXPECT_EQ(s.badCheckLines, 0) << dots;
+        EXPECT_EQ(s.payload, payload) << dots;
+    }
 }
 
 TEST(FillGrid, FaxLengthLimitIsAGeometryFailure) {
