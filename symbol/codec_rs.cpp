@@ -4,6 +4,8 @@ extern "C" {
 #include <fec.h>
 }
 
+#include "symbol/rs_encoder.h"
+
 #include <cstring>
 #include <memory>
 
@@ -33,12 +35,11 @@ RsCodec MakeCodec(const EccParams *p) {
 
 int32_t EccEncode(const uint8_t *src, uint8_t *dst, const EccParams *p) {
     if (!ValidParams(p) || !src || !dst) return kEccBadParams;
-    RsCodec rs = MakeCodec(p);
-    if (!rs) return kEccBadParams;
+    const RsEncoder encoder(p->checkBytes);
     for (uint32_t i = 0; i < p->codewordCount; ++i) {
         uint8_t *cw = dst + size_t{i} * p->codewordLength;
         std::memcpy(cw, src + size_t{i} * p->dataBytes, p->dataBytes);
-        encode_rs_char(rs.get(), cw, cw + p->dataBytes);
+        encoder.Encode(cw, p->dataBytes, cw + p->dataBytes);
     }
     return 1;
 }

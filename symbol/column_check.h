@@ -8,9 +8,7 @@ namespace dw {
  * carries its complement. */
 uint8_t ColumnCheck(uint32_t v);
 
-/* The byte a check line holds for the column (b0, b1, b2). */
-inline uint8_t CheckLineByte(uint8_t b0, uint8_t b1, uint8_t b2) {
-    return static_cast<uint8_t>(~ColumnCheck(b0 | (uint32_t{b1} << 8) | (uint32_t{b2} << 16)));
-}
+/* The byte a check line holds for the column (b0, b1, b2), top first. */
+uint8_t CheckLineByte(uint8_t b0, uint8_t b1, uint8_t b2);
 
 } // namespace dw

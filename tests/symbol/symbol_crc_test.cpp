@@ -26,6 +26,8 @@ TEST(ColumnCheck, CheckLineBytes) {
         {0x00, 0x00, 0x01, 0x33}, {0xFF, 0xFF, 0xFF, 0xA5}};
     for (const Case &c : cases)
         EXPECT_EQ(CheckLineByte(c.b0, c.b1, c.b2), c.expected) << int(c.b0) << "," << int(c.b1) << "," << int(c.b2);
+    for (uint32_t v : {0x123456u, 0xFFFFFFu, 0x800001u, 0x00A500u})
+        EXPECT_EQ(CheckLineByte(uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)), uint8_t(~ColumnCheck(v))) << v;
 }
 
 TEST(Scramble, RepeatsEveryTenBytesAndPrefixesUndoAlone) {

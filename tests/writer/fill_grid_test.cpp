@@ -1,5 +1,5 @@
 #include "dotweave/writer.h"
-#include "support/mono_bitmap_buffer.h"
+#include "support/owned_bitmap.h"
 #include "writer/filler.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 /* FillGrid bitmaps read back by sampling their cell centres: every check line holds, and
  * the header, codewords, CRCs and scramble give back the payload byte for byte. */
 #include "dotweave/writer.h"
-#include "support/mono_bitmap_buffer.h"
+#include "support/owned_bitmap.h"
 #include "writer/symbol_sampler.h"
 
 #include <gtest/gtest.h>

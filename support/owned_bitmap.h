@@ -1,5 +1,5 @@
 #pragma once
-/* A MonoBitmap that owns its pixels, for tests and tools. */
+/* A MonoBitmap that owns its pixels, for the tools and the tests. */
 #include "dotweave/dotweave.h"
 
 #include <cstddef>
@@ -19,7 +19,7 @@ struct OwnedBitmap {
         bitmap.bytesPerLine = (width + 7) / 8 + padBytes;
         bitmap.planes = 1;
         bitmap.bitsPerPixel = 1;
-        pixels.assign(size_t(bitmap.bytesPerLine) * size_t(height), 0xA5);
+        pixels.assign(size_t(bitmap.bytesPerLine) * size_t(height), 0xA5); /* FillGrid must paint it all */
         bitmap.bits = pixels.data();
     }
     OwnedBitmap(const OwnedBitmap &) = delete;

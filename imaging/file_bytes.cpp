@@ -1,0 +1,79 @@
+#include "imaging/file_bytes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace dw {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+
+std::string Describe(const std::string &path)
+{
+    return path == "-" ? std::string("standard input/output") : path;
+}
+
+} // namespace
+
+bool ReadFileBytes(const std::string &path, std::vector<uint8_t> *bytes, std::string *error)
+{
+    std::unique_ptr<std::FILE, FileCloser> owned;
+    std::FILE *file = stdin;
+    if (path != "-") {
+        owned.reset(std::fopen(path.c_str(), "rb"));
+        if (!owned) {
+            *error = "cannot open " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        file = owned.get();
+    }
+    bytes->clear();
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes->insert(bytes->end(), chunk, chunk + got);
+    if (std::ferror(file)) {
+        *error = "cannot read " + Describe(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error)
+{
+    std::unique_ptr<std::FILE, FileCloser> owned;
+    std::FILE *file = stdout;
+    if (path != "-") {
+        owned.reset(std::fopen(path.c_str(), "wb"));
+        if (!owned) {
+            *error = "cannot create " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        file = owned.get();
+    }
+    bool ok = std::fwrite(data, 1, size, file) == size;
+    ok = (path == "-" ? std::fflush(file) == 0 : std::fclose(owned.release()) == 0) && ok;
+    if (!ok)
+        *error = "cannot write " + Describe(path) + ": " + std::strerror(errno);
+    return ok;
+}
+
+std::string FileExtension(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
+    std::string ext = path.substr(dot + 1);
+    for (char &c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return ext;
+}
+
+} // namespace dw

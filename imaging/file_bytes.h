@@ -1,0 +1,20 @@
+// Whole files in memory; "-" is standard input or output.
+#ifndef DW_IMAGING_FILE_BYTES_H
+#define DW_IMAGING_FILE_BYTES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dw {
+
+bool ReadFileBytes(const std::string &path, std::vector<uint8_t> *bytes, std::string *error);
+bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error);
+
+// The lower-case text after the last dot of the file name, "" when none.
+std::string FileExtension(const std::string &path);
+
+} // namespace dw
+
+#endif

@@ -1,0 +1,12 @@
+// GraphicsMagick must be initialised once per process before its first use.
+#ifndef DW_IMAGING_MAGICK_INIT_H
+#define DW_IMAGING_MAGICK_INIT_H
+
+namespace dw {
+
+// Safe to call from any thread, any number of times.
+void EnsureMagick();
+
+} // namespace dw
+
+#endif

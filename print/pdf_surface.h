@@ -1,0 +1,44 @@
+#pragma once
+#include "dotweave/writer.h"
+
+#include <cstdint>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+
+namespace dw {
+
+enum class Paper { A4, Letter };
+enum class PageFormat { Pdf, PostScript };
+
+/* A one-page PDF or PostScript document that behaves as a printer page at dpiX × dpiY:
+ * its printable area is the whole sheet in device dots, and every bitmap pixel that
+ * PrintGrid sends becomes exactly one dot of that resolution. Black pixels are drawn
+ * as image masks on the white sheet; white pixels leave the sheet as it is. */
+class PageSurface {
+public:
+    PageSurface(const std::string &path, PageFormat format, Paper paper, uint16_t dpiX, uint16_t dpiY);
+    ~PageSurface();
+    PageSurface(const PageSurface &) = delete;
+    PageSurface &operator=(const PageSurface &) = delete;
+
+    /* False when the document could not be started; error() says why. */
+    bool ok() const { return error_.empty(); }
+    const std::string &error() const { return error_; }
+    /* The page for PrintGrid, usable until Finish. */
+    PrintSurface *surface() { return &surface_; }
+    /* Writes the page and closes the file; false (with error()) when that failed. */
+    bool Finish();
+
+private:
+    static int32_t BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows);
+    void Close();
+
+    cairo_surface_t *document_ = nullptr;
+    cairo_t *context_ = nullptr;
+    PrintSurface surface_;
+    std::string error_;
+};
+
+} // namespace dw

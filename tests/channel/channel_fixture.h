@@ -1,0 +1,27 @@
+// Symbols for the channel tests: solid blocks and seeded patterns.
+#ifndef DW_TESTS_CHANNEL_FIXTURE_H
+#define DW_TESTS_CHANNEL_FIXTURE_H
+
+#include <cstdint>
+#include <vector>
+
+#include "channel/channel.h"
+
+namespace dw::test {
+
+struct OwnedSymbol {
+    std::vector<uint8_t> bits;
+    MonoBitmap bitmap{};
+};
+
+// A width x height block, all black or all white.
+OwnedSymbol SolidSymbol(int32_t width, int32_t height, bool black);
+// A width x height seeded random pattern inside a two-pixel black frame.
+OwnedSymbol PatternSymbol(int32_t width, int32_t height, uint32_t seed);
+
+// Grey value (0..255) of pixel (x, y) of a 1-bit or 8-bit page.
+int GreyAt(const PageImage &page, int64_t x, int64_t y);
+
+} // namespace dw::test
+
+#endif

@@ -1,0 +1,148 @@
+// Loading files that other programs write: palettes, colour, orientation, errors.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <Magick++.h>
+
+#include "imaging/magick_init.h"
+#include "imaging_fixture.h"
+
+namespace dw::test {
+namespace {
+
+using LoadPage = ImagingTest;
+
+// 13 x 5, black where (x + 2y) % 3 == 0.
+bool PatternBlack(int x, int y)
+{
+    return (x + 2 * y) % 3 == 0;
+}
+
+// A 1-bit BMP whose palette lists white first, so pixel index 0 is white.
+TEST_F(LoadPage, PaletteWhiteFirstIsInverted)
+{
+    EnsureMagick();
+    Magick::Image image(Magick::Geometry(13, 5), Magick::Color("white"));
+    image.type(Magick::PaletteType);
+    image.colorMapSize(2);
+    image.colorMap(0, Magick::Color("white"));
+    image.colorMap(1, Magick::Color("black"));
+    Magick::PixelPacket *pixels = image.getPixels(0, 0, 13, 5);
+    MagickLib::IndexPacket *indexes = image.getIndexes();
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const bool black = PatternBlack(x, y);
+            indexes[y * 13 + x] = black ? 1 : 0;
+            pixels[y * 13 + x] = Magick::Color(black ? "black" : "white");
+        }
+    image.syncPixels();
+    image.magick("BMP3");
+    image.write(Path("white-first.bmp"));
+
+    // The file really is 1-bit with white as entry 0 (blue, green, red at offset 54).
+    const std::vector<uint8_t> file = ReadAll(Path("white-first.bmp"));
+    ASSERT_GT(file.size(), 62u);
+    ASSERT_EQ(file[28], 1) << "bits per pixel";
+    ASSERT_EQ(file[54], 255);
+    ASSERT_EQ(file[55], 255);
+    ASSERT_EQ(file[56], 255);
+    ASSERT_EQ(file[58], 0);
+
+    PageImage page;
+    std::string error;
+    ASSERT_TRUE(LoadPageImage(Path("white-first.bmp"), &page, &error)) << error;
+    ASSERT_EQ(page.bitsPerPixel, 1);
+    ASSERT_EQ(page.width, 13);
+    ASSERT_EQ(page.bytesPerLine, 2);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 13; ++x)
+            ASSERT_EQ(GreyAt(page, x, y), PatternBlack(x, y) ? 0 : 255) << x << "," << y;
+        EXPECT_EQ(page.pixels[size_t(y) * 2 + 1] & 0x07, 0x07) << "fill bits are white";
+    }
+}
+
+TEST_F(LoadPage, ColourBecomesGrey)
+{
+    EnsureMagick();
+    struct Case {
+        const char *colour;
+        int grey; // 0.299 R + 0.587 G + 0.114 B
+    };
+    const Case cases[] = {{"#ff0000", 76}, {"#00ff00", 150}, {"#0000ff", 29},
+                          {"#ffffff", 255}, {"#000000", 0},  {"#806040", 102}};
+    Magick::Image image(Magick::Geometry(6, 1), Magick::Color("white"));
+    image.type(Magick::TrueColorType);
+    for (int i = 0; i < 6; ++i)
+        image.pixelColor(unsigned(i), 0, Magick::Color(cases[i].colour));
+    image.magick("PNG");
+    image.write(Path("colour.png"));
+    ASSERT_EQ(ReadAll(Path("colour.png"))[25], 2) << "PNG colour type: truecolour";
+
+    PageImage page;
+    std::string error;
+    ASSERT_TRUE(LoadPageImage(Path("colour.png"), &page, &error)) << error;
+    ASSERT_EQ(page.bitsPerPixel, 8);
+    ASSERT_EQ(page.bytesPerLine, 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(GreyAt(page, i, 0), cases[i].grey, 1) << cases[i].colour;
+}
+
+TEST_F(LoadPage, BottomUpTiffIsTurnedUpright)
+{
+    EnsureMagick();
+    Magick::Image image(Magick::Geometry(4, 3), Magick::Color("white"));
+    image.pixelColor(0, 0, Magick::Color("black")); // stored first row, which is the page's bottom
+    image.orientation(Magick::BottomLeftOrientation);
+    image.magick("TIFF");
+    image.write(Path("bottom-up.tif"));
+
+    PageImage page;
+    std::string error;
+    ASSERT_TRUE(LoadPageImage(Path("bottom-up.tif"), &page, &error)) << error;
+    ASSERT_EQ(page.height, 3);
+    EXPECT_EQ(GreyAt(page, 0, 2), 0);
+    EXPECT_EQ(GreyAt(page, 0, 0), 255);
+}
+
+TEST_F(LoadPage, StandardInput)
+{
+    const OwnedMono mono = RandomMono(9, 3, 11);
+    std::string error;
+    ASSERT_TRUE(SaveMonoBitmap(Path("in.pbm"), mono.bitmap, 0, 0, &error)) << error;
+    const int saved = dup(0);
+    const int file = open(Path("in.pbm").c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    dup2(file, 0);
+    close(file);
+    PageImage page;
+    const bool ok = LoadPageImage("-", &page, &error);
+    dup2(saved, 0);
+    close(saved);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(page.width, 9);
+    EXPECT_EQ(GreyAt(page, 8, 2), (mono.bits[2 * 4 + 1] & 0x80) ? 255 : 0);
+}
+
+TEST_F(LoadPage, Errors)
+{
+    PageImage page;
+    std::string error;
+    EXPECT_FALSE(LoadPageImage(Path("missing.png"), &page, &error));
+    EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
+
+    std::vector<uint8_t> garbage(300);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = uint8_t(i * 37 + 11);
+    WriteAll(Path("garbage.png"), garbage);
+    error.clear();
+    EXPECT_FALSE(LoadPageImage(Path("garbage.png"), &page, &error));
+    EXPECT_NE(error.find("garbage.png"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(LoadPageImageFromMemory(garbage.data(), garbage.size(), &page, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(LoadPageImageFromMemory(nullptr, 0, &page, &error));
+    EXPECT_EQ(page.width, 0) << "a failed load leaves the page alone";
+}
+
+} // namespace
+} // namespace dw::test

@@ -1,0 +1,110 @@
+/* The dotweave command as a user runs it: the image it writes holds the input's bytes. */
+#include "imaging/page_image.h"
+#include "writer/symbol_sampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class EncodeCommand : public testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/dotweave-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    /* Runs the tool without a controlling terminal, as CI does. */
+    int Run(const std::string &args) {
+        const int status = std::system(("setsid -w " + std::string(DOTWEAVE_TOOL) + " " + args + " 2>" + dir + "/stderr").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<uint8_t> WriteInput(size_t size) {
+        std::vector<uint8_t> bytes(size);
+        std::mt19937 rng{uint32_t(size)};
+        for (auto &b : bytes) b = uint8_t(rng());
+        std::ofstream(dir + "/input.bin", std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(size));
+        return bytes;
+    }
+};
+
+TEST_F(EncodeCommand, ImageCarriesTheInputAtTheAdvertisedSize) {
+    const auto input = WriteInput(20000);
+    for (const char *format : {"png", "tif", "bmp", "pcx"}) {
+        const std::string out = dir + "/symbol." + format;
+        ASSERT_EQ(Run("encode " + dir + "/input.bin -o " + out + " -c 48 -e 20 --raw"), 0) << format;
+        dw::PageImage page;
+        std::string error;
+        ASSERT_TRUE(dw::LoadPageImage(out, &page, &error)) << error;
+        EXPECT_EQ(page.dpiX, 600u) << format;
+        ASSERT_EQ(page.bitsPerPixel, 1);
+        /* 48 characters of 6 x 6 dots at 600 dpi print, 300 dpi scan */
+        ASSERT_EQ(page.width, 48 * 8 * 6 + 32);
+        const int lines = (page.height - 32) / 6 * 3 / 4;
+        MonoBitmap view{0, page.width, page.height, page.bytesPerLine, 1, 1, page.pixels.data()};
+        const auto symbol = dw::DecodeCells(dw::SampleCells(view, 6, 6, 48, lines), 48, lines);
+        EXPECT_EQ(symbol.badCheckLines, 0) << format;
+        EXPECT_TRUE(symbol.dataCrcOk) << format;
+        EXPECT_EQ(symbol.payload, input) << format;
+    }
+}
+
+TEST_F(EncodeCommand, FailuresHaveTheirExitCodes) {
+    WriteInput(5000);
+    const std::string in = dir + "/input.bin", out = " -o " + dir + "/x.png";
+    struct Case {
+        std::string args;
+        int exitCode;
+    } cases[] = {
+        {"encode " + in + out + " -c 6", 5},          {"encode " + in + out + " -s 250", 5},
+        {"encode " + in + out + " -w 50 -H 50", 4},   {"encode " + dir + "/missing" + out, 3},
+        {"encode " + in, 2},                          {"encode " + in + out + " --bogus", 2},
+        {"encode " + in + " -o " + dir + "/x.xyz", 3}, {"frobnicate", 2},
+        {"encode " + in + out + " -e 101", 2},
+        {"encode " + in + out + " --paper a5", 2},
+        {"encode - " + out + " < " + in, 2}, /* a document from standard input needs --name */
+        {"encode " + in + out + " --name a/b", 2},
+        {"encode " + in + out + " --name " + std::string(65, 'n'), 2},
+        {"encode " + in + out + " --password-file " + dir + "/missing", 12},
+        /* no terminal to ask and no password file: an error, not a wait */
+        {"encode " + in + out + " --encrypt < /dev/null", 12},
+    };
+    for (const Case &c : cases) EXPECT_EQ(Run(c.args), c.exitCode) << c.args;
+    EXPECT_EQ(access((dir + "/x.png").c_str(), F_OK), -1) << "nothing written on failure";
+    EXPECT_EQ(Run("--help >/dev/null"), 0);
+    EXPECT_EQ(Run("--version >/dev/null"), 0);
+}
+
+TEST_F(EncodeCommand, PdfPageHoldsTheSymbolDotForDotAtItsOffset) {
+    WriteInput(3000);
+    const std::string in = dir + "/input.bin";
+    ASSERT_EQ(Run("encode " + in + " --raw -c 16 -o " + dir + "/symbol.png"), 0);
+    ASSERT_EQ(Run("encode " + in + " --raw -c 16 -o " + dir + "/page.pdf --paper letter --left 50 --top 100"), 0);
+    ASSERT_EQ(std::system(("pdftoppm -r 600 -gray -singlefile " + dir + "/page.pdf " + dir + "/page").c_str()), 0);
+    dw::PageImage symbol, page;
+    std::string error;
+    ASSERT_TRUE(dw::LoadPageImage(dir + "/symbol.png", &symbol, &error)) << error;
+    ASSERT_TRUE(dw::LoadPageImage(dir + "/page.pgm", &page, &error)) << error;
+    ASSERT_EQ(page.width, 8 * 600 + 300); /* 8.5 x 11 in */
+    int differences = 0;
+    for (int y = -2; y < symbol.height + 2; ++y)
+        for (int x = -2; x < symbol.width + 2; ++x) {
+            const bool inside = x >= 0 && y >= 0 && x < symbol.width && y < symbol.height;
+            const bool white = !inside || ((symbol.pixels[size_t(y) * size_t(symbol.bytesPerLine) + size_t(x / 8)] >> (7 - x % 8)) & 1);
+            const uint8_t grey = page.pixels[size_t(y + 600) * size_t(page.bytesPerLine) + size_t(x + 300)];
+            differences += (grey > 127) != white;
+        }
+    EXPECT_EQ(differences, 0);
+}
+
+} // namespace

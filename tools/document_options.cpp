@@ -1,0 +1,104 @@
+#include "tools/document_options.h"
+
+#include "document/file_name.h"
+#include "document/pack.h"
+#include "document/trailer.h"
+#include "tools/exit_codes.h"
+#include "tools/progress.h"
+#include "tools/result_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace dw::cli {
+
+const struct option kDocumentLongOptions[] = {
+    {"raw", no_argument, nullptr, kOptRaw},
+    {"no-compress", no_argument, nullptr, kOptNoCompress},
+    {"encrypt", no_argument, nullptr, kOptEncrypt},
+    {"password-file", required_argument, nullptr, kOptPasswordFile},
+    {"password-fd", required_argument, nullptr, kOptPasswordFd},
+    {"name", required_argument, nullptr, kOptName},
+    {nullptr, 0, nullptr, 0}};
+
+const char *const kDocumentOptionsHelp =
+    "      --encrypt           protect the document with a password (asked twice)\n"
+    "      --password-file F   the password is F's first line (implies --encrypt)\n"
+    "      --password-fd N     the password is the first line read from descriptor N\n"
+    "      --no-compress       store the document uncompressed\n"
+    "      --name NAME         file name stored with the document (default: INPUT's name)\n"
+    "      --raw               store INPUT's bytes as they are, without the document trailer\n";
+
+OptionUse ApplyDocumentOption(int option, const char *value, DocumentOptions *o, std::string *error) {
+    switch (option) {
+    case kOptRaw: o->raw = true; break;
+    case kOptNoCompress: o->compress = false; break;
+    case kOptEncrypt: o->encrypt = true; break;
+    case kOptPasswordFile: o->password.file = value, o->encrypt = true; break;
+    case kOptPasswordFd: {
+        char *end = nullptr;
+        const long fd = std::strtol(value, &end, 10);
+        if (!*value || *end || fd < 0 || fd > 1 << 20) {
+            *error = std::string("invalid descriptor '") + value + "'";
+            return OptionUse::Bad;
+        }
+        o->password.fd = int(fd);
+        o->encrypt = true;
+        break;
+    }
+    case kOptName: o->name = value; break;
+    default: return OptionUse::NotMine;
+    }
+    return OptionUse::Taken;
+}
+
+int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &bytes, const DocumentOptions &o,
+                   std::vector<uint8_t> *payload) {
+    if (o.raw) {
+        *payload = bytes;
+        return kExitOk;
+    }
+    std::string name = o.name;
+    if (name.empty()) {
+        if (inputPath == "-") {
+            std::fprintf(stderr, "dotweave: a document from standard input needs --name\n");
+            return kExitUsage;
+        }
+        const size_t slash = inputPath.find_last_of('/');
+        name = slash == std::string::npos ? inputPath : inputPath.substr(slash + 1);
+    }
+    if (!IsPlainFileName(name)) {
+        std::fprintf(stderr,
+                     "dotweave: the file name '%s' cannot be stored: it must be 1 to %zu bytes without '/', "
+                     "'\\', ':' or control characters, and not '.' or '..' (use --name)\n",
+                     name.c_str(), kFileNameField);
+        return kExitUsage;
+    }
+
+    std::string password, error;
+    if (o.encrypt && !ReadPassword(o.password, "Password: ", true, &password, &error)) {
+        std::fprintf(stderr, "dotweave: %s\n", error.c_str());
+        return kExitPassword;
+    }
+    if (o.encrypt && password.empty()) {
+        std::fprintf(stderr, "dotweave: the password is empty\n");
+        return kExitPassword;
+    }
+    PackOptions pack;
+    pack.compress = o.compress;
+    pack.password = o.encrypt ? password.c_str() : nullptr;
+    pack.fileName = name;
+    pack.progress = TerminalProgress;
+    PackedDocument packed;
+    const int32_t result = PackDocument(bytes, pack, &packed);
+    EndProgress();
+    ForgetPassword(&password);
+    if (result != DW_OK) {
+        std::fprintf(stderr, "dotweave: %s\n", ResultText(result));
+        return ExitCodeFor(result);
+    }
+    *payload = std::move(packed.payload);
+    return kExitOk;
+}
+
+} // namespace dw::cli

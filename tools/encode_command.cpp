@@ -1,0 +1,86 @@
+/* dotweave encode: a document becomes a symbol image or a page ready to print. */
+#include "imaging/page_image.h"
+#include "tools/commands.h"
+#include "tools/encode_options.h"
+#include "tools/exit_codes.h"
+#include "tools/file_io.h"
+#include "tools/json.h"
+#include "tools/option_table.h"
+#include "tools/symbol_render.h"
+#include "tools/symbol_summary.h"
+
+#include <cstdio>
+
+namespace dw::cli {
+namespace {
+
+const char *const kUsage = "usage: dotweave encode INPUT -o OUTPUT [options]\n";
+
+void PrintHelp() {
+    std::printf("%s\nStores INPUT (\"-\" = standard input) as one symbol: compressed, optionally\n"
+                "encrypted, with its file name. OUTPUT's extension chooses the form: an image at\n"
+                "the print resolution (.png, .tif with CCITT G4, .bmp, .pcx; \"-\" = PNG on\n"
+                "standard output) or a page ready to print (.pdf, .ps); print it at actual size.\n\n"
+                "  -o, --output FILE       the symbol image or page\n%s%s%s"
+                "      --json              print the geometry as JSON on standard output\n"
+                "  -h, --help              this help\n",
+                kUsage, kDocumentOptionsHelp, kSymbolOptionsHelp, kPageOptionsHelp);
+}
+
+} // namespace
+
+int RunEncode(int argc, char **argv) {
+    const auto longOptions = JoinOptions({{"output", required_argument, nullptr, 'o'},
+                                          {"json", no_argument, nullptr, kOptJson},
+                                          {"help", no_argument, nullptr, 'h'}},
+                                         {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
+    const std::string shortOptions = std::string("o:h") + kSymbolShortOptions;
+
+    EncodeOptions options;
+    std::string output, error;
+    bool json = false;
+    optind = 1;
+    for (int c; (c = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
+        if (c == 'o') output = optarg;
+        else if (c == kOptJson) json = true;
+        else if (c == 'h') return PrintHelp(), kExitOk;
+        else if (OptionUse use = ApplyEncodeOption(c, optarg, &options, &error); use == OptionUse::Bad) {
+            std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
+            return kExitUsage;
+        } else if (use == OptionUse::NotMine) {
+            std::fprintf(stderr, "%sTry 'dotweave encode --help'.\n", kUsage);
+            return kExitUsage;
+        }
+    }
+    if (optind + 1 != argc || output.empty()) {
+        std::fprintf(stderr, "dotweave encode: %s\n%s", output.empty() ? "no output given (-o)" : "one input expected", kUsage);
+        return kExitUsage;
+    }
+    const std::string input = argv[optind];
+    std::vector<uint8_t> bytes, payload;
+    if (!ReadWholeFile(input, &bytes, &error)) {
+        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
+        return kExitIo;
+    }
+    if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
+
+    RenderedSymbol symbolImage;
+    if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
+    const GridParams &params = symbolImage.params;
+
+    PageFormat format;
+    if (IsPagePath(output, &format)) {
+        if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
+    } else if (!SaveMonoBitmap(output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error)) {
+        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
+        return kExitIo;
+    }
+    const SymbolSummary summary = Summarise(params);
+    if (json && output != "-")
+        std::printf("{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(), SummaryJson(params, summary).c_str());
+    else
+        std::fprintf(stderr, "%s", SummaryText(params, summary).c_str());
+    return kExitOk;
+}
+
+} // namespace dw::cli

@@ -1,0 +1,37 @@
+/* dotweave: stores a file on paper as one dense symbol and reads it back. */
+#include "tools/commands.h"
+#include "tools/exit_codes.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char *const kUsage =
+    "usage: dotweave COMMAND [options]\n\n"
+    "Commands:\n"
+    "  encode INPUT -o OUTPUT   store a document as a symbol image or a page to print\n"
+    "  print INPUT              print a document's symbol, or a symbol image, with CUPS\n"
+    "  info [INPUT]             print the symbol geometry for a payload, write nothing\n\n"
+    "'dotweave COMMAND --help' describes a command's options.\n\n"
+    "Exit codes: 0 success, 1 other failure, 2 bad command line, 3 file not read or\n"
+    "written, 4 payload too long, 5 unsupported resolution or size, 10 no symbol found,\n"
+    "11 damaged beyond repair, 12 wrong password, 13 cancelled, 14 not a valid document.\n";
+
+} // namespace
+
+int main(int argc, char **argv) {
+    using namespace dw::cli;
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    const char *command = argv[1];
+    if (!std::strcmp(command, "--help") || !std::strcmp(command, "-h")) return std::fputs(kUsage, stdout), kExitOk;
+    if (!std::strcmp(command, "--version")) return std::printf("dotweave %s\n", DOTWEAVE_VERSION), kExitOk;
+    if (!std::strcmp(command, "encode")) return RunEncode(argc - 1, argv + 1);
+    if (!std::strcmp(command, "info")) return RunInfo(argc - 1, argv + 1);
+    if (!std::strcmp(command, "print")) return RunPrint(argc - 1, argv + 1);
+    std::fprintf(stderr, "dotweave: unknown command '%s'\n%s", command, kUsage);
+    return kExitUsage;
+}

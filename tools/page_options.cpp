@@ -1,0 +1,72 @@
+#include "tools/page_options.h"
+
+#include "tools/exit_codes.h"
+#include "tools/progress.h"
+#include "tools/result_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace dw::cli {
+
+const struct option kPageLongOptions[] = {{"paper", required_argument, nullptr, kOptPaper},
+                                          {"left", required_argument, nullptr, kOptLeft},
+                                          {"top", required_argument, nullptr, kOptTop},
+                                          {nullptr, 0, nullptr, 0}};
+
+const char *const kPageOptionsHelp =
+    "      --paper a4|letter   sheet of a PDF or PostScript page (default a4)\n"
+    "      --left N, --top N   the symbol's offset on the sheet in 1/100 inch (default 50)\n";
+
+OptionUse ApplyPageOption(int option, const char *value, PageOptions *o, std::string *error) {
+    if (option == kOptPaper) {
+        if (!std::strcmp(value, "a4")) o->paper = Paper::A4;
+        else if (!std::strcmp(value, "letter")) o->paper = Paper::Letter;
+        else return *error = std::string("unknown paper '") + value + "' (a4 or letter)", OptionUse::Bad;
+        return OptionUse::Taken;
+    }
+    if (option != kOptLeft && option != kOptTop) return OptionUse::NotMine;
+    char *end = nullptr;
+    const long v = std::strtol(value, &end, 10);
+    if (!*value || *end || v < 0 || v > 2000) return *error = std::string("invalid offset '") + value + "'", OptionUse::Bad;
+    (option == kOptLeft ? o->left : o->top) = uint16_t(v);
+    return OptionUse::Taken;
+}
+
+bool IsPagePath(const std::string &path, PageFormat *format) {
+    auto endsWith = [&](const char *ext) {
+        const size_t n = std::strlen(ext);
+        return path.size() > n && strcasecmp(path.c_str() + path.size() - n, ext) == 0;
+    };
+    if (endsWith(".pdf")) return *format = PageFormat::Pdf, true;
+    if (endsWith(".ps")) return *format = PageFormat::PostScript, true;
+    return false;
+}
+
+int WriteSymbolPage(const std::string &path, PageFormat format, const PageOptions &page, GridParams params,
+                    const MonoBitmap &bitmap) {
+    PageSurface surface(path, format, page.paper, params.printResolutionX, params.printResolutionY);
+    if (!surface.ok()) {
+        std::fprintf(stderr, "dotweave: %s\n", surface.error().c_str());
+        return kExitIo;
+    }
+    params.printLeft = page.left;
+    params.printTop = page.top;
+    params.progress = TerminalProgress;
+    const int32_t result = PrintGrid(&params, surface.surface(), &bitmap);
+    EndProgress();
+    const bool written = surface.Finish();
+    if (result != DW_OK) {
+        std::fprintf(stderr, "dotweave: %s\n", ResultText(result));
+        std::remove(path.c_str());
+        return ExitCodeFor(result);
+    }
+    if (!written) {
+        std::fprintf(stderr, "dotweave: %s\n", surface.error().c_str());
+        return kExitIo;
+    }
+    return kExitOk;
+}
+
+} // namespace dw::cli

@@ -1,0 +1,29 @@
+#pragma once
+/* A symbol placed on a printable page: PDF or PostScript at the printer's resolution. */
+#include "print/pdf_surface.h"
+#include "tools/symbol_options.h"
+
+#include <getopt.h>
+#include <string>
+
+namespace dw::cli {
+
+struct PageOptions {
+    Paper paper = Paper::A4;
+    uint16_t left = 50, top = 50; /* 1/100 inch */
+};
+
+enum { kOptPaper = 500, kOptLeft, kOptTop };
+extern const struct option kPageLongOptions[];
+extern const char *const kPageOptionsHelp;
+
+OptionUse ApplyPageOption(int option, const char *value, PageOptions *options, std::string *error);
+
+/* True for the extensions that make a page rather than an image: .pdf and .ps. */
+bool IsPagePath(const std::string &path, PageFormat *format);
+
+/* Puts the symbol on a page and writes it; returns an exit code. */
+int WriteSymbolPage(const std::string &path, PageFormat format, const PageOptions &page, GridParams params,
+                    const MonoBitmap &bitmap);
+
+} // namespace dw::cli

@@ -1,0 +1,22 @@
+#pragma once
+/* Where a password comes from: the terminal without echo, a file's first line, or an
+ * open file descriptor. Never the command line, never shown. */
+#include <string>
+
+namespace dw::cli {
+
+struct PasswordSource {
+    std::string file; /* --password-file */
+    int fd = -1;      /* --password-fd */
+};
+
+/* A password from the file or descriptor when one was given, else from the terminal
+ * (asked twice when `confirm`, until both agree). False with a message when there is no
+ * terminal, the entries differ, or the source cannot be read. */
+bool ReadPassword(const PasswordSource &source, const char *prompt, bool confirm, std::string *password,
+                  std::string *error);
+
+/* Overwrites and empties a password. */
+void ForgetPassword(std::string *password);
+
+} // namespace dw::cli

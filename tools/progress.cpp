@@ -1,0 +1,39 @@
+#include "tools/progress.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace dw::cli {
+namespace {
+
+bool shown = false;
+
+const char *StepOf(int32_t event) {
+    switch (event) {
+    case 100: return "Compressing";
+    case 101: return "Encrypting";
+    case 102: return "Drawing symbol";
+    case 103: return "Printing";
+    case 110: return "Decompressing";
+    case 111: return "Decrypting";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+int32_t TerminalProgress(int32_t event, int32_t value, intptr_t) {
+    const char *step = StepOf(event);
+    if (step && isatty(STDERR_FILENO)) {
+        std::fprintf(stderr, "\r%s %3d %%", step, int(value));
+        shown = true;
+    }
+    return 1;
+}
+
+void EndProgress() {
+    if (shown) std::fputc('\n', stderr);
+    shown = false;
+}
+
+} // namespace dw::cli

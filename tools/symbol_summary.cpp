@@ -1,0 +1,49 @@
+#include "tools/symbol_summary.h"
+
+#include <cstdio>
+
+namespace dw::cli {
+
+SymbolSummary Summarise(const GridParams &params) {
+    SymbolSummary s;
+    GridParams p = params;
+    GetGridParam(&p, &s.bitmapWidth, &s.bitmapHeight);
+    GetGridSize(&p, &s.paperWidth, &s.paperHeight);
+    s.dotsX = (s.bitmapWidth - 32) / (p.charsPerLine * 8);
+    s.dotsY = (s.bitmapHeight - 32) / (p.lines * 4 / 3);
+    GetDataLength(&p, &s.largestPayload);
+    return s;
+}
+
+std::string SummaryText(const GridParams &p, const SymbolSummary &s) {
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "cells:             %d x %d printer dots\n"
+                  "characters/line:   %u\n"
+                  "data lines:        %u\n"
+                  "error correction:  %u %% (codewords of %u bytes, %u check bytes)\n"
+                  "payload:           %u bytes\n"
+                  "bitmap:            %u x %u pixels at %u x %u dpi\n"
+                  "paper size:        %u.%02u x %u.%02u in (framed symbol)\n"
+                  "largest payload:   %d bytes with these options\n",
+                  s.dotsX, s.dotsY, p.charsPerLine, p.lines, p.eccLevel, p.codewordLength, p.checkBytes,
+                  p.dataLength, s.bitmapWidth, s.bitmapHeight, p.printResolutionX, p.printResolutionY,
+                  s.paperWidth / 100, s.paperWidth % 100, s.paperHeight / 100, s.paperHeight % 100,
+                  s.largestPayload);
+    return text;
+}
+
+std::string SummaryJson(const GridParams &p, const SymbolSummary &s) {
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "{\"dotsPerCell\":[%d,%d],\"charsPerLine\":%u,\"lines\":%u,\"eccLevel\":%u,"
+                  "\"codewordLength\":%u,\"checkBytes\":%u,\"payloadBytes\":%u,\"bitmapWidth\":%u,"
+                  "\"bitmapHeight\":%u,\"printDpi\":[%u,%u],\"paperWidth\":%u,\"paperHeight\":%u,"
+                  "\"largestPayload\":%d}",
+                  s.dotsX, s.dotsY, p.charsPerLine, p.lines, p.eccLevel, p.codewordLength, p.checkBytes,
+                  p.dataLength, s.bitmapWidth, s.bitmapHeight, p.printResolutionX, p.printResolutionY,
+                  s.paperWidth, s.paperHeight, s.largestPayload);
+    return text;
+}
+
+} // namespace dw::cli
