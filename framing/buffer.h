@@ -1,0 +1,48 @@
+#pragma once
+/* Zero-filled work areas of one AutoFrame call, released when their owner goes. */
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+namespace dw {
+
+/* How many bytes one call may still obtain; lets tests run a call short of memory. */
+struct MemoryBudget {
+    size_t left = SIZE_MAX;
+
+    bool Take(size_t bytes) {
+        if (bytes > left) return false;
+        left -= bytes;
+        return true;
+    }
+};
+
+template <typename T> class Buffer {
+public:
+    /* A request for zero entries counts as a failure, as does an exhausted budget. */
+    bool Obtain(size_t count, MemoryBudget &budget) {
+        Release();
+        if (count == 0 || count > SIZE_MAX / sizeof(T) || !budget.Take(count * sizeof(T))) return false;
+        data_.reset(new (std::nothrow) T[count]());
+        if (!data_) return false;
+        size_ = count;
+        return true;
+    }
+    void Release() {
+        data_.reset();
+        size_ = 0;
+    }
+    bool Valid() const { return data_ != nullptr; }
+    size_t Size() const { return size_; }
+    T *Data() { return data_.get(); }
+    const T *Data() const { return data_.get(); }
+    T &operator[](size_t i) { return data_[i]; }
+    const T &operator[](size_t i) const { return data_[i]; }
+
+private:
+    std::unique_ptr<T[]> data_;
+    size_t size_ = 0;
+};
+
+} // namespace dw

@@ -1,0 +1,65 @@
+/* Recording a candidate: refine the top-left corner on the image, move the corners inside
+ * by the margin, and measure the threshold or fill inside the frame. */
+#include "framing/framer.h"
+
+namespace dw {
+namespace {
+
+constexpr int kRefineHalf = 12;
+constexpr int kRefineSize = 24;
+
+} // namespace
+
+/* The top-left corner moves to the mean first-ink offset over 24 rows (x) and then 24
+ * columns (y) of a window around it; ink at offset 0 counts like none. */
+void Framer::RefineTopLeft(Point &tl) const {
+    auto origin = [](int32_t v) { return v > kRefineHalf ? v - kRefineHalf : v; };
+    int64_t left = origin(tl.x), top = origin(tl.y), sum = 0, n = 0;
+    for (int64_t row = top; row < top + kRefineSize; ++row)
+        for (int64_t j = 0; j < kRefineSize; ++j)
+            if (work_.Ink(left + j, row)) {
+                sum += j;
+                n += j != 0;
+                break;
+            }
+    if (n != 0) tl.x = int32_t(left + sum / n);
+
+    left = origin(tl.x);
+    top = origin(tl.y);
+    sum = n = 0;
+    for (int64_t col = left; col < left + kRefineSize; ++col)
+        for (int64_t j = 0; j < kRefineSize; ++j)
+            if (work_.Ink(col, top + j)) {
+                sum += j;
+                n += j != 0;
+                break;
+            }
+    if (n != 0) tl.y = int32_t(top + sum / n);
+}
+
+void Framer::RecordCandidate() {
+    Point tl = fit_.corners[0], tr = fit_.corners[1], br = fit_.corners[2], bl = fit_.corners[3];
+    RefineTopLeft(tl);
+    const int32_t margin = (2 * kClassifierShift) / 3;
+    tl.x += margin;
+    tl.y += margin;
+    tr.y += margin; /* the top-right x keeps no margin */
+    br.x -= 2;
+    br.y -= margin;
+    bl.x += margin;
+    bl.y -= margin;
+    FrameCorners &c = out_[candidateCount_];
+    c.x0 = tl.x, c.y0 = tl.y, c.x1 = tr.x, c.y1 = tr.y;
+    c.x2 = br.x, c.y2 = br.y, c.x3 = bl.x, c.y3 = bl.y;
+    const Quad quad{tl, tr, br, bl};
+    const SourceImage src{image_, work_.Width(), work_.Height(), bytesPerLine_};
+    if (pixelType_ == 8) {
+        c.threshold = uint8_t(GreyThreshold(quad, src) & 0xFF); /* 256, nothing sampled, gives 0 */
+        work_.ConvertGrey(image_, bytesPerLine_, c.threshold);
+    } else {
+        c.threshold = uint8_t(FillPercentage(quad, src));
+    }
+    ++candidateCount_;
+}
+
+} // namespace dw

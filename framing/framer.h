@@ -1,0 +1,70 @@
+#pragma once
+/* The state of one AutoFrame call: the working image, the cell map, the region search
+ * tables, the edge profiles and the candidates found so far. */
+#include "dotweave/framing.h"
+#include "framing/buffer.h"
+#include "framing/cell_map.h"
+#include "framing/edge_profiles.h"
+#include "framing/line_fit.h"
+#include "framing/region.h"
+#include "framing/threshold.h"
+#include "framing/working_image.h"
+
+#include <cstdint>
+
+namespace dw {
+
+constexpr int kTableSize = 24; /* runs per table, regions per list */
+
+struct CellRun {
+    uint16_t start = 0, end = 0; /* end exclusive */
+};
+
+/* Column and row projections of a region and the runs of non-empty entries in them. */
+struct Projection {
+    Buffer<uint16_t> columns, rows;
+    uint16_t lastColumn = 0, lastRow = 0;
+    CellRun columnRuns[kTableSize], rowRuns[kTableSize];
+    uint16_t columnRunCount = 0, rowRunCount = 0;
+};
+
+class Framer {
+public:
+    explicit Framer(MemoryBudget budget = MemoryBudget{}) : budget_(budget) {}
+    Framer(const Framer &) = delete;
+    Framer &operator=(const Framer &) = delete;
+
+    int32_t Run(const uint8_t *image, uint16_t width, uint16_t height, uint16_t bytesPerLine, uint16_t pixelType,
+                FrameCorners *candidates, int16_t *count);
+
+private:
+    bool SetUp();
+    void Search();
+    void Project(Region r);
+    void FindRuns();
+    bool HasContent() const;
+    /* Splits the projected region by its runs; 1 when its leaf gave four corners. */
+    int AnalyseSubRegions();
+    bool AnalyseLeaf(const Region &leaf);
+    void ClearProjection();
+    void RecordCandidate();
+    void RefineTopLeft(Point &tl) const;
+
+    MemoryBudget budget_;
+    const uint8_t *image_ = nullptr;
+    uint16_t bytesPerLine_ = 0, pixelType_ = 0;
+    FrameCorners *out_ = nullptr;
+
+    WorkingImage work_;
+    CellMap map_;
+    Projection proj_;
+    EdgeProfiles edges_;
+    int32_t maxDimension_ = 0, profileCount_ = 0;
+
+    Region current_[kTableSize], next_[kTableSize];
+    uint16_t currentCount_ = 0, nextCount_ = 0;
+    FrameFit fit_;
+    int32_t candidateCount_ = 0;
+};
+
+} // namespace dw

@@ -1,0 +1,43 @@
+#pragma once
+/* The one-byte-per-pixel working image: 1 for light, 0 for ink. */
+#include "framing/buffer.h"
+
+#include <cstdint>
+
+namespace dw {
+
+class WorkingImage {
+public:
+    /* (width + 31) x height bytes: the spare bytes after the last row let pixel blocks
+     * that overhang the right edge be read; they stay 0. */
+    bool Obtain(uint16_t width, uint16_t height, MemoryBudget &budget);
+    void Release() { pixels_.Release(); }
+
+    /* 1-bit caller image, most significant bit first; only whole bytes of a row count,
+     * so the stored width becomes a multiple of 8. */
+    void ConvertBits(const uint8_t *image, uint16_t bytesPerLine);
+    /* 8-bit caller image: grey above the threshold is light. */
+    void ConvertGrey(const uint8_t *image, uint16_t bytesPerLine, int threshold);
+
+    uint16_t Width() const { return width_; }
+    uint16_t Height() const { return height_; }
+    uint16_t Stride() const { return stride_; }
+
+    /* The byte at y * stride + x, as the row pitch addresses it: x beyond the row reads
+     * the next row or the spare bytes. Anything outside the buffer reads as light. */
+    uint8_t At(int64_t x, int64_t y) const {
+        const int64_t i = y * stride_ + x;
+        return i >= 0 && uint64_t(i) < pixels_.Size() ? pixels_[size_t(i)] : 1;
+    }
+    bool Ink(int64_t x, int64_t y) const { return At(x, y) == 0; }
+    /* Whether the block [x, x + w) x [y, y + h) holds an ink pixel. */
+    bool BlockHasInk(int64_t x, int64_t y, int w, int h) const;
+    /* Paints [x0, x1) x [y0, y1) light, clipped to the image. */
+    void Paint(int64_t x0, int64_t x1, int64_t y0, int64_t y1);
+
+private:
+    Buffer<uint8_t> pixels_;
+    uint16_t width_ = 0, height_ = 0, stride_ = 0;
+};
+
+} // namespace dw
