@@ -4,7 +4,7 @@
 #include "dotweave/framing.h"
 #include "dotweave/reader.h"
 #include "dotweave/writer.h"
-#include "support/mono_bitmap_buffer.h"
+#include "support/owned_bitmap.h"
 
 #include <cstdint>
 #include <memory>
