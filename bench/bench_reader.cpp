@@ -150,6 +150,7 @@ void Run(const Config &c) {
     int32_t result = 0;
     size_t peak = 0;
     uint16_t chars = 0;
+    bool enlarged = false;
     for (int i = 0; i < c.runs; ++i) {
         ReadParams r{};
         r.image = page.pixels.data();
@@ -164,6 +165,7 @@ void Run(const Config &c) {
         read.push_back(Seconds([&] { result = ReadDotweave(&r); }));
         peak = std::max(peak, peakBytes - before);
         chars = r.charsPerLine;
+        enlarged = r.width != page.width; /* the request describes the enlarged copy */
         if (result != DW_OK || r.outputLength != payload.size() ||
             std::memcmp(output.data(), payload.data(), payload.size()) != 0) {
             std::printf("%s: read failed with %d\n", c.name, result);
@@ -173,8 +175,8 @@ void Run(const Config &c) {
     const double median = Median(read), plain = Median(pass);
     std::printf("%s: page %d x %d (%.1f MB), symbol %u chars x %u lines, payload %zu bytes\n", c.name, page.width,
                 page.height, imageBytes / 1e6, grid.charsPerLine, grid.lines, payload.size());
-    std::printf("  read median %.3f s over %d runs (%u chars found), %.0f KB/s of payload\n", median, c.runs, chars,
-                payload.size() / median / 1e3);
+    std::printf("  read median %.3f s over %d runs (%u chars found, %s), %.0f KB/s of payload\n", median, c.runs, chars,
+                enlarged ? "enlarged" : "not enlarged", payload.size() / median / 1e3);
     std::printf("  plain threshold pass %.4f s: read = %.1f x the pass (target 5 x)\n", plain, median / plain);
     std::printf("  AutoFrame alone %.3f s\n", frame[0]);
     std::printf("  peak heap during the read %.1f MB = %.2f x the image (target 2 x without enlargement)\n",
@@ -184,11 +186,13 @@ void Run(const Config &c) {
 } // namespace
 
 int main(int argc, char **argv) {
-    /* bench_reader [dpi [runs]]: one configuration and run count, e.g. under a profiler */
-    Config configs[] = {{"A4 at 300 dpi (print 600)", 600, 300, 5}, {"A4 at 600 dpi (print 1200)", 1200, 600, 3}};
-    const int dpi = argc > 1 ? std::atoi(argv[1]) : 0;
+    /* bench_reader [print-dpi [runs]]: one configuration and run count, e.g. under a profiler */
+    Config configs[] = {{"A4 at 300 dpi (print 600, 3-pixel cells)", 600, 300, 5},
+                        {"A4 at 300 dpi (print 400, 4-pixel cells)", 400, 300, 5},
+                        {"A4 at 600 dpi (print 1200, 3-pixel cells)", 1200, 600, 3}};
+    const int print = argc > 1 ? std::atoi(argv[1]) : 0;
     for (Config &c : configs) {
-        if (dpi && c.scan != dpi) continue;
+        if (print && c.print != print) continue;
         if (argc > 2) c.runs = std::max(1, std::atoi(argv[2]));
         Run(c);
     }

@@ -1,9 +1,16 @@
 /* 8-bit enlargement by 3/2 or 5/4 with a 9-tap interpolation filter, one pass across the
- * rows of the crop and one down the columns of its result. */
+ * rows of the crop and one down the columns of its result.
+ *
+ * Each pass feeds the filter one sequence: the crop's rows one after another (horizontal),
+ * or the columns one after another (vertical), the history starting at zero and running on
+ * from one row or column into the next. The history at step s is elements s - 8 to s of
+ * that sequence, so the passes read the taps straight from the image instead of pushing
+ * samples, and the vertical pass can work row by row. */
 #include "reader/normalise.h"
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace dw {
 namespace {
@@ -26,61 +33,55 @@ constexpr int32_t kCoef5[9][5] = {
     {-334, -315, -194, -60, 51},
 };
 
-/* The last nine input samples, carried from one row (or column) to the next in a pass. */
-class Filter {
-public:
-    void Push(uint8_t v) {
-        for (int m = 0; m < 8; ++m) history_[m] = history_[m + 1];
-        history_[8] = v;
-    }
-    int32_t Phase3(int p) const { return Apply(p, kCoef3); }
-    int32_t Phase5(int p) const { return Apply(p, kCoef5); }
+/* The output gain: x 3/2 or x 5/4, clamped to a grey level. */
+uint8_t Gain(int32_t s, int ratio) {
+    return uint8_t(std::clamp(ratio == 3 ? (3 * s) / 2 : (5 * s) >> 2, 0, 255));
+}
 
-private:
-    template <int Phases>
-    int32_t Apply(int p, const int32_t (&coef)[9][Phases]) const {
-        int32_t sum = 1024;
-        for (int m = 0; m < 9; ++m) sum += history_[m] * coef[m][p];
-        return sum >> 15;
-    }
-    int16_t history_[9] = {};
+/* The taps of one phase side by side. */
+struct PhaseTaps {
+    int32_t c[5][9];
 };
+template <int Phases>
+constexpr PhaseTaps Transpose(const int32_t (&coef)[9][Phases]) {
+    PhaseTaps t{};
+    for (int p = 0; p < Phases; ++p)
+        for (int m = 0; m < 9; ++m) t.c[p][m] = coef[m][p];
+    return t;
+}
+constexpr PhaseTaps kTaps3 = Transpose(kCoef3), kTaps5 = Transpose(kCoef5);
 
-uint8_t Gain3(int32_t s) { return uint8_t(std::clamp((3 * s) / 2, 0, 255)); }
-uint8_t Gain5(int32_t s) { return uint8_t(std::clamp((5 * s) >> 2, 0, 255)); }
+const int32_t *Taps(int ratio, int phase) { return (ratio == 3 ? kTaps3 : kTaps5).c[phase]; }
+int32_t Coef(int ratio, int m, int phase) { return Taps(ratio, phase)[m]; }
 
-/* Emits the outputs of one pushed sample at positions *at, *at + step, ... below limit;
- * the outputs past the end of a row or column are dropped. */
-class Emitter {
-public:
-    Emitter(uint8_t *start, size_t step, uint32_t limit) : at_(start), step_(step), limit_(limit) {}
-    void Emit(uint8_t v) {
-        if (count_ < limit_) *at_ = v, at_ += step_;
-        ++count_;
-    }
-
-private:
-    uint8_t *at_;
-    size_t step_;
-    uint32_t limit_, count_ = 0;
-};
-
-/* Pushes one sample and emits its outputs. parity: the sample's column or row index;
- * phase: the 5/4 state, 0, 3, 2, 1 in turn. */
-void Step(Filter &filter, uint8_t v, int ratio, int64_t parity, int *phase, Emitter &emit) {
-    filter.Push(v);
+/* The phases a sample emits, in order, and how many. For 3/2 the parity of the sample's
+ * index decides; for 5/4 the state that runs 0, 3, 2, 1 from the start of every row or
+ * column, emitting o[0] and o[4] in state 0 (o[k] from phase 4 - k). */
+int Emissions(int ratio, int64_t index, int phases[2]) {
     if (ratio == 3) {
-        if (parity % 2 == 0) {
-            emit.Emit(Gain3(filter.Phase3(2)));
-            emit.Emit(Gain3(filter.Phase3(0)));
-        } else {
-            emit.Emit(Gain3(filter.Phase3(1)));
-        }
-        return;
+        if (index % 2 == 0) return phases[0] = 2, phases[1] = 0, 2;
+        return phases[0] = 1, 1;
     }
-    int idx = *phase;
-    for (; idx < 5; idx += 4) emit.Emit(Gain5(filter.Phase5(4 - idx)));
-    *phase = idx - 5;
+    switch (index % 4) {
+    case 0: return phases[0] = 4, phases[1] = 0, 2;
+    case 1: return phases[0] = 1, 1;
+    case 2: return phases[0] = 2, 1;
+    default: return phases[0] = 3, 1;
+    }
+}
+
+/* Outputs emitted before sample j of a column (the vertical pass's output row). */
+int64_t EmittedBefore(int ratio, int64_t j) {
+    if (ratio == 3) return (j / 2) * 3 + (j % 2) * 2;
+    static constexpr int kFirst[4] = {0, 2, 3, 4};
+    return (j / 4) * 5 + kFirst[j % 4];
+}
+
+template <typename Sample>
+int32_t Filter(const Sample *taps, const int32_t *coef) {
+    int32_t sum = 1024;
+    for (int m = 0; m < 9; ++m) sum += taps[m] * coef[m];
+    return sum >> 15;
 }
 
 int32_t Allocate(uint32_t width, uint32_t height, uint32_t spareRows, OwnedImage *out) {
@@ -105,12 +106,32 @@ int32_t EnlargeGreyRows(const PageView &in, const CropRegion &crop, int ratio, O
     const uint32_t width = uint32_t(std::min<int64_t>(cropWidth * ratio / (ratio - 1), 65536));
     if (int32_t r = Allocate(width, uint32_t(std::min<int64_t>(cropHeight, 65536)), ratio == 3 ? 0 : 7, out); r != 1)
         return r;
-    Filter filter;
-    for (int64_t row = crop.top; row < crop.bottom; ++row) {
-        const uint8_t *src = in.pixels + size_t(row) * in.bytesPerLine;
-        Emitter emit(out->pixels.data() + size_t(row - crop.top) * out->view.bytesPerLine, 1, width);
-        int phase = 0;
-        for (int64_t i = crop.left; i < crop.right; ++i) Step(filter, src[i], ratio, i, &phase, emit);
+    /* Element s of the sequence: crop row s / cropWidth, column s % cropWidth; 0 before the start. */
+    auto element = [&](int64_t s) -> int32_t {
+        if (s < 0) return 0;
+        return in.pixels[size_t(crop.top + s / cropWidth) * in.bytesPerLine + size_t(crop.left + s % cropWidth)];
+    };
+    int32_t start[9];
+    for (int64_t r = 0; r < cropHeight; ++r) {
+        const uint8_t *src = in.pixels + size_t(crop.top + r) * in.bytesPerLine + size_t(crop.left);
+        uint8_t *dst = out->pixels.data() + size_t(r) * out->view.bytesPerLine;
+        uint32_t emitted = 0;
+        for (int64_t i = 0; i < cropWidth; ++i) {
+            int phases[2];
+            /* 3/2 goes by the parity of the image column, 5/4 by the position in the row */
+            const int count = Emissions(ratio, ratio == 3 ? crop.left + i : i, phases);
+            for (int k = 0; k < count; ++k, ++emitted) {
+                if (emitted >= width) continue;
+                int32_t value;
+                if (i >= 8) {
+                    value = Filter(src + i - 8, Taps(ratio, phases[k]));
+                } else {
+                    for (int m = 0; m < 9; ++m) start[m] = element(r * cropWidth + i - 8 + m);
+                    value = Filter(start, Taps(ratio, phases[k]));
+                }
+                dst[emitted] = Gain(value, ratio);
+            }
+        }
     }
     return 1;
 }
@@ -121,12 +142,40 @@ int32_t EnlargeGreyColumns(const PageView &in, int ratio, OwnedImage *out) {
     const uint32_t height = uint32_t(uint64_t{in.height} * ratio / (ratio - 1));
     if (int32_t r = Allocate(in.width, height, 7, out); r != 1) return r;
     const size_t stride = out->view.bytesPerLine;
-    Filter filter;
-    for (uint32_t c = 0; c < in.width; ++c) {
-        Emitter emit(out->pixels.data() + c, stride, height);
-        int phase = 0;
-        for (uint32_t j = 0; j < in.height; ++j)
-            Step(filter, in.pixels[size_t{j} * in.bytesPerLine + c], ratio, j, &phase, emit);
+    const int64_t h = in.height;
+    /* Element s of the sequence: column s / h, row s % h; 0 before the start. */
+    auto element = [&](int64_t s) -> int32_t {
+        if (s < 0) return 0;
+        return in.pixels[size_t(s % h) * in.bytesPerLine + size_t(s / h)];
+    };
+    for (int64_t j = 0; j < h; ++j) {
+        int phases[2];
+        const int count = Emissions(ratio, j, phases);
+        const int64_t first = EmittedBefore(ratio, j);
+        if (j >= 8) {
+            /* rows j - 8 .. j of the same column: a row of outputs at a time */
+            const uint8_t *rows[9];
+            for (int m = 0; m < 9; ++m) rows[m] = in.pixels + size_t(j - 8 + m) * in.bytesPerLine;
+            for (int k = 0; k < count; ++k) {
+                if (first + k >= height) continue;
+                const int32_t *coef = Taps(ratio, phases[k]);
+                uint8_t *__restrict dst = out->pixels.data() + size_t(first + k) * stride;
+                for (uint32_t x = 0; x < in.width; ++x) {
+                    int32_t sum = 1024;
+                    for (int m = 0; m < 9; ++m) sum += rows[m][x] * coef[m];
+                    dst[x] = Gain(sum >> 15, ratio);
+                }
+            }
+        } else {
+            /* the top of a column still holds the bottom of the one before */
+            int32_t taps[9];
+            for (uint32_t x = 0; x < in.width; ++x) {
+                for (int m = 0; m < 9; ++m) taps[m] = element(int64_t{x} * h + j - 8 + m);
+                for (int k = 0; k < count; ++k)
+                    if (first + k < height)
+                        out->pixels[size_t(first + k) * stride + x] = Gain(Filter(taps, Taps(ratio, phases[k])), ratio);
+            }
+        }
     }
     return 1;
 }

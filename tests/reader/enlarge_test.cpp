@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -113,6 +115,104 @@ TEST(CropAround, ClipsAtTheBordersAndKeepsRotatedCorners) {
     /* 19 - 18 = 1 stays, 18 - 18 = 0 is below 1 */
     EXPECT_EQ(dw::CropAround(ReadFrame{{19, 19}, {100, 19}, {19, 80}, {100, 80}, 0}, 500, 500).top, 1);
     EXPECT_EQ(dw::CropAround(ReadFrame{{18, 18}, {100, 18}, {18, 80}, {100, 80}, 0}, 500, 500).left, 0);
+}
+
+} // namespace
+
+namespace {
+
+/* The enlargement as the filter is described, one sample pushed at a time through a nine-sample
+ * history carried across rows and columns: the reference for the passes that read the taps
+ * straight from the image. */
+struct Reference {
+    static const int32_t *Coef(int ratio, int m) {
+        static const int32_t c3[9][3] = {{0, 0, -43}, {-176, -208, 116}, {768, 953, -293}, {-2539, -3247, 472},
+                                         {8720, 17507, 21299}, {17507, 8720, 472}, {-3247, -2539, -293},
+                                         {953, 768, 116}, {-208, -176, -43}};
+        static const int32_t c5[9][5] = {{0, 0, 0, 0, 51}, {-60, -194, -315, -334, -138}, {317, 917, 1364, 1268, 351},
+                                         {-1323, -3210, -4362, -3721, -566}, {5094, 12353, 19578, 24908, 26870},
+                                         {24908, 19578, 12353, 5094, -566}, {-3721, -4362, -3210, -1323, 351},
+                                         {1268, 1364, 917, 317, -138}, {-334, -315, -194, -60, 51}};
+        return ratio == 3 ? c3[m] : c5[m];
+    }
+    int16_t history[9] = {};
+    int ratio;
+    void Push(uint8_t v) {
+        for (int m = 0; m < 8; ++m) history[m] = history[m + 1];
+        history[8] = v;
+    }
+    int32_t Out(int phase) const {
+        int32_t sum = 1024;
+        for (int m = 0; m < 9; ++m) sum += history[m] * Coef(ratio, m)[phase];
+        return sum >> 15;
+    }
+    uint8_t Gain(int32_t s) const { return uint8_t(std::clamp(ratio == 3 ? 3 * s / 2 : (5 * s) >> 2, 0, 255)); }
+    /* emits the outputs of one pushed sample through put() */
+    template <typename Put>
+    void Emit(int64_t parity, int *phase, Put put) {
+        if (ratio == 3) {
+            if (parity % 2 == 0) {
+                put(Gain(Out(2)));
+                put(Gain(Out(0)));
+            } else {
+                put(Gain(Out(1)));
+            }
+            return;
+        }
+        int idx = *phase;
+        for (; idx < 5; idx += 4) put(Gain(Out(4 - idx)));
+        *phase = idx - 5;
+    }
+};
+
+std::vector<uint8_t> ReferenceEnlarge(const std::vector<uint8_t> &image, uint32_t stride, dw::CropRegion crop, int ratio,
+                                      uint32_t *outWidth, uint32_t *outHeight) {
+    const uint32_t cw = uint32_t(crop.right - crop.left), ch = uint32_t(crop.bottom - crop.top);
+    const uint32_t w = cw * ratio / (ratio - 1), h = ch * ratio / (ratio - 1);
+    std::vector<uint8_t> rows(size_t{w} * ch), out(size_t{w} * h);
+    Reference f{{}, ratio};
+    for (uint32_t r = 0; r < ch; ++r) {
+        uint32_t n = 0;
+        int phase = 0;
+        for (int64_t i = crop.left; i < crop.right; ++i) {
+            f.Push(image[size_t(crop.top + r) * stride + size_t(i)]);
+            f.Emit(i, &phase, [&](uint8_t v) { if (n < w) rows[r * w + n] = v; ++n; });
+        }
+    }
+    Reference g{{}, ratio};
+    for (uint32_t c = 0; c < w; ++c) {
+        uint32_t n = 0;
+        int phase = 0;
+        for (uint32_t j = 0; j < ch; ++j) {
+            g.Push(rows[j * w + c]);
+            g.Emit(j, &phase, [&](uint8_t v) { if (n < h) out[n * w + c] = v; ++n; });
+        }
+    }
+    *outWidth = w, *outHeight = h;
+    return out;
+}
+
+TEST(EnlargeGrey, MatchesThePushedFilter) {
+    std::mt19937 rng(3);
+    std::vector<uint8_t> image(64 * 40);
+    for (auto &v : image) v = uint8_t(rng() % 4 == 0 ? rng() : (rng() % 2) * 255);
+    const dw::CropRegion crops[] = {{0, 0, 40, 64}, {3, 5, 37, 60}, {2, 2, 9, 11}, {0, 1, 5, 4}, {10, 7, 11, 30}, {4, 3, 20, 12}};
+    for (int code : {dw::kGreyThreeHalves, dw::kGreyFiveFourths}) {
+        const int ratio = code == dw::kGreyThreeHalves ? 3 : 5;
+        for (const dw::CropRegion &crop : crops) {
+            uint32_t w = 0, h = 0;
+            const std::vector<uint8_t> expected = ReferenceEnlarge(image, 64, crop, ratio, &w, &h);
+            dw::OwnedImage rows, out;
+            ASSERT_EQ(dw::EnlargeGreyRows(dw::PageView{image.data(), 64, 64, 40, 8}, crop, ratio, &rows), 1);
+            ASSERT_EQ(dw::EnlargeGreyColumns(rows.view, ratio, &out), 1);
+            ASSERT_EQ(out.view.width, w);
+            ASSERT_EQ(out.view.height, h);
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    ASSERT_EQ(out.pixels[y * out.view.bytesPerLine + x], expected[y * w + x])
+                        << "ratio " << ratio << " crop " << crop.left << "," << crop.top << " at " << x << "," << y;
+        }
+    }
 }
 
 } // namespace
