@@ -1,5 +1,6 @@
 /* ReadDotweave on an A4 page carrying the largest symbol that fits, 8-bit through the medium
- * print-scan channel, at 300 and at 600 dpi: median read time, payload bytes per second and
+ * print-scan channel, at 300 and at 600 dpi (and at 400 dpi, whose characters need no
+ * enlargement): median read time, payload bytes per second and
  * peak heap during the read, beside one plain pass over the page (threshold into a copy). */
 #include "channel/channel.h"
 #include "dotweave/framing.h"
@@ -69,7 +70,8 @@ double Seconds(F &&f) {
 
 struct Config {
     const char *name;
-    uint16_t print, scan;
+    uint16_t print, scan; /* for the writer */
+    uint16_t scanned;     /* the page's resolution */
     int runs;
 };
 
@@ -118,7 +120,7 @@ void Run(const Config &c) {
     dw::channel::ChannelOptions o;
     o.severity = dw::channel::Severity::Medium;
     o.printDpi = c.print;
-    o.scanDpi = c.scan;
+    o.scanDpi = c.scanned;
     /* margins that make the page A4, 8.27 x 11.69 inches */
     o.marginInches = std::min((8.27 - bitmap->bitmap.width / double(c.print)) / 2,
                               (11.69 - bitmap->bitmap.height / double(c.print)) / 2);
@@ -130,7 +132,7 @@ void Run(const Config &c) {
         return;
     }
     /* the channel's margins are even; the rest of the A4 sheet is bare paper */
-    const dw::PageImage page = OnA4(scan.page, c.scan, dw::channel::SeverityTable(o.severity).paperLevel);
+    const dw::PageImage page = OnA4(scan.page, c.scanned, dw::channel::SeverityTable(o.severity).paperLevel);
     const size_t imageBytes = size_t(page.bytesPerLine) * size_t(page.height);
 
     std::vector<uint8_t> copy(imageBytes);
@@ -186,13 +188,13 @@ void Run(const Config &c) {
 } // namespace
 
 int main(int argc, char **argv) {
-    /* bench_reader [print-dpi [runs]]: one configuration and run count, e.g. under a profiler */
-    Config configs[] = {{"A4 at 300 dpi (print 600, 3-pixel cells)", 600, 300, 5},
-                        {"A4 at 300 dpi (print 400, 4-pixel cells)", 400, 300, 5},
-                        {"A4 at 600 dpi (print 1200, 3-pixel cells)", 1200, 600, 3}};
-    const int print = argc > 1 ? std::atoi(argv[1]) : 0;
+    /* bench_reader [page-dpi [runs]]: one configuration and run count, e.g. under a profiler */
+    Config configs[] = {{"A4 at 300 dpi (print 600, 3-pixel cells)", 600, 300, 300, 5},
+                        {"A4 at 600 dpi (print 1200, 3-pixel cells)", 1200, 600, 600, 3},
+                        {"A4 at 400 dpi (print 600 for 300, 4-pixel cells)", 600, 300, 400, 5}};
+    const int scanned = argc > 1 ? std::atoi(argv[1]) : 0;
     for (Config &c : configs) {
-        if (print && c.print != print) continue;
+        if (scanned && c.scanned != scanned) continue;
         if (argc > 2) c.runs = std::max(1, std::atoi(argv[2]));
         Run(c);
     }

@@ -5,7 +5,8 @@
  * or the columns one after another (vertical), the history starting at zero and running on
  * from one row or column into the next. The history at step s is elements s - 8 to s of
  * that sequence, so the passes read the taps straight from the image instead of pushing
- * samples, and the vertical pass can work row by row. */
+ * samples and work a row of samples at a time; the horizontal pass does so on a transposed
+ * copy of a stripe of rows. */
 #include "reader/normalise.h"
 
 #include <algorithm>
@@ -33,9 +34,19 @@ constexpr int32_t kCoef5[9][5] = {
     {-334, -315, -194, -60, 51},
 };
 
-/* The output gain: x 3/2 or x 5/4, clamped to a grey level. */
+/* The output gain: x 3/2 or x 5/4, clamped to a grey level. (3 s) / 2 and (3 s) >> 1 differ
+ * only for negative s, which clamps to 0 either way. */
 uint8_t Gain(int32_t s, int ratio) {
-    return uint8_t(std::clamp(ratio == 3 ? (3 * s) / 2 : (5 * s) >> 2, 0, 255));
+    return uint8_t(std::clamp(ratio == 3 ? (3 * s) >> 1 : (5 * s) >> 2, 0, 255));
+}
+
+/* One row of outputs from their filter sums, in a form the compiler vectorises. */
+void GainRow(const int32_t *__restrict sums, uint8_t *__restrict dst, uint32_t width, int ratio) {
+    if (ratio == 3) {
+        for (uint32_t x = 0; x < width; ++x) dst[x] = uint8_t(std::clamp((3 * (sums[x] >> 15)) >> 1, 0, 255));
+    } else {
+        for (uint32_t x = 0; x < width; ++x) dst[x] = uint8_t(std::clamp((5 * (sums[x] >> 15)) >> 2, 0, 255));
+    }
 }
 
 /* The taps of one phase side by side. */
@@ -52,7 +63,6 @@ constexpr PhaseTaps Transpose(const int32_t (&coef)[9][Phases]) {
 constexpr PhaseTaps kTaps3 = Transpose(kCoef3), kTaps5 = Transpose(kCoef5);
 
 const int32_t *Taps(int ratio, int phase) { return (ratio == 3 ? kTaps3 : kTaps5).c[phase]; }
-int32_t Coef(int ratio, int m, int phase) { return Taps(ratio, phase)[m]; }
 
 /* The phases a sample emits, in order, and how many. For 3/2 the parity of the sample's
  * index decides; for 5/4 the state that runs 0, 3, 2, 1 from the start of every row or
@@ -96,6 +106,47 @@ int32_t Allocate(uint32_t width, uint32_t height, uint32_t spareRows, OwnedImage
     return 1;
 }
 
+/* A block of `width` filter sequences side by side: sequence x, sample j at rows[j][x].
+ * Sequence x is column `first + x` of the pass, and sample j < 8 of it reaches back into
+ * the sequence before through element(global index). Writes output e of sequence x at
+ * out[e * outStride + x] for e < outLength. The work is done a row of samples at a time,
+ * which the compiler turns into vector code. */
+template <typename Element>
+void FilterBlock(const uint8_t *src, size_t srcStride, uint32_t width, int64_t length, int64_t first, int ratio,
+                 int parity, const Element &element, uint8_t *out, size_t outStride, int64_t outLength,
+                 int32_t *__restrict sums) {
+    for (int64_t j = 0; j < length; ++j) {
+        int phases[2];
+        const int count = Emissions(ratio, j + parity, phases);
+        const int64_t emitted = EmittedBefore(ratio, j + parity) - EmittedBefore(ratio, parity);
+        for (int k = 0; k < count; ++k) {
+            if (emitted + k >= outLength) continue;
+            const int32_t *coef = Taps(ratio, phases[k]);
+            uint8_t *dst = out + size_t(emitted + k) * outStride;
+            if (j < 8) {
+                /* the start of a sequence still holds the end of the one before */
+                int32_t taps[9];
+                for (uint32_t x = 0; x < width; ++x) {
+                    for (int m = 0; m < 9; ++m) taps[m] = element((first + x) * length + j - 8 + m);
+                    dst[x] = Gain(Filter(taps, coef), ratio);
+                }
+                continue;
+            }
+            std::fill(sums, sums + width, 1024);
+            for (int m = 0; m < 9; ++m) {
+                const uint8_t *__restrict row = src + size_t(j - 8 + m) * srcStride;
+                /* 16-bit factors (every coefficient fits) let the product be a widening one */
+                const int16_t c = int16_t(coef[m]);
+                for (uint32_t x = 0; x < width; ++x) sums[x] += int32_t(int16_t(row[x])) * c;
+            }
+            GainRow(sums, dst, width, ratio);
+        }
+    }
+}
+
+/* Crop rows filtered at a time in the horizontal pass, through a transposed copy. */
+constexpr uint32_t kStripe = 64;
+
 } // namespace
 
 int32_t EnlargeGreyRows(const PageView &in, const CropRegion &crop, int ratio, OwnedImage *out) {
@@ -106,31 +157,35 @@ int32_t EnlargeGreyRows(const PageView &in, const CropRegion &crop, int ratio, O
     const uint32_t width = uint32_t(std::min<int64_t>(cropWidth * ratio / (ratio - 1), 65536));
     if (int32_t r = Allocate(width, uint32_t(std::min<int64_t>(cropHeight, 65536)), ratio == 3 ? 0 : 7, out); r != 1)
         return r;
-    /* Element s of the sequence: crop row s / cropWidth, column s % cropWidth; 0 before the start. */
+    /* The sequence is the crop's rows one after another: element s is crop row s / cropWidth,
+     * column s % cropWidth; 0 before the start. */
     auto element = [&](int64_t s) -> int32_t {
         if (s < 0) return 0;
         return in.pixels[size_t(crop.top + s / cropWidth) * in.bytesPerLine + size_t(crop.left + s % cropWidth)];
     };
-    int32_t start[9];
-    for (int64_t r = 0; r < cropHeight; ++r) {
-        const uint8_t *src = in.pixels + size_t(crop.top + r) * in.bytesPerLine + size_t(crop.left);
-        uint8_t *dst = out->pixels.data() + size_t(r) * out->view.bytesPerLine;
-        uint32_t emitted = 0;
-        for (int64_t i = 0; i < cropWidth; ++i) {
-            int phases[2];
-            /* 3/2 goes by the parity of the image column, 5/4 by the position in the row */
-            const int count = Emissions(ratio, ratio == 3 ? crop.left + i : i, phases);
-            for (int k = 0; k < count; ++k, ++emitted) {
-                if (emitted >= width) continue;
-                int32_t value;
-                if (i >= 8) {
-                    value = Filter(src + i - 8, Taps(ratio, phases[k]));
-                } else {
-                    for (int m = 0; m < 9; ++m) start[m] = element(r * cropWidth + i - 8 + m);
-                    value = Filter(start, Taps(ratio, phases[k]));
-                }
-                dst[emitted] = Gain(value, ratio);
-            }
+    std::vector<uint8_t> across, filtered;
+    std::vector<int32_t> sums;
+    try {
+        across.resize(size_t(cropWidth) * kStripe);
+        filtered.resize(size_t{width} * kStripe);
+        sums.resize(kStripe);
+    } catch (const std::bad_alloc &) {
+        return -2;
+    }
+    /* 3/2 goes by the parity of the image column */
+    const int parity = ratio == 3 ? int(crop.left % 2) : 0;
+    for (int64_t r0 = 0; r0 < cropHeight; r0 += kStripe) {
+        const uint32_t rows = uint32_t(std::min<int64_t>(kStripe, cropHeight - r0));
+        /* crop rows r0 .. r0 + rows - 1 as columns */
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint8_t *src = in.pixels + size_t(crop.top + r0 + r) * in.bytesPerLine + size_t(crop.left);
+            for (int64_t i = 0; i < cropWidth; ++i) across[size_t(i) * kStripe + r] = src[i];
+        }
+        FilterBlock(across.data(), kStripe, rows, cropWidth, r0, ratio, parity, element, filtered.data(), kStripe,
+                    width, sums.data());
+        for (uint32_t r = 0; r < rows; ++r) {
+            uint8_t *dst = out->pixels.data() + size_t(r0 + r) * out->view.bytesPerLine;
+            for (uint32_t e = 0; e < width; ++e) dst[e] = filtered[size_t{e} * kStripe + r];
         }
     }
     return 1;
@@ -141,42 +196,20 @@ int32_t EnlargeGreyColumns(const PageView &in, int ratio, OwnedImage *out) {
     if (in.bitsPerPixel != 8) return 0;
     const uint32_t height = uint32_t(uint64_t{in.height} * ratio / (ratio - 1));
     if (int32_t r = Allocate(in.width, height, 7, out); r != 1) return r;
-    const size_t stride = out->view.bytesPerLine;
     const int64_t h = in.height;
-    /* Element s of the sequence: column s / h, row s % h; 0 before the start. */
+    /* The sequence is the columns one after another: element s is column s / h, row s % h. */
     auto element = [&](int64_t s) -> int32_t {
         if (s < 0) return 0;
         return in.pixels[size_t(s % h) * in.bytesPerLine + size_t(s / h)];
     };
-    for (int64_t j = 0; j < h; ++j) {
-        int phases[2];
-        const int count = Emissions(ratio, j, phases);
-        const int64_t first = EmittedBefore(ratio, j);
-        if (j >= 8) {
-            /* rows j - 8 .. j of the same column: a row of outputs at a time */
-            const uint8_t *rows[9];
-            for (int m = 0; m < 9; ++m) rows[m] = in.pixels + size_t(j - 8 + m) * in.bytesPerLine;
-            for (int k = 0; k < count; ++k) {
-                if (first + k >= height) continue;
-                const int32_t *coef = Taps(ratio, phases[k]);
-                uint8_t *__restrict dst = out->pixels.data() + size_t(first + k) * stride;
-                for (uint32_t x = 0; x < in.width; ++x) {
-                    int32_t sum = 1024;
-                    for (int m = 0; m < 9; ++m) sum += rows[m][x] * coef[m];
-                    dst[x] = Gain(sum >> 15, ratio);
-                }
-            }
-        } else {
-            /* the top of a column still holds the bottom of the one before */
-            int32_t taps[9];
-            for (uint32_t x = 0; x < in.width; ++x) {
-                for (int m = 0; m < 9; ++m) taps[m] = element(int64_t{x} * h + j - 8 + m);
-                for (int k = 0; k < count; ++k)
-                    if (first + k < height)
-                        out->pixels[size_t(first + k) * stride + x] = Gain(Filter(taps, Taps(ratio, phases[k])), ratio);
-            }
-        }
+    std::vector<int32_t> sums;
+    try {
+        sums.resize(in.width);
+    } catch (const std::bad_alloc &) {
+        return -2;
     }
+    FilterBlock(in.pixels, in.bytesPerLine, in.width, h, 0, ratio, 0, element, out->pixels.data(),
+                out->view.bytesPerLine, height, sums.data());
     return 1;
 }
 
