@@ -90,7 +90,7 @@ int32_t DecodeSymbol(uint8_t *data, uint8_t *status, uint32_t chars, uint32_t li
     std::memcpy(out.bytes, payload.data(), header.dataLength);
     Scramble(out.bytes, header.dataLength);
 
-    DecodeBuffers buffers{data, status, uint16_t(chars), 0, 0};
+    alignas(8) DecodeBuffers buffers{data, status, uint16_t(chars), 0, 0};
     if (progress.Stops(DW_EV_CORRECTED, result, reinterpret_cast<intptr_t>(&buffers))) return DW_ERR_CANCELLED;
     return result;
 }

@@ -87,11 +87,15 @@ int32_t Reader::ReadAndDecode() {
     Sampler sampler(in);
     if (int32_t r = sampler.Read(chars, &lines); r != 1) return r;
 
-    DecodeBuffers buffers{data.data(), status.data(), uint16_t(chars), 0, 0};
+    alignas(8) DecodeBuffers buffers{data.data(), status.data(), uint16_t(chars), 0, 0};
     if (progress_.Stops(DW_EV_CORRECTION, 1, reinterpret_cast<intptr_t>(&buffers))) return DW_ERR_CANCELLED;
     const uint32_t capacity = request_->outputCapacity ? request_->outputCapacity : DW_MIN_OUTPUT;
-    return DecodeSymbol(data.data(), status.data(), uint32_t(chars), uint32_t(lines),
-                        OutputArea{request_->output, capacity, &request_->outputLength}, progress_);
+    /* the packed record's field is not aligned for a pointer to it */
+    uint32_t length = request_->outputLength;
+    const int32_t result = DecodeSymbol(data.data(), status.data(), uint32_t(chars), uint32_t(lines),
+                                        OutputArea{request_->output, capacity, &length}, progress_);
+    request_->outputLength = length;
+    return result;
 }
 
 int32_t Reader::Run() {

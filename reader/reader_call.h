@@ -55,7 +55,7 @@ private:
     Progress progress_;
     PageView page_;
     OwnedImage enlarged_;
-    ReadFrame frame_{};
+    alignas(8) ReadFrame frame_{}; /* the detail of event 106 points at its corners */
     uint8_t polarity_[256]{};
     bool virtualEnlargement_ = false;
 };

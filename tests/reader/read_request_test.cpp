@@ -203,7 +203,7 @@ TEST_F(ReadRequest, NoWidthFoundGivesMinus150) {
     EXPECT_EQ(Read(), DW_ERR_NO_CHARS_PER_LINE);
     EXPECT_EQ(Codes(), (std::vector<int32_t>{114, 115, 114, 115}));
     EXPECT_EQ(events[1].detail, 0);
-    EXPECT_EQ(request.charsPerLine, 0);
+    EXPECT_EQ(uint16_t{request.charsPerLine}, 0);
 }
 
 TEST_F(ReadRequest, WidthSearchOnTheRightCandidate) {
@@ -211,7 +211,7 @@ TEST_F(ReadRequest, WidthSearchOnTheRightCandidate) {
     FakeLocator::candidates = {Blank(400), dw::test::ToCandidate(page_->frame)};
     EXPECT_EQ(Read(), DW_OK);
     EXPECT_TRUE(PayloadBack());
-    EXPECT_EQ(request.charsPerLine, 32);
+    EXPECT_EQ(uint16_t{request.charsPerLine}, 32);
     const std::vector<int32_t> codes = Codes();
     EXPECT_EQ(std::vector<int32_t>(codes.begin(), codes.begin() + 5), (std::vector<int32_t>{114, 115, 114, 115, 106}));
     EXPECT_EQ(events[3].detail, 32);
@@ -244,8 +244,8 @@ TEST_F(ReadRequest, ImagePointerComesBackAfterEnlargement) {
     const uint8_t *caller = request.image;
     Read();
     EXPECT_EQ(FakeLocator::calls, 2);
-    EXPECT_EQ(request.image, caller);
-    EXPECT_NE(request.width, page_->width); /* the geometry of the enlarged copy */
+    EXPECT_EQ(static_cast<const uint8_t *>(request.image), caller);
+    EXPECT_NE(uint32_t{request.width}, page_->width); /* the geometry of the enlarged copy */
 }
 
 } // namespace

@@ -57,11 +57,11 @@ TEST_P(ReaderRoundTrip, PayloadComesBackExactly) {
     services.locate = FakeLocator::Locate;
     services.probe = c.memoryShort ? dw::test::ProbeFails : dw::test::ProbeSucceeds;
     ASSERT_EQ(dw::ReadSymbol(&request, services), DW_OK);
-    EXPECT_EQ(request.charsPerLine, symbol.params.charsPerLine);
-    ASSERT_EQ(request.outputLength, symbol.payload.size());
+    EXPECT_EQ(uint16_t{request.charsPerLine}, symbol.params.charsPerLine);
+    ASSERT_EQ(uint32_t{request.outputLength}, symbol.payload.size());
     output.resize(request.outputLength);
     EXPECT_EQ(output, symbol.payload);
-    EXPECT_EQ(request.image, page.pixels.data());
+    EXPECT_EQ(static_cast<const uint8_t *>(request.image), page.pixels.data());
     EXPECT_EQ(FakeLocator::calls, code >= dw::kGreyFiveFourths ? 2 : 1);
 }
 
