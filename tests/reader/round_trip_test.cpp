@@ -107,6 +107,8 @@ const Case kCases[] = {
     {"small_chars_code3", Spec(300, 600, 24, 700), Scale(250.0 / 600, 1.0), kGiven, false, false, 3},
     {"small_chars_virtual", Spec(300, 600, 24, 700), Scale(250.0 / 600), kGiven, false, true, 1},
     {"small_chars_1bit_code4", Spec(300, 600, 24, 700), Scale(260.0 / 600, 0, true), kGiven, false, false, 4},
+    /* cells of 13 pixels: a unit 105 pixels wide, past the skew table's 100 entries */
+    {"unit_over_100_pixels", Spec(300, 600, 12, 30), Scale(2.2, 1.0), kGiven, false, false, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Geometries, ReaderRoundTrip, testing::ValuesIn(kCases),
@@ -115,5 +117,33 @@ INSTANTIATE_TEST_SUITE_P(Geometries, ReaderRoundTrip, testing::ValuesIn(kCases),
                              std::replace(n.begin(), n.end(), '-', 'm');
                              return n;
                          });
+
+/* The payload may exceed the 65,280 bytes every caller provides: the caller says how much
+ * room it has, and a payload that does not fit is refused without writing anything. */
+TEST(ReaderOutput, CapacityBoundsThePayload) {
+    dw::test::Symbol symbol;
+    ASSERT_TRUE(dw::test::MakeSymbol(Spec(300, 600, 84, 70000), &symbol));
+    dw::test::Page page = dw::test::RenderPage(symbol.bitmap->bitmap, symbol.dX, symbol.dY, Scale(0.5));
+    FakeLocator::candidates = {dw::test::ToCandidate(page.frame)};
+    FakeLocator::rounds.clear();
+    FakeLocator::result = 1;
+    dw::ReaderServices services;
+    services.locate = FakeLocator::Locate;
+
+    std::vector<uint8_t> output(70000, 0xCD);
+    ReadParams request = dw::test::RequestFor(page, output);
+    request.charsPerLine = 84;
+    request.outputCapacity = 0; /* the old contract: 65,280 bytes */
+    request.outputLength = 12345;
+    EXPECT_EQ(dw::ReadSymbol(&request, services), DW_ERR_BAD_REQUEST);
+    EXPECT_EQ(uint32_t{request.outputLength}, 12345u);
+    EXPECT_EQ(output, std::vector<uint8_t>(70000, 0xCD));
+
+    request = dw::test::RequestFor(page, output);
+    request.charsPerLine = 84;
+    ASSERT_EQ(uint32_t{request.outputCapacity}, 70000u);
+    ASSERT_EQ(dw::ReadSymbol(&request, services), DW_OK);
+    EXPECT_EQ(output, symbol.payload);
+}
 
 } // namespace
