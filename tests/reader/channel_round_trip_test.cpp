@@ -29,6 +29,8 @@ struct Case {
     bool mustRead;          /* false: a known limit, counted but not required */
 };
 
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
 class ChannelRoundTrip : public testing::TestWithParam<Case> {};
 
 TEST_P(ChannelRoundTrip, ReadsExactlyOrFailsHonestly) {
@@ -73,8 +75,12 @@ TEST_P(ChannelRoundTrip, ReadsExactlyOrFailsHonestly) {
     const int32_t result = ReadDotweave(&r);
     const bool exact = result == DW_OK && r.outputLength == c.length &&
                        std::memcmp(output.data(), payload.data(), c.length) == 0;
-    if (result == DW_OK) EXPECT_TRUE(exact) << "success reported with other bytes";
-    if (c.mustRead) EXPECT_TRUE(exact) << "result " << result;
+    if (result == DW_OK) {
+        EXPECT_TRUE(exact) << "success reported with other bytes";
+    }
+    if (c.mustRead) {
+        EXPECT_TRUE(exact) << "result " << result;
+    }
     std::printf("  %s: result %d, %s\n", c.name, result, exact ? "read" : "not read");
 }
 

@@ -22,6 +22,8 @@ struct Case {
     bool corrected;
 };
 
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
 class Damage : public testing::TestWithParam<Case> {};
 
 TEST_P(Damage, CorrectedOrHonestlyRefused) {
@@ -59,7 +61,9 @@ TEST_P(Damage, CorrectedOrHonestlyRefused) {
     const int32_t result = ReadDotweave(&r);
     const bool exact = result == DW_OK && r.outputLength == payload.size() &&
                        std::memcmp(output.data(), payload.data(), payload.size()) == 0;
-    if (result == DW_OK) EXPECT_TRUE(exact) << "success reported with other bytes";
+    if (result == DW_OK) {
+        EXPECT_TRUE(exact) << "success reported with other bytes";
+    }
     if (c.corrected) {
         EXPECT_TRUE(exact) << "result " << result;
     } else {

@@ -88,6 +88,8 @@ struct CheckCase {
     int32_t result; /* 105: the checks passed and the (empty) locator was asked */
 };
 
+void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.what; }
+
 class RequestChecks : public ReadRequest, public testing::WithParamInterface<CheckCase> {};
 
 TEST_P(RequestChecks, InTheirOrder) {
@@ -168,6 +170,8 @@ struct AnswerCase {
     bool delivered;
     std::vector<int32_t> lastEvents; /* how the event stream ends */
 };
+
+void PrintTo(const AnswerCase &c, std::ostream *os) { *os << "zero to " << c.event; }
 
 class ZeroAnswer : public ReadRequest, public testing::WithParamInterface<AnswerCase> {};
 

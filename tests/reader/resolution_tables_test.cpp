@@ -9,6 +9,8 @@ struct PitchCase {
     int32_t scan, print, table, pitch;
 };
 
+void PrintTo(const PitchCase &c, std::ostream *os) { *os << "scan " << c.scan << " print " << c.print << " table " << c.table; }
+
 class CellPitchTable : public testing::TestWithParam<PitchCase> {};
 
 TEST_P(CellPitchTable, Matches) {

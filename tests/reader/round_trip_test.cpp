@@ -27,6 +27,8 @@ int ExpectedCode(int32_t p, bool oneBit, bool memoryShort) {
     return p <= 20 ? dw::kGreyThreeHalves : dw::kGreyFiveFourths;
 }
 
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
 class ReaderRoundTrip : public testing::TestWithParam<Case> {};
 
 TEST_P(ReaderRoundTrip, PayloadComesBackExactly) {

@@ -133,6 +133,8 @@ struct SearchCase {
     int32_t result, movedBy;
 };
 
+void PrintTo(const SearchCase &c, std::ostream *os) { *os << "shift " << c.shift << " extent " << c.extent; }
+
 class UnitSearch : public SamplerTest, public testing::WithParamInterface<SearchCase> {};
 
 TEST_P(UnitSearch, FindsTheUnitWithinItsExtent) {

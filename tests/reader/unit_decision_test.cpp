@@ -37,6 +37,10 @@ struct StoreCase {
     bool keepsEarlier;
 };
 
+void PrintTo(const StoreCase &c, std::ostream *os) {
+    *os << "t " << c.t << " after " << int(c.earlier) << (c.firstBand ? " in the first band" : "");
+}
+
 class StoreTable : public testing::TestWithParam<StoreCase> {};
 
 TEST_P(StoreTable, FinalStatusAndKeptReading) {
