@@ -1,61 +1,15 @@
-/* ReadDotweave: the request checked, then frame, normalisation, sampling and decoding. */
+/* ReadDotweave's road: the request checked, the frame chosen, small characters enlarged,
+ * the symbol sampled, decoded and verified. */
 #include "reader/decode.h"
 #include "reader/polarity.h"
 #include "reader/reader_call.h"
 #include "reader/resolution_tables.h"
 #include "reader/sampler.h"
 
-#include <cstdlib>
 #include <new>
 #include <vector>
 
 namespace dw {
-
-int32_t Reader::CheckRequest() const {
-    const ReadParams &r = *request_;
-    if (r.charsPerLine != 0 && (r.charsPerLine < 4 || r.charsPerLine > 84)) return DW_ERR_BAD_REQUEST;
-    if (r.bitsPerPixel != 1 && r.bitsPerPixel != 8) return DW_ERR_BAD_REQUEST;
-    /* Rows are read up to their width: a shorter pitch would read past the image. */
-    const uint32_t rowBytes = r.bitsPerPixel == 1 ? (r.width + 7u) / 8 : r.width;
-    if (r.bytesPerLine < rowBytes) return DW_ERR_BAD_REQUEST;
-    /* The sizes are the caller's word: the image is bytesPerLine x height bytes at image,
-     * and outputCapacity (at least 65,280) bytes are writable at output. */
-    if (!r.image) return DW_ERR_IMAGE;
-    if (!r.output || (r.outputCapacity != 0 && r.outputCapacity < DW_MIN_OUTPUT)) return DW_ERR_BAD_REQUEST;
-    return 1;
-}
-
-bool Reader::Probe(size_t bytes) const {
-    if (services_.probe) return services_.probe(bytes);
-    void *block = std::malloc(bytes);
-    std::free(block);
-    return block != nullptr;
-}
-
-int Reader::NormaliseCode() const {
-    const int64_t p = (int64_t{frame_.tr.x} - frame_.tl.x) / request_->charsPerLine;
-    if (p >= 24) return kAsIs;
-    if (page_.bitsPerPixel == 1)
-        return Probe(size_t{page_.bytesPerLine} * page_.height * 5 / 2) ? kMonoThreeHalves : kAsIs;
-    const int64_t area = CropArea(frame_);
-    const int64_t factor = p <= 20 ? 3 : 2;
-    if (area < 0 || !Probe(size_t(area) * size_t(factor))) return kVirtual;
-    return p <= 20 ? kGreyThreeHalves : kGreyFiveFourths;
-}
-
-/* Small characters are enlarged; the enlarged image replaces the caller's and the frame
- * is located again on it. */
-int32_t Reader::NormaliseImage() {
-    const int code = NormaliseCode();
-    if (code == kVirtual) virtualEnlargement_ = true;
-    if (code < kGreyFiveFourths || Normalise(code, page_, frame_, &enlarged_) != 1) return 1;
-    page_ = enlarged_.view;
-    request_->image = page_.pixels;
-    request_->bytesPerLine = uint16_t(page_.bytesPerLine);
-    request_->width = uint16_t(page_.width);
-    request_->height = uint16_t(page_.height);
-    return FrameStep();
-}
 
 int32_t Reader::ReadAndDecode() {
     RowTable rows;
