@@ -1,0 +1,99 @@
+/* The symbol reader library, libdwrd32n: finds the symbol on a page image, samples its
+ * cells, corrects and verifies the data and delivers the payload; halves images on request. */
+#ifndef DOTWEAVE_READER_H
+#define DOTWEAVE_READER_H
+
+#include <stddef.h>
+
+#include "dotweave/dotweave.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#pragma pack(push, 1)
+
+/* The reader's request, owned by the caller. The image fields are working state of the
+ * call: on return `image` is the caller's pointer again, but `bytesPerLine`, `width` and
+ * `height` may describe an enlarged copy, and `charsPerLine` holds the width used. */
+typedef struct ReadParams {
+    const uint8_t *image;      /* row r starts at image + r * bytesPerLine; row 0 at the top */
+    uint16_t bytesPerLine;     /* at least the bytes one row of `width` pixels occupies */
+    uint16_t width;            /* pixels per row */
+    uint16_t height;           /* rows */
+    uint16_t bitsPerPixel;     /* 1 (most significant bit first, 1 = light) or 8 (grey) */
+    uint16_t charsPerLine;     /* 0 = find it (stored back), else 4..84 */
+    uint16_t printResolution;  /* dpi the symbol was printed at; 0 = not given */
+    uint16_t scanResolution;   /* dpi of the scan; 0 = not given */
+    uint8_t *output;           /* receives the payload */
+    uint32_t outputLength;     /* out: payload bytes delivered */
+    ProgressCallback progress; /* may be null */
+    uint32_t outputCapacity;   /* bytes writable at output; 0 means 65,280, the least allowed */
+    uint8_t reserved[4];       /* callers set them to zero */
+    int16_t cellTable;         /* 1 = compact cell table for the resolution-based width */
+} ReadParams;
+
+/* A frame as the reader uses it: four corners in image pixels (x right, y down) in the
+ * order top left, top right, bottom left, bottom right, and the grey threshold. */
+typedef struct ReadPoint {
+    int32_t x, y;
+} ReadPoint;
+
+typedef struct ReadFrame {
+    ReadPoint tl, tr, bl, br;
+    uint8_t threshold;
+} ReadFrame;
+
+/* Detail of events 103 and 104: the sampled symbol bytes and their read status. */
+typedef struct DecodeBuffers {
+    uint8_t *data;
+    uint8_t *status;
+    uint16_t charsPerLine;
+    uint16_t zero16; /* always 0 */
+    uint32_t zero32; /* always 0 */
+} DecodeBuffers;
+
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(offsetof(ReadParams, bytesPerLine) == sizeof(void *));
+static_assert(offsetof(ReadParams, charsPerLine) == sizeof(void *) + 8);
+static_assert(offsetof(ReadParams, output) == sizeof(void *) + 14);
+static_assert(offsetof(ReadParams, outputLength) == 2 * sizeof(void *) + 14);
+static_assert(offsetof(ReadParams, progress) == 2 * sizeof(void *) + 18);
+static_assert(offsetof(ReadParams, outputCapacity) == 3 * sizeof(void *) + 18);
+static_assert(offsetof(ReadParams, cellTable) == 3 * sizeof(void *) + 26);
+static_assert(sizeof(ReadParams) == 3 * sizeof(void *) + 28);
+static_assert(sizeof(ReadFrame) == 33);
+static_assert(offsetof(DecodeBuffers, charsPerLine) == 2 * sizeof(void *));
+static_assert(sizeof(DecodeBuffers) == 2 * sizeof(void *) + 8);
+#endif
+
+/* The output buffer size every caller must provide at least. */
+#define DW_MIN_OUTPUT 65280u
+
+/* Progress events of ReadDotweave (value; detail). */
+enum {
+    DW_EV_READ_BAND = 101,     /* 1, or -3 for a band with doubtful lines; first data line of the band */
+    DW_EV_HEADER_FAILED = 102, /* 16; the 16 decoded header bytes */
+    DW_EV_CORRECTION = 103,    /* 1; DecodeBuffers */
+    DW_EV_CORRECTED = 104,     /* the result, 1 or -8; DecodeBuffers */
+    DW_EV_FRAME = 106,         /* threshold; 8 int32: TL.x, TL.y, TR.x, TR.y, BL.x, BL.y, BR.x, BR.y */
+    DW_EV_GEOMETRY = 113,      /* charsPerLine; number of data lines */
+    DW_EV_WIDTH_SEARCH = 114,  /* 1; 0 */
+    DW_EV_WIDTH_FOUND = 115    /* 1; the characters per line found */
+};
+
+/* Reads the one symbol on the page described by the request into its output buffer.
+ * Returns 1, or -1, -4, -5, -7, -8, -11, 105, -150, or a frame locator failure. */
+DW_API int32_t ReadDotweave(ReadParams *params);
+
+/* Halves the request's image in place in both directions (every second pixel of every
+ * second row) and stores the new width, height and bytesPerLine. */
+DW_API void DecreaseResolution(ReadParams *params);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

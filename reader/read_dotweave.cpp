@@ -1,0 +1,77 @@
+/* ReadDotweave's road: the request checked, the frame chosen, small characters enlarged,
+ * the symbol sampled, decoded and verified. */
+#include "reader/decode.h"
+#include "reader/polarity.h"
+#include "reader/reader_call.h"
+#include "reader/resolution_tables.h"
+#include "reader/sampler.h"
+
+#include <new>
+#include <vector>
+
+namespace dw {
+
+int32_t Reader::ReadAndDecode() {
+    RowTable rows;
+    if (!BuildRowTable(page_, &rows)) return DW_ERR_MEMORY;
+    BuildPolarityTable(page_, rows, frame_, polarity_);
+    progress_.Raise(DW_EV_FRAME, frame_.threshold, reinterpret_cast<intptr_t>(&frame_.tl));
+
+    const int32_t chars = request_->charsPerLine;
+    int32_t lines = EstimateLines(frame_, chars);
+    if (progress_.Stops(DW_EV_GEOMETRY, chars, lines)) return DW_ERR_CANCELLED;
+
+    std::vector<uint8_t> data, status;
+    try {
+        data.assign(kSampleBufferBytes, 0);
+        status.assign(kSampleBufferBytes, 0);
+    } catch (const std::bad_alloc &) {
+        return DW_ERR_MEMORY;
+    }
+    SamplerInput in;
+    in.page = &page_;
+    in.rows = &rows;
+    in.frame = frame_;
+    in.polarity = polarity_;
+    in.virtualEnlargement = virtualEnlargement_;
+    in.data = data.data();
+    in.status = status.data();
+    in.capacity = kSampleBufferBytes;
+    in.progress = &progress_;
+    Sampler sampler(in);
+    if (int32_t r = sampler.Read(chars, &lines); r != 1) return r;
+
+    alignas(8) DecodeBuffers buffers{data.data(), status.data(), uint16_t(chars), 0, 0};
+    if (progress_.Stops(DW_EV_CORRECTION, 1, reinterpret_cast<intptr_t>(&buffers))) return DW_ERR_CANCELLED;
+    const uint32_t capacity = request_->outputCapacity ? request_->outputCapacity : DW_MIN_OUTPUT;
+    /* the packed record's field is not aligned for a pointer to it */
+    uint32_t length = request_->outputLength;
+    const int32_t result = DecodeSymbol(data.data(), status.data(), uint32_t(chars), uint32_t(lines),
+                                        OutputArea{request_->output, capacity, &length}, progress_);
+    request_->outputLength = length;
+    return result;
+}
+
+int32_t Reader::Run() {
+    if (int32_t r = CheckRequest(); r != 1) return r;
+    page_ = PageView{request_->image, request_->bytesPerLine, request_->width, request_->height,
+                     request_->bitsPerPixel};
+    const uint8_t *callerImage = request_->image;
+    int32_t result = FrameStep();
+    if (result == 1) result = NormaliseImage();
+    if (result == 1) result = ReadAndDecode();
+    request_->image = callerImage;
+    return result;
+}
+
+int32_t ReadSymbol(ReadParams *request, const ReaderServices &services) {
+    if (!request || !services.locate) return DW_ERR_BAD_REQUEST;
+    try {
+        Reader reader(request, services);
+        return reader.Run();
+    } catch (...) {
+        return DW_ERR_MEMORY; /* nothing is thrown on purpose; a failed allocation is all it can be */
+    }
+}
+
+} // namespace dw

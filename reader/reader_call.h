@@ -1,0 +1,66 @@
+#pragma once
+#include "dotweave/framing.h"
+#include "dotweave/reader.h"
+#include "reader/normalise.h"
+#include "reader/page_view.h"
+#include "reader/progress.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dw {
+
+/* What a read takes from outside: the frame locator, and the memory probe that decides
+ * whether an enlarged copy of the image may be made. Tests substitute both. */
+using FrameLocator = int32_t (*)(const uint8_t *image, int32_t width, int32_t height, int32_t bytesPerLine,
+                                 int32_t pixelType, FrameCorners *candidates, int16_t *count);
+using MemoryProbe = bool (*)(size_t bytes);
+
+struct ReaderServices {
+    FrameLocator locate = nullptr; /* the library passes AutoFrame */
+    MemoryProbe probe = nullptr;   /* null: try to obtain the block and release it */
+};
+
+/* Buffer sizes fixed per call. */
+inline constexpr uint32_t kSampleBufferBytes = 327680;
+inline constexpr uint32_t kTrialBufferBytes = 65520;
+
+/* One call of ReadDotweave: the request and everything the stages share while it runs. */
+class Reader {
+public:
+    Reader(ReadParams *request, const ReaderServices &services)
+        : request_(request), services_(services), progress_(request->progress) {}
+
+    int32_t Run();
+
+    /* The frame step: candidates from the locator, one chosen by trial reads, the
+     * characters per line established. 1, 105, -150 or a locator failure. */
+    int32_t FrameStep();
+    /* Rates the current frame by trial reads at the request's width, the resolution-based
+     * width, or each width from lowest up to bound; the number of clean units, or < 0. */
+    int32_t Rate(int32_t lowest, int32_t bound);
+
+    const ReadFrame &frame() const { return frame_; }
+
+private:
+    int32_t CheckRequest() const;
+    int32_t Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t chars);
+    int NormaliseCode() const;
+    int32_t NormaliseImage();
+    int32_t ReadAndDecode();
+    bool Probe(size_t bytes) const;
+
+    ReadParams *request_;
+    ReaderServices services_;
+    Progress progress_;
+    PageView page_;
+    OwnedImage enlarged_;
+    alignas(8) ReadFrame frame_{}; /* the detail of event 106 points at its corners */
+    uint8_t polarity_[256]{};
+    bool virtualEnlargement_ = false;
+};
+
+/* ReadDotweave with the given services. */
+int32_t ReadSymbol(ReadParams *request, const ReaderServices &services);
+
+} // namespace dw

@@ -1,0 +1,89 @@
+#pragma once
+#include "dotweave/reader.h"
+#include "reader/page_view.h"
+#include "reader/progress.h"
+
+#include <cstdint>
+
+namespace dw {
+
+/* What one read (a trial of frame selection or the final read) works on. */
+struct SamplerInput {
+    const PageView *page = nullptr;
+    const RowTable *rows = nullptr;
+    ReadFrame frame{};                /* in the image's coordinates */
+    const uint8_t *polarity = nullptr; /* 256 entries */
+    bool virtualEnlargement = false;  /* address the 8-bit image as if enlarged by 3/2 */
+    uint8_t *data = nullptr;          /* symbol bytes, data line l column j at l * N + j */
+    uint8_t *status = nullptr;        /* read status of each byte */
+    uint32_t capacity = 0;            /* bytes of each of the two buffers */
+    bool trial = false;
+    const Progress *progress = nullptr; /* final mode only */
+};
+
+inline constexpr int kMaxChars = 84;
+inline constexpr int kAttempts = 63;
+
+/* The sampler: walks the symbol band by band (two line groups, one read unit per column),
+ * following rotation, skew and scale from where units were actually found. The state of one
+ * read; a new read starts with a new object. */
+class Sampler {
+public:
+    explicit Sampler(const SamplerInput &in) : in_(in) {}
+
+    /* Reads the symbol of `chars` characters per line and about *lines data lines. Final
+     * mode: 1, -5 (frame rejected) or -7 (cancelled), with the corrected line count in
+     * *lines. Trial mode: the number of units whose two codewords checked, or -5. */
+    int32_t Read(int32_t chars, int32_t *lines);
+
+    /* The 8 bytes of the read unit whose top-left cell is at (x, y): the unit's column in
+     * the four rows of the upper line group, then in those of the lower one. */
+    void SampleUnit(int32_t x, int32_t y, uint8_t b[8]) const;
+
+    /* Set-up only, for inspection: -5 or 1. */
+    int32_t SetUp(int32_t chars, int32_t lines);
+
+    /* Geometry and tracking, readable by tests. */
+    struct Geometry {
+        int32_t width, height;   /* sampled image, enlarged in virtual enlargement */
+        int64_t pitch;           /* P: one character, 1/10000 pixel */
+        int32_t xoff[9], yoff[9];
+        int32_t unit, group;     /* U = xoff[8], G = yoff[4] */
+        int64_t rowPitch;        /* R: one cell row, 1/10000 pixel */
+        int32_t skewX[9], skewY[9]; /* skew at xoff[j] and at yoff[k] */
+        int32_t colY[kMaxChars], dcol[kMaxChars];
+        int64_t lineShift;       /* X: 1/10000 pixel per data line */
+    };
+    struct Tracking {
+        uint32_t pos = 0;
+        int32_t xStart = 0, yStart = 0, xCur = 0, yCur = 0, xLast = 0, xRef = 0;
+        int32_t refLine = 0, band = 0;
+        bool lineGood = false, firstMissed = false;
+        int extent = 30;
+        int32_t clean = 0;
+    };
+    const Geometry &geometry() const { return g_; }
+    Tracking &tracking() { return t_; }
+
+    /* Decides the unit expected at (xCur, yCur), trying up to `extent` positions: 1 when
+     * one had both codewords correct, -3 otherwise. Stores six bytes and their status. */
+    int32_t DecideUnit(int extent);
+
+    /* One band whose first data line is f: 1, or -3 when it could not be sampled or its
+     * first two lines failed their row check. */
+    int32_t Band(int32_t f);
+
+private:
+    void SetSkew();
+    void SetColumnDrops(int64_t drop);
+    int32_t LineCap() const;
+
+    SamplerInput in_;
+    ReadFrame frame_{};
+    int32_t chars_ = 0, lines_ = 0;
+    Geometry g_{};
+    Tracking t_{};
+    uint8_t attempts_[kAttempts][8]{};
+};
+
+} // namespace dw

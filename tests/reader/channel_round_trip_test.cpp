@@ -1,0 +1,118 @@
+/* The whole road through the public libraries: FillGrid -> simulated print and scan ->
+ * ReadDotweave with the real frame locator. Every case either reads the payload byte for
+ * byte or fails with a code; none may report success with other bytes. */
+#include "channel/channel.h"
+#include "dotweave/reader.h"
+#include "dotweave/writer.h"
+#include "support/owned_bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace {
+
+using dw::channel::Severity;
+
+struct Case {
+    const char *name;
+    Severity severity;
+    uint16_t print, scan;   /* for the writer */
+    uint32_t scanned;       /* dpi the page is actually scanned at (0: scan) */
+    uint16_t chars, table;
+    uint32_t length;
+    double rotation;        /* NAN: the severity's own */
+    bool oneBit, negative, jpeg;
+    bool giveChars, giveResolutions;
+    bool mustRead;          /* false: a known limit, counted but not required */
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+class ChannelRoundTrip : public testing::TestWithParam<Case> {};
+
+TEST_P(ChannelRoundTrip, ReadsExactlyOrFailsHonestly) {
+    const Case &c = GetParam();
+    std::vector<uint8_t> payload(c.length);
+    std::mt19937 rng(c.length * 7 + c.chars);
+    for (auto &b : payload) b = uint8_t(rng());
+    GridParams g{};
+    g.scanResolution = c.scan;
+    g.printResolutionX = g.printResolutionY = c.print;
+    g.requestedCharsPerLine = c.chars;
+    g.cellTable = c.table;
+    g.data = payload.data();
+    g.dataLength = c.length;
+    uint16_t w = 0, h = 0;
+    ASSERT_EQ(GetGridParam(&g, &w, &h), DW_OK);
+    dw::OwnedBitmap bitmap(w, h);
+    ASSERT_EQ(FillGrid(&g, &bitmap.bitmap), DW_OK);
+
+    dw::channel::ChannelOptions o;
+    o.severity = c.severity;
+    o.printDpi = c.print;
+    o.scanDpi = c.scanned ? c.scanned : c.scan;
+    o.rotationDegrees = c.rotation;
+    o.oneBit = c.oneBit, o.negative = c.negative, o.jpeg = c.jpeg;
+    o.seed = c.length;
+    dw::channel::ChannelResult scan;
+    std::string error;
+    ASSERT_TRUE(dw::channel::PrintAndScan(bitmap.bitmap, o, &scan, &error)) << error;
+
+    std::vector<uint8_t> output(std::max<size_t>(c.length, DW_MIN_OUTPUT), 0xCD);
+    ReadParams r{};
+    r.image = scan.page.pixels.data();
+    r.bytesPerLine = uint16_t(scan.page.bytesPerLine);
+    r.width = uint16_t(scan.page.width);
+    r.height = uint16_t(scan.page.height);
+    r.bitsPerPixel = uint16_t(scan.page.bitsPerPixel);
+    r.output = output.data();
+    r.outputCapacity = uint32_t(output.size());
+    if (c.giveChars) r.charsPerLine = g.charsPerLine;
+    if (c.giveResolutions) r.printResolution = c.print, r.scanResolution = c.scan, r.cellTable = int16_t(c.table);
+    const int32_t result = ReadDotweave(&r);
+    const bool exact = result == DW_OK && r.outputLength == c.length &&
+                       std::memcmp(output.data(), payload.data(), c.length) == 0;
+    if (result == DW_OK) {
+        EXPECT_TRUE(exact) << "success reported with other bytes";
+    }
+    if (c.mustRead) {
+        EXPECT_TRUE(exact) << "result " << result;
+    }
+    std::printf("  %s: result %d, %s\n", c.name, result, exact ? "read" : "not read");
+}
+
+constexpr double kOwn = NAN;
+constexpr Severity kMild = Severity::Mild, kMedium = Severity::Medium, kHarsh = Severity::Harsh;
+
+const Case kCases[] = {
+    /* name, severity, print, scan, scanned, chars, table, length, rotation, 1-bit, negative, jpeg, chars given, resolutions given, must read */
+    {"mild_p600_s300", kMild, 600, 300, 0, 32, 0, 1000, kOwn, false, false, false, false, false, true},
+    {"medium_c84_20kB", kMedium, 600, 300, 0, 84, 0, 20000, kOwn, false, false, false, false, false, true},
+    {"medium_c84_40kB", kMedium, 600, 300, 0, 84, 0, 40000, kOwn, false, false, false, true, false, true},
+    {"medium_p1200_s600", kMedium, 1200, 600, 0, 40, 0, 3000, kOwn, false, false, false, false, false, true},
+    {"medium_p300_s300", kMedium, 300, 300, 0, 24, 0, 500, kOwn, false, false, false, false, false, true},
+    {"medium_rot3", kMedium, 600, 300, 0, 40, 0, 2000, 3.0, false, false, false, false, false, true},
+    {"medium_rotm3", kMedium, 600, 300, 0, 40, 0, 2000, -3.0, false, false, false, false, false, true},
+    {"medium_1bit", kMedium, 600, 300, 0, 40, 0, 2000, kOwn, true, false, false, false, false, true},
+    {"medium_jpeg", kMedium, 600, 300, 0, 40, 0, 2000, kOwn, false, false, true, false, false, true},
+    {"medium_chars_given", kMedium, 600, 300, 0, 40, 0, 2000, kOwn, false, false, false, true, false, true},
+    {"medium_resolutions_given", kMedium, 600, 300, 0, 40, 0, 2000, kOwn, false, false, false, false, true, true},
+    {"fax_p300_s200", kMedium, 300, 204, 200, 32, 0, 700, kOwn, false, false, false, false, false, true},
+    {"compact_p600_s400", kMedium, 600, 400, 0, 32, 1, 1200, kOwn, false, false, false, false, false, true},
+    {"compact_p1200_s300_resolutions", kMedium, 1200, 300, 0, 28, 1, 800, kOwn, false, false, false, false, true, true},
+    {"small_chars_code3", kMedium, 600, 300, 250, 24, 0, 700, kOwn, false, false, false, true, false, true},
+    {"small_chars_1bit_code4", kMedium, 600, 300, 260, 24, 0, 700, kOwn, true, false, false, true, false, true},
+    {"harsh_level", kHarsh, 600, 300, 0, 40, 0, 2000, 0.0, false, false, false, false, false, true},
+    {"harsh_own_rotation", kHarsh, 600, 300, 0, 40, 0, 2000, kOwn, false, false, false, false, false, false},
+    {"harsh_1bit_jpeg", kHarsh, 600, 300, 0, 40, 0, 2000, kOwn, true, false, true, false, false, false},
+    {"negative", kMild, 600, 300, 0, 40, 0, 2000, kOwn, false, true, false, true, false, false},
+    {"c4_1B", kMild, 600, 300, 0, 4, 0, 1, kOwn, false, false, false, false, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ChannelRoundTrip, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+
+} // namespace

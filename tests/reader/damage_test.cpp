@@ -1,0 +1,90 @@
+/* Damage on the printed symbol: what the code can carry is corrected (erasures at work),
+ * what it cannot ends in -8 or -4, never in a success with other bytes. */
+#include "channel/channel.h"
+#include "channel/damage.h"
+#include "dotweave/reader.h"
+#include "dotweave/writer.h"
+#include "support/owned_bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+
+namespace {
+
+using dw::channel::Ink;
+
+struct Case {
+    const char *name;
+    std::function<void(MonoBitmap &, int32_t w, int32_t h)> damage; /* symbol image w x h at (16, 16) */
+    bool corrected;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+class Damage : public testing::TestWithParam<Case> {};
+
+TEST_P(Damage, CorrectedOrHonestlyRefused) {
+    const Case &c = GetParam();
+    std::vector<uint8_t> payload(2000);
+    std::mt19937 rng(11);
+    for (auto &b : payload) b = uint8_t(rng());
+    GridParams g{};
+    g.scanResolution = 300;
+    g.printResolutionX = g.printResolutionY = 600;
+    g.requestedCharsPerLine = 40;
+    g.minEccLevel = 60;
+    g.data = payload.data();
+    g.dataLength = uint32_t(payload.size());
+    uint16_t w = 0, h = 0;
+    ASSERT_EQ(GetGridParam(&g, &w, &h), DW_OK);
+    dw::OwnedBitmap bitmap(w, h);
+    ASSERT_EQ(FillGrid(&g, &bitmap.bitmap), DW_OK);
+    c.damage(bitmap.bitmap, w - 32, h - 32);
+
+    dw::channel::ChannelOptions o;
+    o.severity = dw::channel::Severity::Mild;
+    dw::channel::ChannelResult scan;
+    std::string error;
+    ASSERT_TRUE(dw::channel::PrintAndScan(bitmap.bitmap, o, &scan, &error)) << error;
+    std::vector<uint8_t> output(DW_MIN_OUTPUT);
+    ReadParams r{};
+    r.image = scan.page.pixels.data();
+    r.bytesPerLine = uint16_t(scan.page.bytesPerLine);
+    r.width = uint16_t(scan.page.width);
+    r.height = uint16_t(scan.page.height);
+    r.bitsPerPixel = 8;
+    r.output = output.data();
+    r.charsPerLine = 40;
+    const int32_t result = ReadDotweave(&r);
+    const bool exact = result == DW_OK && r.outputLength == payload.size() &&
+                       std::memcmp(output.data(), payload.data(), payload.size()) == 0;
+    if (result == DW_OK) {
+        EXPECT_TRUE(exact) << "success reported with other bytes";
+    }
+    if (c.corrected) {
+        EXPECT_TRUE(exact) << "result " << result;
+    } else {
+        EXPECT_TRUE(result == DW_ERR_DATA_CRC || result == DW_ERR_HEADER_CRC) << "result " << result;
+    }
+}
+
+/* One line group is four cell rows of 6 printer dots. */
+constexpr int32_t kGroup = 4 * 6;
+
+const Case kCases[] = {
+    {"ink_blot", [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::InkBlot(b, 16 + w * 0.4, 16 + h * 0.5, 40); }, true},
+    {"white_blot", [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::InkBlot(b, 16 + w * 0.7, 16 + h * 0.3, 30, Ink::White); }, true},
+    {"scratch", [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::Scratch(b, 16 + w * 0.1, 16 + h * 0.2, 16 + w * 0.9, 16 + h * 0.8, 4, Ink::Black); }, true},
+    {"lost_line_group", [](MonoBitmap &b, int32_t, int32_t h) { dw::channel::LoseBand(b, 16 + (h / 2 / kGroup) * kGroup, kGroup); }, true},
+    {"lost_two_groups", [](MonoBitmap &b, int32_t, int32_t h) { dw::channel::LoseBand(b, 16 + (h / 3 / kGroup) * kGroup, 2 * kGroup, Ink::Black); }, true},
+    {"lost_half", [](MonoBitmap &b, int32_t, int32_t h) { dw::channel::LoseBand(b, 16 + h / 4, h / 2); }, false},
+    {"blot_over_most", [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::InkBlot(b, 16 + w / 2, 16 + h / 2, w * 0.4); }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Damage, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+
+} // namespace

@@ -1,0 +1,179 @@
+/* The sampler on a clean page with a known frame: set-up checks, geometry, bands, the
+ * trial read's early stop, the unit search and its extents. */
+#include "reader/polarity.h"
+#include "reader/resolution_tables.h"
+#include "reader/sampler.h"
+#include "reader/test_page.h"
+#include "reader/unit_decision.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class SamplerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dw::test::SymbolSpec spec;
+        spec.chars = 12, spec.length = 30; /* 12 characters, 24 lines */
+        ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+        ASSERT_EQ(symbol.params.lines, 24);
+        page = dw::test::RenderPage(symbol.bitmap->bitmap, symbol.dX, symbol.dY, dw::test::PageSpec{});
+        view = dw::PageView{page.pixels.data(), page.bytesPerLine, page.width, page.height, 8};
+        ASSERT_TRUE(dw::BuildRowTable(view, &rows));
+        dw::BuildPolarityTable(view, rows, page.frame, polarity);
+    }
+    dw::SamplerInput Input(const ReadFrame &frame, bool trial) {
+        dw::SamplerInput in;
+        in.page = &view;
+        in.rows = &rows;
+        in.frame = frame;
+        in.polarity = polarity;
+        in.data = data.data();
+        in.status = status.data();
+        in.capacity = uint32_t(data.size());
+        in.trial = trial;
+        in.progress = &progress;
+        return in;
+    }
+
+    static std::vector<std::pair<int32_t, intptr_t>> events;
+    static int32_t Record(int32_t event, int32_t value, intptr_t detail) {
+        if (event == DW_EV_READ_BAND) events.emplace_back(value, detail);
+        return 1;
+    }
+
+    dw::test::Symbol symbol;
+    dw::test::Page page;
+    dw::PageView view;
+    dw::RowTable rows;
+    uint8_t polarity[256];
+    std::vector<uint8_t> data = std::vector<uint8_t>(65520), status = std::vector<uint8_t>(65520);
+    dw::Progress progress{Record};
+};
+std::vector<std::pair<int32_t, intptr_t>> SamplerTest::events;
+
+TEST_F(SamplerTest, RejectsFramesOutsideTheImageAndBadWidths) {
+    struct Case {
+        int32_t tlx, trx, tly, trY, chars;
+    } cases[] = {
+        {100, 100, 20, 20, 12},                       /* TL.x = TR.x */
+        {100, int32_t(page.width) + 1, 20, 20, 12},   /* TR.x beyond the sampled width */
+        {-1, 300, 20, 20, 12},                        /* TL.x negative */
+        {100, 300, -1, 20, 12},                       /* TL.y above */
+        {100, 300, 20, int32_t(page.height) + 1, 12}, /* TR.y below */
+        {100, 300, 20, 20, 3},
+        {100, 300, 20, 20, 85},
+        {100, 104, 20, 20, 12},                       /* a character narrower than a pixel */
+    };
+    for (const Case &c : cases) {
+        ReadFrame f = page.frame;
+        f.tl = {c.tlx, c.tly}, f.tr = {c.trx, c.trY};
+        dw::Sampler s(Input(f, false));
+        int32_t lines = 24;
+        EXPECT_EQ(s.Read(c.chars, &lines), DW_ERR_BAD_REQUEST) << c.tlx << " " << c.trx << " " << c.chars;
+    }
+    /* the bottom corners are not tested */
+    ReadFrame f = page.frame;
+    f.bl = {-50, 100000}, f.br = {100000, -5};
+    dw::Sampler s(Input(f, false));
+    EXPECT_EQ(s.SetUp(12, 24), 1);
+}
+
+TEST_F(SamplerTest, LevelFrameHasNoSkewAndCleanReadCoversEveryLine) {
+    dw::Sampler s(Input(page.frame, false));
+    ASSERT_EQ(s.SetUp(12, 24), 1);
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(s.geometry().skewX[k], 0);
+        EXPECT_EQ(s.geometry().skewY[k], 0);
+    }
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(s.geometry().colY[i], 0);
+    EXPECT_EQ(s.geometry().unit, 24); /* 8 cells of 3 pixels */
+    EXPECT_EQ(s.geometry().group, 12);
+
+    events.clear();
+    int32_t lines = 24;
+    dw::Sampler reader(Input(page.frame, false));
+    ASSERT_EQ(reader.Read(12, &lines), 1);
+    EXPECT_EQ(lines, 24);
+    /* bands at f = 0, 3, ..., 18, seven of them, cover lines 0 to 23, all clean */
+    ASSERT_EQ(events.size(), 7u);
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].first, 1);
+        EXPECT_EQ(events[i].second, intptr_t(3 * i));
+    }
+    /* first band's upper group 203, later groups confirmed 0, the last group provisional 0 */
+    for (int j = 0; j < 12; ++j) {
+        EXPECT_EQ(status[j], 203);
+        EXPECT_EQ(status[3 * 12 + j], 0);
+        EXPECT_EQ(status[23 * 12 + j], 0);
+    }
+    EXPECT_EQ(status[24 * 12], 0xAA);
+    EXPECT_EQ(reader.tracking().clean, 7 * 12);
+}
+
+TEST_F(SamplerTest, TrialStopsAfterTheFirstCleanBand) {
+    dw::Sampler s(Input(page.frame, true));
+    int32_t lines = 24;
+    EXPECT_EQ(s.Read(12, &lines), 12);
+    EXPECT_EQ(status[5 * 12], 0);      /* band 0 wrote lines 0 to 5 */
+    EXPECT_EQ(status[6 * 12], 0xAA);   /* and nothing below */
+}
+
+TEST_F(SamplerTest, TrialOfAWrongWidthScoresLittle) {
+    dw::Sampler s(Input(page.frame, true));
+    int32_t lines = dw::EstimateLines(page.frame, 16);
+    EXPECT_LE(s.Read(16, &lines), 4);
+}
+
+struct SearchCase {
+    int32_t shift; /* expected position off the cell centres, pixels */
+    int extent;
+    int32_t result, movedBy;
+};
+
+void PrintTo(const SearchCase &c, std::ostream *os) { *os << "shift " << c.shift << " extent " << c.extent; }
+
+class UnitSearch : public SamplerTest, public testing::WithParamInterface<SearchCase> {};
+
+TEST_P(UnitSearch, FindsTheUnitWithinItsExtent) {
+    const SearchCase &c = GetParam();
+    dw::Sampler s(Input(page.frame, false));
+    ASSERT_EQ(s.SetUp(12, 24), 1);
+    dw::Sampler::Tracking &t = s.tracking();
+    t.xCur = t.xLast = page.frame.tl.x + c.shift;
+    t.yCur = page.frame.tl.y;
+    EXPECT_EQ(s.DecideUnit(c.extent), c.result);
+    if (c.result == 1) {
+        EXPECT_EQ(t.xCur, page.frame.tl.x + c.shift + c.movedBy);
+        EXPECT_EQ(t.xLast, t.xCur);
+        EXPECT_EQ(status[0], 203);
+    } else {
+        EXPECT_NE(status[0], 203);
+        EXPECT_EQ(t.yCur, page.frame.tl.y);
+    }
+}
+
+/* Cells are 3 pixels wide and sampled at their centres: one pixel off still reads. */
+INSTANTIATE_TEST_SUITE_P(Offsets, UnitSearch,
+                         testing::Values(SearchCase{0, 63, 1, 0}, SearchCase{1, 63, 1, 0},
+                                         SearchCase{2, 63, 1, -1},  /* attempt 1, (-1, 0) */
+                                         SearchCase{-2, 63, 1, 1},  /* attempt 4, (+1, 0) */
+                                         SearchCase{-4, 63, 1, 3},  /* attempt 32, (+3, 0) */
+                                         SearchCase{-4, 30, -3, 0}, /* beyond extent 30 */
+                                         SearchCase{-9, 63, -3, 0}));
+
+TEST_F(SamplerTest, ClampsAtTheImageBorder) {
+    /* A frame at the very edge reads edge pixels again instead of leaving the image. */
+    ReadFrame f{{0, 0}, {int32_t(page.width), 0}, {0, int32_t(page.height)}, {int32_t(page.width), int32_t(page.height)}, 128};
+    dw::Sampler s(Input(f, false));
+    ASSERT_EQ(s.SetUp(12, 24), 1);
+    uint8_t b[8];
+    s.SampleUnit(-50, -50, b);
+    s.SampleUnit(int32_t(page.width) + 50, int32_t(page.height) + 50, b);
+    /* the page margins are white: every sample light */
+    for (uint8_t v : b) EXPECT_EQ(v, polarity[0xFF]);
+}
+
+} // namespace
