@@ -30,12 +30,14 @@ struct Projection {
 
 class Framer {
 public:
-    explicit Framer(MemoryBudget budget = MemoryBudget{}) : budget_(budget) {}
+    explicit Framer(MemoryBudget budget = MemoryBudget{}) : budget_(budget), initialBudget_(budget.left) {}
     Framer(const Framer &) = delete;
     Framer &operator=(const Framer &) = delete;
 
     int32_t Run(const uint8_t *image, uint16_t width, uint16_t height, uint16_t bytesPerLine, uint16_t pixelType,
                 FrameCorners *candidates, int16_t *count);
+    /* Bytes of work areas obtained by the last call, all held at once at its peak. */
+    size_t Obtained() const { return initialBudget_ - budget_.left; }
 
 private:
     bool SetUp();
@@ -51,6 +53,7 @@ private:
     void RefineTopLeft(Point &tl) const;
 
     MemoryBudget budget_;
+    size_t initialBudget_;
     const uint8_t *image_ = nullptr;
     uint16_t bytesPerLine_ = 0, pixelType_ = 0;
     FrameCorners *out_ = nullptr;

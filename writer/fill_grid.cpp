@@ -1,6 +1,7 @@
 /* FillGrid: the writer's main road, from payload to a framed monochrome symbol bitmap. */
 #include "dotweave/writer.h"
 #include "writer/dots_per_cell.h"
+#include "writer/cell_widener.h"
 #include "writer/encoder.h"
 #include "writer/geometry.h"
 #include "writer/mono_raster.h"
@@ -23,26 +24,15 @@ int32_t CheckBitmap(const MonoBitmap *b, uint64_t width, uint64_t height) {
     return DW_OK;
 }
 
-/* Copies cell rows [first, first + count) enlarged to dX x dY blocks at (16, 16 + first * dY). */
-void ScaleRows(const CellImage &cells, uint32_t first, uint32_t count, uint32_t dX, uint32_t dY, MonoBitmap &b) {
-    const size_t symbolBytes = size_t{cells.bytesPerRow} * 8 * dX / 8;
+/* Copies cell rows [first, first + count) enlarged to dX x dY blocks at (16, 16 + first * dY).
+ * The margin is 16 pixels, so the symbol starts on a byte boundary. */
+void ScaleRows(const CellImage &cells, uint32_t first, uint32_t count, const CellWidener &widen, uint32_t dX,
+               uint32_t dY, MonoBitmap &b) {
+    const size_t symbolBytes = size_t{cells.bytesPerRow} * dX;
     for (uint32_t r = first; r < first + count; ++r) {
-        uint8_t *top = b.bits + (size_t{kMargin} + size_t{r} * dY) * size_t(b.bytesPerLine);
-        const uint8_t *src = cells.Row(r);
-        const uint32_t cellsPerRow = cells.bytesPerRow * 8;
-        for (uint32_t c = 0; c < cellsPerRow;) {
-            if (src[c / 8] & (0x80 >> (c % 8))) {
-                ++c;
-                continue;
-            }
-            uint32_t end = c + 1;
-            while (end < cellsPerRow && !(src[end / 8] & (0x80 >> (end % 8)))) ++end;
-            PaintBlackRun(top, kMargin + size_t{c} * dX, kMargin + size_t{end} * dX);
-            c = end;
-        }
-        /* The margin is 16 pixels, so the symbol starts on a byte boundary. */
-        for (uint32_t k = 1; k < dY; ++k)
-            std::memcpy(top + size_t(k) * size_t(b.bytesPerLine) + kMargin / 8, top + kMargin / 8, symbolBytes);
+        uint8_t *top = b.bits + (size_t{kMargin} + size_t{r} * dY) * size_t(b.bytesPerLine) + kMargin / 8;
+        widen.Widen(cells.Row(r), cells.bytesPerRow, top);
+        for (uint32_t k = 1; k < dY; ++k) std::memcpy(top + size_t(k) * size_t(b.bytesPerLine), top, symbolBytes);
     }
 }
 
@@ -72,6 +62,7 @@ int32_t Fill(GridParams *p, MonoBitmap *bitmap) {
 
     /* Bands of about 64 KB of destination, at least one row even for huge cells. */
     const uint32_t band = std::max<uint32_t>(1, uint32_t(65280 / ((width + 7) / 8)) / uint32_t(dY));
+    const CellWidener widen{uint32_t(dX)};
     int32_t result = DW_OK;
     for (uint32_t y = 0; y < cells.rows; y += band) {
         const uint32_t count = std::min(band, cells.rows - y);
@@ -79,7 +70,7 @@ int32_t Fill(GridParams *p, MonoBitmap *bitmap) {
             result = DW_ERR_CANCELLED;
             break;
         }
-        ScaleRows(cells, y, count, uint32_t(dX), uint32_t(dY), *bitmap);
+        ScaleRows(cells, y, count, widen, uint32_t(dX), uint32_t(dY), *bitmap);
     }
 
     /* Two outlines hugging the symbol: through (15, 15) and (14, 14) and their mirrors. */

@@ -1,6 +1,7 @@
 #include "dotweave/writer.h"
 #include "support/owned_bitmap.h"
 #include "writer/filler.h"
+#include "writer/symbol_sampler.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,18 @@ GridParams SmallRequest(const std::vector<uint8_t> &payload) {
     p.data = payload.data();
     p.dataLength = uint32_t(payload.size());
     p.minEccLevel = 10;
+    return p;
+}
+
+/* 6 x 6 dots per cell at 600 dpi print, 300 dpi scan. */
+GridParams Request600(const std::vector<uint8_t> &payload, uint16_t chars) {
+    GridParams p{};
+    p.scanResolution = 300;
+    p.printResolutionX = p.printResolutionY = 600;
+    p.requestedCharsPerLine = chars;
+    p.data = payload.data();
+    p.dataLength = uint32_t(payload.size());
+    p.minEccLevel = 20;
     return p;
 }
 
@@ -107,6 +120,21 @@ TEST(FillGrid, DotsPerCellOverride) {
     EXPECT_EQ(FillGrid(&noOverride, &b.bitmap), DW_ERR_RESOLUTION);
 }
 
+TEST(FillGrid, CellsWiderThanTheTableStillComeOut) {
+    /* Up to 64 dots a cell FillGrid widens by table; above, cell by cell. */
+    const std::vector<uint8_t> payload = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    for (uint16_t dots : {64, 65}) {
+        GridParams p = SmallRequest(payload);
+        p.dotsPerCell = dots;
+        OwnedBitmap b(12 * 8 * dots + 32, 32 * dots + 32);
+        ASSERT_EQ(FillGrid(&p, &b.bitmap), DW_OK) << dots;
+        EXPECT_EQ(b.White(16 + dots - 1, 16), b.White(16, 16 + dots - 1)) << "one cell, one colour";
+        const auto s = dw::DecodeCells(dw::SampleCells(b.bitmap, dots, dots, 12, 24), 12, 24);
+        EXPECT_EQ(s.badCheckLines, 0) << dots;
+        EXPECT_EQ(s.payload, payload) << dots;
+    }
+}
+
 TEST(FillGrid, FaxLengthLimitIsAGeometryFailure) {
     const std::vector<uint8_t> payload(81921, 0);
     GridParams p = SmallRequest(payload);
@@ -117,13 +145,7 @@ TEST(FillGrid, FaxLengthLimitIsAGeometryFailure) {
 
 TEST(FillGrid, ProgressRisesTo100) {
     const std::vector<uint8_t> payload(3000, 0x33);
-    GridParams p{};
-    p.scanResolution = 300;
-    p.printResolutionX = p.printResolutionY = 600;
-    p.requestedCharsPerLine = 40;
-    p.data = payload.data();
-    p.dataLength = uint32_t(payload.size());
-    p.minEccLevel = 20;
+    GridParams p = Request600(payload, 40);
     p.progress = Record;
     uint16_t w, h;
     ASSERT_EQ(GetGridParam(&p, &w, &h), DW_OK);
@@ -153,13 +175,7 @@ TEST(FillGrid, ProgressRisesTo100) {
 
 TEST(FillGrid, CancelledWhileScalingStillDrawsTheFrame) {
     const std::vector<uint8_t> payload(3000, 0x33);
-    GridParams p{};
-    p.scanResolution = 300;
-    p.printResolutionX = p.printResolutionY = 600;
-    p.requestedCharsPerLine = 12;
-    p.data = payload.data();
-    p.dataLength = uint32_t(payload.size());
-    p.minEccLevel = 20;
+    GridParams p = Request600(payload, 12);
     uint16_t w, h;
     ASSERT_EQ(GetGridParam(&p, &w, &h), DW_OK);
     p.progress = Record;

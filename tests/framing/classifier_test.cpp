@@ -1,0 +1,177 @@
+/* Cell texture counts, the class bounds and the three smoothing filters. */
+#include "framing/cell_map.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace dw {
+namespace {
+
+/* An 8-bit page converted to the working image; light(x, y) tells which pixels are light. */
+struct Image {
+    std::vector<uint8_t> grey;
+    MemoryBudget budget;
+    WorkingImage work;
+    Image(int w, int h, const std::function<bool(int, int)> &light) : grey(size_t(w) * size_t(h)) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) grey[size_t(y) * size_t(w) + size_t(x)] = light(x, y) ? 200 : 20;
+        EXPECT_TRUE(work.Obtain(uint16_t(w), uint16_t(h), budget));
+        work.ConvertGrey(grey.data(), uint16_t(w), 128);
+    }
+};
+
+TEST(CellClassifier, CountsTransitionsAtThreePixelsAndLightSamples) {
+    struct Case {
+        const char *name;
+        std::function<bool(int, int)> light;
+        int h, v, n;
+        CellClass cls;
+    } cases[] = {
+        {"all light", [](int, int) { return true; }, 0, 0, 1 + 324, CELL_FLAT},
+        {"all ink", [](int, int) { return false; }, 0, 0, 1, CELL_FLAT},
+        /* every pair 3 apart differs across: H = 81 x 4, above the upper bound */
+        {"stripes 3 wide", [](int x, int) { return (x / 3) % 2 == 0; }, 324, 0, 1 + 4 * 54, CELL_PLAIN},
+        {"one light column", [](int x, int) { return x == 0; }, 36, 0, 37, CELL_TEXTURED},
+        {"bars 3 high", [](int, int y) { return (y / 3) % 2 == 0; }, 0, 324, 1 + 4 * 54, CELL_PLAIN},
+    };
+    for (const Case &c : cases) {
+        Image img(18, 18, c.light);
+        const CellTexture t = MeasureCell(img.work, 0, 0);
+        EXPECT_EQ(t.h, c.h) << c.name;
+        EXPECT_EQ(t.v, c.v) << c.name;
+        EXPECT_EQ(t.n, c.n) << c.name;
+        EXPECT_EQ(ClassifyCell(img.work, 0, 0), c.cls) << c.name;
+    }
+}
+
+TEST(CellClassifier, BoundsOfTransitionsAndLightShare) {
+    struct Case {
+        int h, v, n;
+        CellClass cls;
+    } cases[] = {
+        {80, 0, 1, CELL_PLAIN},     /* 20 differing pairs: no texture */
+        {84, 0, 1, CELL_TEXTURED},  /* 21 pairs */
+        {256, 0, 1, CELL_TEXTURED}, /* 64 pairs */
+        {260, 0, 1, CELL_PLAIN},    /* 65 pairs */
+        {0, 84, 1, CELL_TEXTURED},  {0, 260, 1, CELL_PLAIN},
+        {16, 16, 100, CELL_FLAT},   /* uniform both ways wins over the light share */
+        {16, 20, 1, CELL_PLAIN},    {40, 40, 29, CELL_TEXTURED}, /* 7 light samples: m = 26 */
+        {40, 40, 25, CELL_PLAIN},   /* 6 light samples: m = 23 */
+        {40, 40, 81, CELL_TEXTURED}, /* m = 75 */
+        {40, 40, 85, CELL_PLAIN},   /* m = 78 */
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ClassifyTexture({c.h, c.v, c.n}), c.cls) << c.h << " " << c.v << " " << c.n;
+}
+
+/* A map of an all-light image (every cell flat) whose textured layer the test sets. */
+struct Map {
+    Image img;
+    MemoryBudget budget;
+    CellMap map;
+    Map(int cellsX, int cellsY) : img(cellsX * 18, cellsY * 18, [](int, int) { return true; }) {
+        EXPECT_TRUE(map.Build(img.work, budget));
+    }
+    /* cell (cx, cy) is at map position (cx + 2, cy + 2) */
+    void Set(int cx, int cy, uint8_t v = 1) { map.SetTextured(cx + 2, cy + 2, v); }
+    int Get(int cx, int cy) const { return map.Textured(cx + 2, cy + 2); }
+    int Count() const {
+        int n = 0;
+        for (int r = 0; r < map.Down(); ++r)
+            for (int c = 0; c < map.Across(); ++c) n += map.Textured(c, r);
+        return n;
+    }
+};
+
+TEST(CellMap, FlatImageHasNoTexture) {
+    Map m(10, 8);
+    EXPECT_EQ(m.map.CellsX(), 10);
+    EXPECT_EQ(m.map.Across(), 14);
+    EXPECT_EQ(m.map.Down(), 12);
+    EXPECT_EQ(m.Count(), 0);
+    EXPECT_TRUE(m.map.Flat(2, 2));
+    EXPECT_FALSE(m.map.Flat(1, 1)); /* the margin is never classified */
+}
+
+TEST(CellMap, TexturedBlockSurvivesAndLonelyCellGoes) {
+    /* cells with one light column are textured by their light share */
+    Image img(30 * 18, 20 * 18, [](int x, int y) {
+        const int cx = x / 18, cy = y / 18;
+        const bool block = cx >= 5 && cx < 20 && cy >= 4 && cy < 16;
+        const bool lonely = cx == 25 && cy == 10;
+        return (block || lonely) ? x % 18 == 0 : true;
+    });
+    MemoryBudget budget;
+    CellMap map;
+    ASSERT_TRUE(map.Build(img.work, budget));
+    EXPECT_EQ(map.Textured(25 + 2, 10 + 2), 0);
+    EXPECT_EQ(map.Textured(12 + 2, 10 + 2), 1);
+    EXPECT_EQ(map.Textured(4 + 2, 10 + 2), 0);
+}
+
+TEST(CellMap, NeighbourFilter) {
+    Map m(10, 10);
+    m.Set(1, 1); /* isolated: goes */
+    /* (6, 6) unset with 7 set neighbours: joins */
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && !(dx == 1 && dy == 1)) m.Set(6 + dx, 6 + dy);
+    m.map.NeighbourFilter();
+    EXPECT_EQ(m.Get(1, 1), 0);
+    EXPECT_EQ(m.Get(6, 6), 1);
+    EXPECT_EQ(m.Get(7, 7), 0); /* 2 set neighbours: left as it was */
+
+    Map k(10, 10);
+    /* (4, 4) with exactly 6 neighbours, set and unset */
+    const int ring[6][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}};
+    for (auto &d : ring) k.Set(4 + d[0], 4 + d[1]);
+    k.map.NeighbourFilter();
+    EXPECT_EQ(k.Get(4, 4), 0);
+    k.Set(4, 4);
+    for (auto &d : ring) k.Set(4 + d[0], 4 + d[1]);
+    k.map.NeighbourFilter();
+    EXPECT_EQ(k.Get(4, 4), 1);
+
+    /* the range stops two cells short of the last row and column: cell 8 is map 10 */
+    Map e(10, 10);
+    e.Set(9, 9);
+    e.Set(8, 5);
+    e.map.NeighbourFilter();
+    EXPECT_EQ(e.Get(9, 9), 1);
+    EXPECT_EQ(e.Get(8, 5), 1);
+}
+
+TEST(CellMap, NeighbourFilterIdleOnTwoCellImages) {
+    Map m(2, 2); /* 36 x 36 pixels */
+    m.Set(0, 0);
+    m.map.NeighbourFilter();
+    EXPECT_EQ(m.Get(0, 0), 1);
+}
+
+TEST(CellMap, MajorityAndErosion) {
+    Map m(12, 12);
+    /* 21 of 25 around (5, 5): set by majority; window at (9, 9) with 9 set: cleared */
+    for (int y = 3; y <= 7; ++y)
+        for (int x = 3; x <= 7; ++x)
+            if (!((x == 5 && y == 5) || (x == 3 && y == 3) || (x == 7 && y == 7) || (x == 3 && y == 7))) m.Set(x, y);
+    m.map.MajorityFilter();
+    EXPECT_EQ(m.Get(5, 5), 1);
+
+    Map e(12, 12);
+    /* a 3 x 4 block: 12 set cells in any 7 x 7 window, fewer than 15: eroded away */
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 7; ++x) e.Set(x, y);
+    e.map.ErosionFilter();
+    EXPECT_EQ(e.Count(), 0);
+    Map f(12, 12);
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) f.Set(x, y); /* 16 cells */
+    f.map.ErosionFilter();
+    EXPECT_EQ(f.Get(5, 5), 1);
+    EXPECT_EQ(f.Count(), 16);
+}
+
+} // namespace
+} // namespace dw

@@ -1,0 +1,182 @@
+/* FillGrid symbols on page images, placed, turned and scanned down: the candidates'
+ * corners lie within a few pixels of the true frame, and the grey threshold splits ink
+ * from paper. */
+#include "dotweave/framing.h"
+#include "test_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace dw {
+namespace {
+
+using namespace dw::test;
+
+constexpr uint8_t kInk = 30, kPaper = 235;
+constexpr double kTolerance = 6; /* pixels at 300 dpi */
+/* Turned by 45 degrees, the corner margins point along the axes, not into the frame; a
+ * 600 dpi frame is one scan pixel wide, which the blur may lift above 128, and the edge
+ * is then that of the cells just inside. */
+constexpr double kToleranceTurned = 8, kToleranceDownscaled = 9;
+
+struct Found {
+    int32_t result;
+    int16_t count;
+    ::FrameCorners frames[10];
+};
+
+Found Locate(const GreyPage &page, bool bits) {
+    Found f{};
+    if (bits) {
+        const BitPage b = ToBits(page, 3);
+        f.result = AutoFrame(b.bits.data(), b.width, b.height, b.bytesPerLine, 1, f.frames, &f.count);
+    } else {
+        f.result = AutoFrame(page.pixels.data(), page.width, page.height, page.stride, 8, f.frames, &f.count);
+    }
+    return f;
+}
+
+/* Largest distance from a true corner to the nearest corner of the candidate: a frame
+ * turned by 45 degrees has no natural top left. */
+double SetError(const ::FrameCorners &c, const std::array<PointF, 4> &truth) {
+    const int32_t xy[4][2] = {{c.x0, c.y0}, {c.x1, c.y1}, {c.x2, c.y2}, {c.x3, c.y3}};
+    double worst = 0;
+    for (const PointF &t : truth) {
+        double best = 1e9;
+        for (const auto &p : xy) best = std::min(best, std::hypot(p[0] + 0.5 - t.x, p[1] + 0.5 - t.y));
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+/* The best candidate for the truth, or -1 */
+int Match(const Found &f, const std::array<PointF, 4> &truth, bool anyOrder, double *error) {
+    int best = -1;
+    *error = 1e9;
+    for (int i = 0; i < f.count; ++i) {
+        const double e = anyOrder ? SetError(f.frames[i], truth) : CornerError(f.frames[i], truth);
+        if (e < *error) *error = e, best = i;
+    }
+    return best;
+}
+
+std::string DescribeCorners(const ::FrameCorners &c, const std::array<PointF, 4> &truth) {
+    char buf[300];
+    std::snprintf(buf, sizeof buf, ": found (%d,%d) (%d,%d) (%d,%d) (%d,%d), true (%.1f,%.1f) (%.1f,%.1f) (%.1f,%.1f) (%.1f,%.1f)",
+                  c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, truth[0].x, truth[0].y, truth[1].x, truth[1].y,
+                  truth[2].x, truth[2].y, truth[3].x, truth[3].y);
+    return buf;
+}
+
+struct PageCase {
+    const char *name;
+    double angle;
+    bool bits, downscaled, text;
+};
+
+void PrintTo(const PageCase &c, std::ostream *os) { *os << c.name; }
+
+class Pages : public testing::TestWithParam<PageCase> {};
+
+TEST_P(Pages, FrameFoundNearItsTrueCorners) {
+    const PageCase &c = GetParam();
+    const int scale = c.downscaled ? 2 : 1;
+    /* 600 dpi prints for the downscaled pages: 6 dots per cell, 3 scan pixels */
+    const Symbol s = c.downscaled ? MakeSymbol(600, 300, 24, 1500, 2) : MakeSymbol(300, 300, 24, 1500, 2);
+    GreyPage page(1100 * scale, 900 * scale, kPaper);
+    const Placement where{{260.3 * scale, 230.6 * scale}, c.angle};
+    PlaceBitmap(page, s.bitmap, where, kInk, kPaper);
+    if (c.text) {
+        DrawText(page, 60 * scale, 40 * scale, 900 * scale, 3, 24 * scale, 11, kInk);           /* above */
+        DrawText(page, 60 * scale, 240 * scale, 150 * scale, 12, 24 * scale, 12, kInk);         /* beside */
+        DrawText(page, 940 * scale, 240 * scale, 140 * scale, 12, 24 * scale, 13, kInk);        /* beside */
+    }
+    std::array<PointF, 4> truth = TrueCorners(s.bitmap, where);
+    if (c.downscaled) {
+        page = Downscale2(page);
+        for (PointF &t : truth) t = PointF{t.x / 2, t.y / 2};
+    }
+    Blur(page);
+    const Found f = Locate(page, c.bits);
+    EXPECT_EQ(f.result, DW_OK);
+    double error = 0;
+    const int i = Match(f, truth, std::fabs(c.angle) > 20, &error);
+    ASSERT_GE(i, 0) << c.name << ": no candidate";
+    const double tolerance = c.downscaled ? kToleranceDownscaled : std::fabs(c.angle) > 20 ? kToleranceTurned : kTolerance;
+    EXPECT_LE(error, tolerance) << c.name << DescribeCorners(f.frames[i], truth);
+    if (!c.bits) {
+        EXPECT_GT(f.frames[i].threshold, kInk + 20) << c.name;
+        EXPECT_LT(f.frames[i].threshold, kPaper - 20) << c.name;
+    } else {
+        EXPECT_GT(f.frames[i].threshold, 30) << c.name; /* about half the cells are white */
+        EXPECT_LT(f.frames[i].threshold, 70) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placed, Pages,
+    testing::Values(PageCase{"upright grey", 0, false, false, false}, PageCase{"upright bits", 0, true, false, false},
+                    PageCase{"+1 grey", 1, false, false, false}, PageCase{"-1 bits", -1, true, false, false},
+                    PageCase{"+3 bits", 3, true, false, false}, PageCase{"-3 grey", -3, false, false, false},
+                    PageCase{"45 grey", 45, false, false, false}, PageCase{"45 bits", 45, true, false, false},
+                    PageCase{"600 to 300 grey", 0.5, false, true, false},
+                    PageCase{"600 to 300 bits", -2, true, true, false},
+                    PageCase{"text grey", 1, false, false, true}, PageCase{"text bits", -1, true, false, true},
+                    PageCase{"text 600 to 300", 2, false, true, true}),
+    [](const testing::TestParamInfo<PageCase> &info) {
+        std::string n = info.param.name;
+        for (char &ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(Pages, TwoSymbolsSideBySide) {
+    const Symbol a = MakeSymbol(300, 300, 16, 600, 4), b = MakeSymbol(300, 300, 16, 600, 5);
+    GreyPage page(1200, 700, kPaper);
+    const Placement pa{{100.5, 150.5}, 1}, pb{{100.5 + a.bitmap.width + 120, 160.5}, -1};
+    PlaceBitmap(page, a.bitmap, pa, kInk, kPaper);
+    PlaceBitmap(page, b.bitmap, pb, kInk, kPaper);
+    Blur(page);
+    for (bool bits : {false, true}) {
+        const Found f = Locate(page, bits);
+        ASSERT_EQ(f.count, 2) << bits;
+        double e = 0;
+        EXPECT_GE(Match(f, TrueCorners(a.bitmap, pa), false, &e), 0);
+        EXPECT_LE(e, kTolerance) << bits;
+        EXPECT_GE(Match(f, TrueCorners(b.bitmap, pb), false, &e), 0);
+        EXPECT_LE(e, kTolerance) << bits;
+    }
+}
+
+TEST(Pages, MoreThanTenFramesGiveTheFirstTen) {
+    /* a 4 x 3 grid of twelve symbols */
+    const Symbol s = MakeSymbol(300, 300, 12, 200, 6);
+    GreyPage page(4 * (s.bitmap.width + 80) + 80, 3 * (s.bitmap.height + 80) + 80, kPaper);
+    std::vector<std::array<PointF, 4>> truths;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const Placement p{{80.0 + c * (s.bitmap.width + 80), 80.0 + r * (s.bitmap.height + 80)}, 0};
+            PlaceBitmap(page, s.bitmap, p, kInk, kPaper);
+            truths.push_back(TrueCorners(s.bitmap, p));
+        }
+    Blur(page);
+    const Found f = Locate(page, false);
+    EXPECT_EQ(f.result, DW_OK);
+    ASSERT_EQ(f.count, 10);
+    /* every candidate is one of the symbols, no symbol twice */
+    std::vector<int> used(truths.size(), 0);
+    for (int i = 0; i < f.count; ++i) {
+        int hit = -1;
+        for (size_t t = 0; t < truths.size(); ++t)
+            if (CornerError(f.frames[i], truths[t]) <= kTolerance) hit = int(t);
+        ASSERT_GE(hit, 0) << "candidate " << i;
+        EXPECT_EQ(used[size_t(hit)]++, 0) << "symbol " << hit;
+    }
+}
+
+} // namespace
+} // namespace dw

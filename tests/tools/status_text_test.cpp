@@ -1,0 +1,41 @@
+#include "tools/status_text.h"
+
+#include <gtest/gtest.h>
+
+namespace dw::cli {
+namespace {
+
+TEST(StatusText, EventLines) {
+    const int32_t corners[8] = {10, 20, 300, 22, 8, 398, 298, 400};
+    struct Case {
+        int32_t event, value;
+        intptr_t detail;
+        const char *line;
+    } cases[] = {
+        {101, -3, 17, "Read line #17 - errors"},
+        {101, 0, 17, ""},
+        {101, 1, 17, ""},
+        {111, 40, 0, "Decrypting 40 %"},
+        {110, 7, 0, "Decompressing 7 %"},
+        {106, 128, intptr_t(corners), "Threshold 128 Corners : (10,20),(300,22),(8,398),(298,400)"},
+        {113, 40, 96, ""},
+        {114, 1, 0, "Calculating characters per line..."},
+        {115, 1, 48, "Characters per Line:  48"},
+        {102, 16, 0, "Block header failure"},
+        {103, 1, 0, "Correction..."},
+        {104, -8, 0, "End of correction"},
+        {105, 1, 0, ""},
+    };
+    for (const Case &c : cases) EXPECT_EQ(EventLine(c.event, c.value, c.detail), c.line) << c.event << "/" << c.value;
+}
+
+TEST(StatusText, ResultTexts) {
+    EXPECT_EQ(ResultStatusText(1), "Result : OK ");
+    EXPECT_EQ(ResultStatusText(-3), ResultStatusText(-4));
+    EXPECT_EQ(ResultStatusText(-8), "After error correction, control sum to data is incorrect");
+    EXPECT_EQ(ResultStatusText(-10), "Password to decode data is wrong");
+    for (int32_t code : {0, 2, 105, -2, -150}) EXPECT_EQ(ResultStatusText(code), "Unknown error") << code;
+}
+
+} // namespace
+} // namespace dw::cli

@@ -1,0 +1,49 @@
+#include "tools/status_text.h"
+
+#include <cstdio>
+
+namespace dw::cli {
+
+std::string EventLine(int32_t event, int32_t value, intptr_t detail) {
+    char line[256];
+    switch (event) {
+    case 101:
+        if (value != -3) return {};
+        std::snprintf(line, sizeof line, "Read line #%d - errors", int(detail));
+        return line;
+    case 102: return "Block header failure";
+    case 103: return "Correction...";
+    case 104: return "End of correction";
+    case 106: {
+        const int32_t *c = reinterpret_cast<const int32_t *>(detail);
+        if (!c) return {};
+        std::snprintf(line, sizeof line, "Threshold %d Corners : (%d,%d),(%d,%d),(%d,%d),(%d,%d)", int(value), c[0], c[1],
+                      c[2], c[3], c[4], c[5], c[6], c[7]);
+        return line;
+    }
+    case 110: std::snprintf(line, sizeof line, "Decompressing %d %%", int(value)); return line;
+    case 111: std::snprintf(line, sizeof line, "Decrypting %d %%", int(value)); return line;
+    case 114: return "Calculating characters per line...";
+    case 115: std::snprintf(line, sizeof line, "Characters per Line:  %d", int(detail)); return line;
+    default: return {};
+    }
+}
+
+std::string ResultStatusText(int32_t result) {
+    switch (result) {
+    case 1: return "Result : OK ";
+    case -1: return "Not enough memory to complete the process";
+    case -3:
+    case -4: return "Serious error while reading, or too much noise";
+    case -5: return "One of the reading parameters is inadequate";
+    case -6: return "Failed to decompress data";
+    case -7: return "Reading aborted by callback function";
+    case -8: return "After error correction, control sum to data is incorrect";
+    case -9: return "Failed to frame the Lumaglyph image";
+    case -10: return "Password to decode data is wrong";
+    case -11: return "Wrong image type";
+    default: return "Unknown error";
+    }
+}
+
+} // namespace dw::cli
