@@ -6,11 +6,6 @@
 #include <algorithm>
 
 namespace dw {
-namespace {
-
-int64_t Round(int64_t v, bool negative) { return (v + (negative ? -5000 : 5000)) / 10000; }
-
-} // namespace
 
 int32_t Sampler::Band(int32_t f) {
     const int32_t n = chars_;
@@ -27,7 +22,7 @@ int32_t Sampler::Band(int32_t f) {
         if (t_.refLine == f - 3)
             t_.xStart -= g_.dcol[0] / 2;
         else
-            t_.xStart = t_.xRef - Round((f - t_.refLine) * g_.lineShift, g_.lineShift <= 0);
+            t_.xStart = t_.xRef - ToPixels((f - t_.refLine) * g_.lineShift, g_.lineShift <= 0);
     }
     t_.xCur = t_.xStart;
     t_.xLast = t_.xCur;
@@ -59,7 +54,7 @@ int32_t Sampler::Band(int32_t f) {
                 t_.yStart = t_.yCur - drop;
                 t_.firstMissed = false;
                 if (t_.refLine == 0) {
-                    t_.xRef = t_.xCur - Round(g_.pitch * i, false);
+                    t_.xRef = t_.xCur - ToPixels(g_.pitch * i, false);
                     t_.refLine = f;
                 }
             }

@@ -22,6 +22,10 @@ struct SamplerInput {
 };
 
 inline constexpr int kMaxChars = 84;
+
+/* A length in 1/10000 pixel to whole pixels, to the nearest: 5000 added, or subtracted
+ * where the quantity is negative (or, as the sampler's rules have it, not positive). */
+inline int64_t ToPixels(int64_t v, bool negative) { return (v + (negative ? -5000 : 5000)) / 10000; }
 inline constexpr int kAttempts = 63;
 
 /* The sampler: walks the symbol band by band (two line groups, one read unit per column),
@@ -40,7 +44,8 @@ public:
      * the four rows of the upper line group, then in those of the lower one. */
     void SampleUnit(int64_t x, int64_t y, uint8_t b[8]) const;
 
-    /* Set-up only, for inspection: -5 or 1. */
+    /* The set-up that Read starts with: the frame checked, the geometry and tracking
+     * computed, the buffers cleared. 1 or -5. */
     int32_t SetUp(int32_t chars, int32_t lines);
 
     /* Geometry and tracking, readable by tests. Positions are 64-bit: a degenerate frame

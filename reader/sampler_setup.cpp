@@ -6,12 +6,6 @@
 #include <cstring>
 
 namespace dw {
-namespace {
-
-/* Rounds a value in 1/10000 pixel to the nearest pixel, halves away from zero. */
-int64_t RoundTenThousandths(int64_t v, bool negative) { return (v + (negative ? -5000 : 5000)) / 10000; }
-
-} // namespace
 
 void Sampler::SetSkew() {
     /* Minus the rise of the top edge over i pixels, at the offsets the unit uses. */
@@ -23,7 +17,7 @@ void Sampler::SetSkew() {
 }
 
 void Sampler::SetColumnDrops(int64_t step) {
-    for (int i = 0; i < chars_; ++i) g_.colY[i] = RoundTenThousandths(i * step, step <= 0);
+    for (int i = 0; i < chars_; ++i) g_.colY[i] = ToPixels(i * step, step <= 0);
     for (int i = 0; i + 1 < chars_; ++i) g_.dcol[i] = g_.colY[i + 1] - g_.colY[i];
     g_.dcol[chars_ - 1] = 0;
 }
