@@ -6,5 +6,6 @@ namespace dw::cli {
 int RunEncode(int argc, char **argv);
 int RunInfo(int argc, char **argv);
 int RunPrint(int argc, char **argv);
+int RunDecode(int argc, char **argv);
 
 } // namespace dw::cli

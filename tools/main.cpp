@@ -11,6 +11,7 @@ const char *const kUsage =
     "usage: dotweave COMMAND [options]\n\n"
     "Commands:\n"
     "  encode INPUT -o OUTPUT   store a document as a symbol image or a page to print\n"
+    "  decode IMAGE [-o DIR]    read the symbol on a scanned page back into its document\n"
     "  print INPUT              print a document's symbol, or a symbol image, with CUPS\n"
     "  info [INPUT]             print the symbol geometry for a payload, write nothing\n\n"
     "'dotweave COMMAND --help' describes a command's options.\n\n"
@@ -32,6 +33,7 @@ int main(int argc, char **argv) {
     if (!std::strcmp(command, "encode")) return RunEncode(argc - 1, argv + 1);
     if (!std::strcmp(command, "info")) return RunInfo(argc - 1, argv + 1);
     if (!std::strcmp(command, "print")) return RunPrint(argc - 1, argv + 1);
+    if (!std::strcmp(command, "decode")) return RunDecode(argc - 1, argv + 1);
     std::fprintf(stderr, "dotweave: unknown command '%s'\n%s", command, kUsage);
     return kExitUsage;
 }

@@ -40,7 +40,7 @@ const Sample kSamples[] = {
     {"scanned", "medium-minus-3deg", 600, 300, 40, 4000, Severity::Medium, -3.0, false, false, false, Damage::None},
     {"scanned", "medium-jpeg", 600, 300, 48, 6000, Severity::Medium, 0.7, false, false, true, Damage::None},
     {"scanned", "medium-one-bit", 600, 300, 40, 3000, Severity::Medium, 0.5, true, false, false, Damage::None},
-    {"scanned", "mild-negative", 600, 300, 32, 2000, Severity::Mild, 0.3, false, true, false, Damage::None},
+    {"negative", "mild-negative", 600, 300, 32, 2000, Severity::Mild, 0.3, false, true, false, Damage::None},
     {"damaged", "ink-blot", 600, 300, 40, 4000, Severity::Mild, 0.3, false, false, false, Damage::Blot},
     {"damaged", "scratch", 600, 300, 40, 4000, Severity::Mild, 0.3, false, false, false, Damage::Scratch},
     {"damaged", "lost-line-group", 600, 300, 40, 4000, Severity::Mild, 0.3, false, false, false, Damage::LostBand},
@@ -131,7 +131,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    for (const char *set : {"clean", "scanned", "damaged", "harsh", "false-positive"}) mkdir((dir + "/" + set).c_str(), 0755);
+    for (const char *set : {"clean", "scanned", "damaged", "harsh", "negative", "false-positive"}) mkdir((dir + "/" + set).c_str(), 0755);
     uint32_t seed = 1;
     for (const Sample &s : kSamples)
         if (!MakeSample(dir, s, seed++)) return std::fprintf(stderr, "make_samples: %s failed\n", s.name), 1;

@@ -1,0 +1,229 @@
+/* dotweave decode: reads the symbol on a page image back into the document it holds. */
+#include "document/file_name.h"
+#include "document/pack.h"
+#include "document/safe_write.h"
+#include "dotweave/framing.h"
+#include "dotweave/reader.h"
+#include "imaging/page_image.h"
+#include "support/page_request.h"
+#include "tools/commands.h"
+#include "tools/debug_image.h"
+#include "tools/exit_codes.h"
+#include "tools/file_io.h"
+#include "tools/json.h"
+#include "tools/option_table.h"
+#include "tools/password_input.h"
+#include "tools/result_text.h"
+#include "tools/status_text.h"
+#include "tools/symbol_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace dw::cli {
+namespace {
+
+enum { kOptVerbose = 700, kOptDebugImage, kOptOverwrite, kOptRawOut, kOptPasswordFileIn, kOptPasswordFdIn };
+const char *const kUsage = "usage: dotweave decode IMAGE [-o DIR] [options]\n";
+
+void PrintHelp() {
+    std::printf("%s\nReads the symbol on a scanned page (any image format; \"-\" = standard input) and\n"
+                "writes the document it holds under its stored name into DIR (default: the current\n"
+                "directory), asking for the password of an encrypted document.\n\n"
+                "  -o, --output DIR        where the document goes (with --raw: the file, \"-\" = stdout)\n"
+                "      --raw               write the payload as read, without unpacking a document\n"
+                "      --overwrite         replace a file of the document's name\n"
+                "      --password-file F   the password is F's first line\n"
+                "      --password-fd N     the password is the first line read from descriptor N\n"
+                "  -c, --chars N           characters per line of the symbol (default: found)\n"
+                "  -p, --print-dpi N       resolution the symbol was printed at\n"
+                "  -s, --scan-dpi N        resolution of the scan (default: the image file's)\n"
+                "      --compact           the symbol uses the compact cell table\n"
+                "  -v, --verbose           show the reader's status lines\n"
+                "      --json              print the result as JSON on standard output\n"
+                "      --debug-image FILE  draw the candidate frames, the frame taken and the\n"
+                "                          read-status map over the page\n"
+                "  -h, --help              this help\n",
+                kUsage);
+}
+
+/* What the progress events of one read leave behind; the callback has no user pointer. */
+struct ReadWatch {
+    bool verbose = false;
+    ReadTrace trace;
+};
+ReadWatch *watch = nullptr;
+
+int32_t WatchProgress(int32_t event, int32_t value, intptr_t detail) {
+    if (!watch) return 1;
+    if (watch->verbose)
+        if (const std::string line = EventLine(event, value, detail); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+    if (event == DW_EV_FRAME && detail) {
+        std::memcpy(watch->trace.frame, reinterpret_cast<const int32_t *>(detail), sizeof watch->trace.frame);
+        watch->trace.frameTaken = true;
+    } else if (event == DW_EV_GEOMETRY) {
+        watch->trace.charsPerLine = uint16_t(value);
+        watch->trace.dataLines = uint32_t(detail);
+    } else if (event == DW_EV_CORRECTED && detail) {
+        const DecodeBuffers *buffers = reinterpret_cast<const DecodeBuffers *>(detail);
+        const size_t size = size_t(watch->trace.charsPerLine) * watch->trace.dataLines;
+        if (buffers->status && size <= DW_MAX_PAYLOAD) watch->trace.status.assign(buffers->status, buffers->status + size);
+    }
+    return 1;
+}
+
+int ExitForDocument(int32_t result) {
+    switch (result) {
+    case DW_ERR_CHECK_VALUE:
+    case DW_ERR_CANCELLED: return kExitPassword;
+    case DW_ERR_MEMORY: return kExitFailure;
+    default: return kExitBadDocument;
+    }
+}
+
+const char *DocumentFailure(int32_t result) {
+    switch (result) {
+    case DW_ERR_CHECK_VALUE: return "Password to decode data is wrong";
+    case DW_ERR_CANCELLED: return "no password was given";
+    case DW_ERR_DECOMPRESS:
+    case DW_NOT_COMPRESSED: return "Failed to decompress data";
+    default: return "the decoded data is not a valid document";
+    }
+}
+
+} // namespace
+
+int RunDecode(int argc, char **argv) {
+    const auto longOptions = JoinOptions({{"output", required_argument, nullptr, 'o'},
+                                          {"raw", no_argument, nullptr, kOptRawOut},
+                                          {"overwrite", no_argument, nullptr, kOptOverwrite},
+                                          {"password-file", required_argument, nullptr, kOptPasswordFileIn},
+                                          {"password-fd", required_argument, nullptr, kOptPasswordFdIn},
+                                          {"verbose", no_argument, nullptr, 'v'},
+                                          {"json", no_argument, nullptr, kOptJson},
+                                          {"debug-image", required_argument, nullptr, kOptDebugImage},
+                                          {"help", no_argument, nullptr, 'h'}},
+                                         {kSymbolLongOptions});
+    SymbolOptions symbol;
+    symbol.printDpiX = symbol.scanDpi = 0;
+    PasswordSource passwordSource;
+    std::string output, debugImage, error;
+    bool raw = false, overwrite = false, json = false, scanGiven = false;
+    ReadWatch readWatch;
+    optind = 1;
+    for (int c; (c = getopt_long(argc, argv, "o:vhc:p:s:", longOptions.data(), nullptr)) != -1;) {
+        switch (c) {
+        case 'o': output = optarg; break;
+        case kOptRawOut: raw = true; break;
+        case kOptOverwrite: overwrite = true; break;
+        case kOptPasswordFileIn: passwordSource.file = optarg; break;
+        case kOptPasswordFdIn: passwordSource.fd = std::atoi(optarg); break;
+        case 'v': readWatch.verbose = true; break;
+        case kOptJson: json = true; break;
+        case kOptDebugImage: debugImage = optarg; break;
+        case 'h': return PrintHelp(), kExitOk;
+        default:
+            if (c == 's') scanGiven = true;
+            if (ApplySymbolOption(c, optarg, &symbol, &error) == OptionUse::Taken) break;
+            if (!error.empty()) std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
+            std::fprintf(stderr, "%sTry 'dotweave decode --help'.\n", kUsage);
+            return kExitUsage;
+        }
+    }
+    if (optind + 1 != argc) return std::fprintf(stderr, "dotweave decode: one image expected\n%s", kUsage), kExitUsage;
+
+    PageImage page;
+    if (!LoadPageImage(argv[optind], &page, &error)) {
+        std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
+        return kExitIo;
+    }
+    if (page.width > 65535 || page.height > 65535 || page.bytesPerLine > 65535) {
+        std::fprintf(stderr, "dotweave decode: the image is larger than 65535 pixels or bytes a row\n");
+        return kExitFailure;
+    }
+
+    std::vector<uint8_t> decoded(DW_MAX_PAYLOAD);
+    ReadParams request = RequestForPage(page, decoded.data(), uint32_t(decoded.size()));
+    request.charsPerLine = symbol.charsPerLine;
+    request.printResolution = symbol.printDpiX;
+    request.scanResolution = scanGiven ? symbol.scanDpi : uint16_t(page.dpiX);
+    request.cellTable = symbol.compact ? 1 : 0;
+    request.progress = WatchProgress;
+    watch = &readWatch;
+    const int32_t result = ReadDotweave(&request);
+    watch = nullptr;
+
+    if (!debugImage.empty()) {
+        FrameCorners candidates[DW_MAX_FRAMES];
+        int16_t count = 0;
+        if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates, &count) == DW_OK)
+            for (int i = 0; i < count && i < DW_MAX_FRAMES; ++i) {
+                const FrameCorners &f = candidates[i];
+                readWatch.trace.candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
+            }
+        PlaceFrameOnPage(&readWatch.trace, page.width, request.width);
+        if (!WriteDebugImage(debugImage, page, readWatch.trace, &error)) std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
+    }
+    if (readWatch.verbose) std::fprintf(stderr, "%s\n", ResultStatusText(result).c_str());
+    if (result != DW_OK) {
+        const std::string status = ResultStatusText(result);
+        std::fprintf(stderr, "dotweave decode: %s (%s)\n", status.c_str(), ResultText(result));
+        if (json) std::printf("{\"result\":%d,\"text\":%s}\n", result, JsonString(status).c_str());
+        return ExitCodeFor(result);
+    }
+    decoded.resize(request.outputLength);
+
+    if (raw) {
+        if (!WriteWholeFile(output.empty() ? "-" : output, decoded, &error)) {
+            std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
+            return kExitIo;
+        }
+        if (json) std::printf("{\"result\":1,\"bytes\":%zu,\"charsPerLine\":%u}\n", decoded.size(), request.charsPerLine);
+        return kExitOk;
+    }
+
+    bool wrongPassword = false;
+    const PasswordSource source = passwordSource;
+    auto askPassword = [&](int attempt, std::string *password) -> int32_t {
+        if (attempt > 1) {
+            std::fprintf(stderr, "dotweave decode: Password to decode data is wrong\n");
+            /* a file or descriptor gives the same password again */
+            if (!source.file.empty() || source.fd >= 0) return wrongPassword = true, 0;
+        }
+        std::string why;
+        if (ReadPassword(source, "Password: ", false, password, &why)) return 1;
+        std::fprintf(stderr, "dotweave decode: %s\n", why.c_str());
+        return 0;
+    };
+    UnpackedDocument document;
+    int32_t unpacked = UnpackDocument(decoded, askPassword, nullptr, &document);
+    if (unpacked == DW_ERR_CANCELLED && wrongPassword) unpacked = DW_ERR_CHECK_VALUE;
+    if (unpacked != DW_OK) {
+        std::fprintf(stderr, "dotweave decode: %s\n", DocumentFailure(unpacked));
+        if (json) std::printf("{\"result\":%d,\"text\":%s}\n", unpacked, JsonString(DocumentFailure(unpacked)).c_str());
+        return ExitForDocument(unpacked);
+    }
+    if (!IsPlainFileName(document.fileName)) {
+        std::fprintf(stderr, "dotweave decode: the stored file name is not safe to use; nothing written (try --raw)\n");
+        return kExitBadDocument;
+    }
+    const std::string directory = output.empty() ? "." : output;
+    int errorNumber = 0;
+    const int32_t written = WriteDocumentFile(directory, document.fileName, document.bytes, overwrite, &errorNumber);
+    if (written != DW_OK) {
+        std::fprintf(stderr, "dotweave decode: cannot write %s in %s: %s%s\n", document.fileName.c_str(), directory.c_str(),
+                     errorNumber ? std::strerror(errorNumber) : "failed",
+                     errorNumber == EEXIST ? " (use --overwrite to replace it)" : "");
+        return kExitIo;
+    }
+    std::fprintf(stderr, "%s/%s: %zu bytes%s%s\n", directory.c_str(), document.fileName.c_str(), document.bytes.size(),
+                 document.encrypted ? ", was encrypted" : "", document.compressed ? ", was compressed" : "");
+    if (json)
+        std::printf("{\"result\":1,\"file\":%s,\"bytes\":%zu,\"encrypted\":%s,\"compressed\":%s,\"charsPerLine\":%u}\n",
+                    JsonString(directory + "/" + document.fileName).c_str(), document.bytes.size(),
+                    document.encrypted ? "true" : "false", document.compressed ? "true" : "false", request.charsPerLine);
+    return kExitOk;
+}
+
+} // namespace dw::cli
