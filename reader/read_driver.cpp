@@ -6,11 +6,6 @@
 #include <algorithm>
 
 namespace dw {
-namespace {
-
-int32_t Round(int64_t v, bool negative) { return int32_t((v + (negative ? -5000 : 5000)) / 10000); }
-
-} // namespace
 
 int32_t Sampler::Band(int32_t f) {
     const int32_t n = chars_;
@@ -18,16 +13,16 @@ int32_t Sampler::Band(int32_t f) {
     t_.band = f;
     if (t_.lineGood) {
         /* Re-measure the drop across the band and the pitch from the previous band. */
-        const int64_t drop = int64_t{t_.yCur} - t_.yStart;
+        const int64_t drop = t_.yCur - t_.yStart;
         SetColumnDrops(drop * 10000 / (n - 1));
         g_.lineShift = drop * g_.group * 10000 / (int64_t{n} * g_.unit * 3);
-        g_.pitch = (int64_t{t_.xCur} - t_.xStart) * 10000 / n;
+        g_.pitch = (t_.xCur - t_.xStart) * 10000 / n;
     }
     if (f > 0) {
         if (t_.refLine == f - 3)
             t_.xStart -= g_.dcol[0] / 2;
         else
-            t_.xStart = t_.xRef - Round((f - t_.refLine) * g_.lineShift, g_.lineShift <= 0);
+            t_.xStart = t_.xRef - ToPixels((f - t_.refLine) * g_.lineShift, g_.lineShift <= 0);
     }
     t_.xCur = t_.xStart;
     t_.xLast = t_.xCur;
@@ -54,12 +49,12 @@ int32_t Sampler::Band(int32_t f) {
             t_.extent = 30;
             if (t_.firstMissed && i <= 5) {
                 /* The band's start measured back from the first unit found. */
-                int32_t drop = 0;
+                int64_t drop = 0;
                 for (int32_t c = 0; c < i; ++c) drop += g_.dcol[c];
                 t_.yStart = t_.yCur - drop;
                 t_.firstMissed = false;
                 if (t_.refLine == 0) {
-                    t_.xRef = t_.xCur - Round(g_.pitch * i, false);
+                    t_.xRef = t_.xCur - ToPixels(g_.pitch * i, false);
                     t_.refLine = f;
                 }
             }
@@ -87,11 +82,11 @@ int32_t Sampler::Read(int32_t chars, int32_t *lines) {
         if (in_.trial && (t_.clean > 4 || band > 3)) return t_.clean;
         if (band > 3 && t_.yStart != f.tl.y) {
             /* Lines re-estimated from how far down the symbol this band started. */
-            const int64_t travelled = int64_t{t_.yStart} - f.tl.y;
+            const int64_t travelled = t_.yStart - f.tl.y;
             const int64_t u = ((int64_t{f.bl.y} - f.tl.y) * band / travelled + 12) / 24;
             lines_ = u > 0 ? int32_t(std::min<int64_t>(24 * u, LineCap())) : 24;
             if (band > 20) {
-                for (int k = 0; k < 9; ++k) g_.yoff[k] = int32_t(k * 3 * travelled / (4 * int64_t{band}));
+                for (int k = 0; k < 9; ++k) g_.yoff[k] = k * 3 * travelled / (4 * int64_t{band});
                 SetSkew();
             }
         }

@@ -22,6 +22,10 @@ struct SamplerInput {
 };
 
 inline constexpr int kMaxChars = 84;
+
+/* A length in 1/10000 pixel to whole pixels, to the nearest: 5000 added, or subtracted
+ * where the quantity is negative (or, as the sampler's rules have it, not positive). */
+inline int64_t ToPixels(int64_t v, bool negative) { return (v + (negative ? -5000 : 5000)) / 10000; }
 inline constexpr int kAttempts = 63;
 
 /* The sampler: walks the symbol band by band (two line groups, one read unit per column),
@@ -38,25 +42,28 @@ public:
 
     /* The 8 bytes of the read unit whose top-left cell is at (x, y): the unit's column in
      * the four rows of the upper line group, then in those of the lower one. */
-    void SampleUnit(int32_t x, int32_t y, uint8_t b[8]) const;
+    void SampleUnit(int64_t x, int64_t y, uint8_t b[8]) const;
 
-    /* Set-up only, for inspection: -5 or 1. */
+    /* The set-up that Read starts with: the frame checked, the geometry and tracking
+     * computed, the buffers cleared. 1 or -5. */
     int32_t SetUp(int32_t chars, int32_t lines);
 
-    /* Geometry and tracking, readable by tests. */
+    /* Geometry and tracking, readable by tests. Positions are 64-bit: a degenerate frame
+     * (a top edge of two pixels rising by thousands) makes them large, and the clamps at
+     * sampling keep every read inside the image whatever they are. */
     struct Geometry {
-        int32_t width, height;   /* sampled image, enlarged in virtual enlargement */
+        int64_t width, height;   /* sampled image, enlarged in virtual enlargement */
         int64_t pitch;           /* P: one character, 1/10000 pixel */
-        int32_t xoff[9], yoff[9];
-        int32_t unit, group;     /* U = xoff[8], G = yoff[4] */
+        int64_t xoff[9], yoff[9];
+        int64_t unit, group;     /* U = xoff[8], G = yoff[4] */
         int64_t rowPitch;        /* R: one cell row, 1/10000 pixel */
-        int32_t skewX[9], skewY[9]; /* skew at xoff[j] and at yoff[k] */
-        int32_t colY[kMaxChars], dcol[kMaxChars];
+        int64_t skewX[9], skewY[9]; /* skew at xoff[j] and at yoff[k] */
+        int64_t colY[kMaxChars], dcol[kMaxChars];
         int64_t lineShift;       /* X: 1/10000 pixel per data line */
     };
     struct Tracking {
         uint32_t pos = 0;
-        int32_t xStart = 0, yStart = 0, xCur = 0, yCur = 0, xLast = 0, xRef = 0;
+        int64_t xStart = 0, yStart = 0, xCur = 0, yCur = 0, xLast = 0, xRef = 0;
         int32_t refLine = 0, band = 0;
         bool lineGood = false, firstMissed = false;
         int extent = 30;

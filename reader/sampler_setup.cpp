@@ -6,24 +6,18 @@
 #include <cstring>
 
 namespace dw {
-namespace {
-
-/* Rounds a value in 1/10000 pixel to the nearest pixel, halves away from zero. */
-int32_t RoundTenThousandths(int64_t v, bool negative) { return int32_t((v + (negative ? -5000 : 5000)) / 10000); }
-
-} // namespace
 
 void Sampler::SetSkew() {
     /* Minus the rise of the top edge over i pixels, at the offsets the unit uses. */
     const int64_t dx = int64_t{frame_.tr.x} - frame_.tl.x, dy = int64_t{frame_.tr.y} - frame_.tl.y;
     for (int k = 0; k < 9; ++k) {
-        g_.skewX[k] = int32_t(-((g_.xoff[k] * dy) / dx));
-        g_.skewY[k] = int32_t(-((g_.yoff[k] * dy) / dx));
+        g_.skewX[k] = -((g_.xoff[k] * dy) / dx);
+        g_.skewY[k] = -((g_.yoff[k] * dy) / dx);
     }
 }
 
 void Sampler::SetColumnDrops(int64_t step) {
-    for (int i = 0; i < chars_; ++i) g_.colY[i] = RoundTenThousandths(i * step, step <= 0);
+    for (int i = 0; i < chars_; ++i) g_.colY[i] = ToPixels(i * step, step <= 0);
     for (int i = 0; i + 1 < chars_; ++i) g_.dcol[i] = g_.colY[i + 1] - g_.colY[i];
     g_.dcol[chars_ - 1] = 0;
 }
@@ -48,7 +42,7 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
     const PageView &page = *in_.page;
     int64_t w = int64_t{8 / int32_t(page.bitsPerPixel)} * page.bytesPerLine, h = page.height;
     if (in_.virtualEnlargement) w = w * 3 / 2, h = h * 3 / 2;
-    g_.width = int32_t(w), g_.height = int32_t(h);
+    g_.width = w, g_.height = h;
     const ReadFrame &f = frame_;
     if (w < 1 || h < 1 || f.tl.x < 0 || f.tl.x >= f.tr.x || f.tr.x > w || f.tl.y < 0 || f.tl.y > h ||
         f.tr.y < 0 || f.tr.y > h)
@@ -57,12 +51,12 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
     const int64_t width = int64_t{f.tr.x} - f.tl.x, rise = int64_t{f.tr.y} - f.tl.y;
     const int64_t height = int64_t{f.bl.y} - f.tl.y;
     g_.pitch = width * 10000 / chars_;
-    for (int k = 0; k < 9; ++k) g_.xoff[k] = int32_t((5000 + k * (g_.pitch >> 3)) / 10000);
+    for (int k = 0; k < 9; ++k) g_.xoff[k] = (5000 + k * (g_.pitch >> 3)) / 10000;
     g_.unit = g_.xoff[8];
     /* A character narrower than a pixel cannot be sampled (and U divides below). */
     if (g_.unit < 1) return DW_ERR_BAD_REQUEST;
     g_.rowPitch = height * 30000 / (int64_t{lines_} * 4);
-    for (int k = 0; k < 9; ++k) g_.yoff[k] = int32_t((5000 + k * g_.rowPitch) / 10000);
+    for (int k = 0; k < 9; ++k) g_.yoff[k] = (5000 + k * g_.rowPitch) / 10000;
     g_.group = g_.yoff[4];
     SetSkew();
     SetColumnDrops(rise * 10000 / chars_);
@@ -71,7 +65,7 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
     t_ = Tracking{};
     t_.xStart = t_.xCur = t_.xLast = t_.xRef = f.tl.x;
     t_.yCur = f.tl.y;
-    t_.yStart = std::max(f.tl.y - g_.group, 0);
+    t_.yStart = std::max<int64_t>(f.tl.y - g_.group, 0);
     return 1;
 }
 

@@ -109,7 +109,7 @@ int32_t Sampler::DecideUnit(int extent) {
     /* Not found: snap xCur to the column grid of the last unit found. */
     const int64_t u = g_.unit;
     const int64_t q = ((u >> 1) - t_.xLast + t_.xCur) / u;
-    t_.xCur = int32_t(t_.xLast + (q * g_.pitch + 5000) / 10000);
+    t_.xCur = t_.xLast + (q * g_.pitch + 5000) / 10000;
     return -3;
 }
 

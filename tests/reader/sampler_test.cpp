@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -163,6 +164,31 @@ INSTANTIATE_TEST_SUITE_P(Offsets, UnitSearch,
                                          SearchCase{-4, 63, 1, 3},  /* attempt 32, (+3, 0) */
                                          SearchCase{-4, 30, -3, 0}, /* beyond extent 30 */
                                          SearchCase{-9, 63, -3, 0}));
+
+TEST_F(SamplerTest, OddFramesStayInsideTheImage) {
+    /* Frames a locator might propose on a bad page: steep, tiny, inverted, far outside at
+     * the bottom. Every read either rejects the frame or samples inside the image. */
+    std::mt19937 rng(17);
+    const int32_t w = int32_t(page.width), h = int32_t(page.height);
+    for (int i = 0; i < 200; ++i) {
+        auto coord = [&](int32_t lo, int32_t hi) { return lo + int32_t(rng() % uint32_t(hi - lo + 1)); };
+        ReadFrame f{{coord(0, w), coord(0, h)}, {coord(0, w), coord(0, h)}, {coord(-500, w + 500), coord(-500, h + 200)},
+                    {coord(-500, w + 500), coord(-500, h + 200)}, uint8_t(rng())};
+        const bool trial = i % 4 != 0;
+        dw::Sampler s(Input(f, trial));
+        const int32_t chars = coord(4, 16);
+        int32_t lines = 24 * coord(1, 3);
+        const int32_t result = s.Read(chars, &lines);
+        if (trial) {
+            EXPECT_TRUE(result == DW_ERR_BAD_REQUEST || (result >= 0 && result <= 3 * chars)) << result;
+        } else {
+            EXPECT_TRUE(result == DW_ERR_BAD_REQUEST || result == 1) << result;
+            if (result == 1) {
+                EXPECT_LE(uint64_t(lines) * uint64_t(chars), data.size());
+            }
+        }
+    }
+}
 
 TEST_F(SamplerTest, ClampsAtTheImageBorder) {
     /* A frame at the very edge reads edge pixels again instead of leaving the image. */
