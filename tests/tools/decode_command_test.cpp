@@ -86,6 +86,14 @@ TEST_F(DecodeCommand, DocumentsComeBackByteForByte) {
     }
 }
 
+TEST_F(DecodeCommand, EncryptedPdfPageRenderedAt300DpiComesBack) {
+    const auto bytes = Write("notes.txt", Text(12000));
+    ASSERT_EQ(Run(Tool() + " encode notes.txt -o page.pdf --password-file pw --paper letter"), 0);
+    ASSERT_EQ(Run("pdftoppm -r 300 -gray -singlefile page.pdf page"), 0);
+    ASSERT_EQ(Run(Tool() + " decode page.pgm -o out --password-file pw"), 0);
+    EXPECT_EQ(Read("out/notes.txt"), bytes);
+}
+
 TEST_F(DecodeCommand, WrongOrMissingPasswordWritesNothing) {
     Write("secret.txt", Text(3000));
     EncodeAndScan("secret.txt", "--password-file pw");
