@@ -118,7 +118,10 @@ int RunDecode(int argc, char **argv) {
         case kOptRawOut: raw = true; break;
         case kOptOverwrite: overwrite = true; break;
         case kOptPasswordFileIn: passwordSource.file = optarg; break;
-        case kOptPasswordFdIn: passwordSource.fd = std::atoi(optarg); break;
+        case kOptPasswordFdIn:
+            if (!ParseDescriptor(optarg, &passwordSource.fd))
+                return std::fprintf(stderr, "dotweave decode: invalid descriptor '%s'\n", optarg), kExitUsage;
+            break;
         case 'v': readWatch.verbose = true; break;
         case kOptJson: json = true; break;
         case kOptDebugImage: debugImage = optarg; break;

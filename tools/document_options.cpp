@@ -8,7 +8,6 @@
 #include "tools/result_text.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace dw::cli {
 
@@ -35,17 +34,13 @@ OptionUse ApplyDocumentOption(int option, const char *value, DocumentOptions *o,
     case kOptNoCompress: o->compress = false; break;
     case kOptEncrypt: o->encrypt = true; break;
     case kOptPasswordFile: o->password.file = value, o->encrypt = true; break;
-    case kOptPasswordFd: {
-        char *end = nullptr;
-        const long fd = std::strtol(value, &end, 10);
-        if (!*value || *end || fd < 0 || fd > 1 << 20) {
+    case kOptPasswordFd:
+        if (!ParseDescriptor(value, &o->password.fd)) {
             *error = std::string("invalid descriptor '") + value + "'";
             return OptionUse::Bad;
         }
-        o->password.fd = int(fd);
         o->encrypt = true;
         break;
-    }
     case kOptName: o->name = value; break;
     default: return OptionUse::NotMine;
     }

@@ -1,6 +1,7 @@
 #include "tools/password_input.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sodium.h>
@@ -39,6 +40,15 @@ bool AskTerminal(int tty, const char *prompt, std::string *password) {
 }
 
 } // namespace
+
+bool ParseDescriptor(const char *text, int *fd) {
+    char *end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || errno || value < 0 || value > (1L << 20)) return false;
+    *fd = int(value);
+    return true;
+}
 
 void ForgetPassword(std::string *password) {
     if (!password->empty()) sodium_memzero(password->data(), password->size());

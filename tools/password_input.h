@@ -16,6 +16,9 @@ struct PasswordSource {
 bool ReadPassword(const PasswordSource &source, const char *prompt, bool confirm, std::string *password,
                   std::string *error);
 
+/* A descriptor number from the command line; false for anything but 0 to 2^20. */
+bool ParseDescriptor(const char *text, int *fd);
+
 /* Overwrites and empties a password. */
 void ForgetPassword(std::string *password);
 
