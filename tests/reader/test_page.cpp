@@ -118,17 +118,4 @@ FrameCorners ToCandidate(const ReadFrame &f) {
     return c;
 }
 
-ReadParams RequestFor(Page &page, std::vector<uint8_t> &output) {
-    if (output.size() < DW_MIN_OUTPUT) output.resize(DW_MIN_OUTPUT);
-    ReadParams r{};
-    r.image = page.pixels.data();
-    r.bytesPerLine = uint16_t(page.bytesPerLine);
-    r.width = uint16_t(page.width);
-    r.height = uint16_t(page.height);
-    r.bitsPerPixel = uint16_t(page.bitsPerPixel);
-    r.output = output.data();
-    r.outputCapacity = uint32_t(output.size());
-    return r;
-}
-
 } // namespace dw::test

@@ -48,7 +48,4 @@ ReadFrame EnlargedFrame(const ReadFrame &frame, int code, uint32_t width, uint32
 inline bool ProbeFails(size_t) { return false; }
 inline bool ProbeSucceeds(size_t) { return true; }
 
-/* A request for the page, output into `output` (resized to 65,280 bytes when smaller). */
-ReadParams RequestFor(Page &page, std::vector<uint8_t> &output);
-
 } // namespace dw::test
