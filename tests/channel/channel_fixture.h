@@ -9,6 +9,12 @@
 
 namespace dw::test {
 
+// The channel's names as every channel test uses them.
+using channel::ChannelOptions;
+using channel::ChannelResult;
+using channel::PrintAndScan;
+using channel::Severity;
+
 struct OwnedSymbol {
     std::vector<uint8_t> bits;
     MonoBitmap bitmap{};
