@@ -15,7 +15,7 @@ using namespace dw::test;
 void Measure(int dpi, int bits, int runs) {
     const Symbol s = MakeSymbol(uint16_t(dpi), uint16_t(dpi), 40, 6000, 1);
     GreyPage page(2480 * dpi / 300, 3508 * dpi / 300, 235);
-    PlaceBitmap(page, s.bitmap, Placement{{dpi * 1.0, dpi * 4.0}, 0.7}, 30, 235);
+    PlaceBitmap(page, s.bitmap->bitmap, Placement{{dpi * 1.0, dpi * 4.0}, 0.7}, 30, 235);
     DrawText(page, dpi, dpi, dpi * 6, 12, dpi / 10, 7);
     DrawText(page, dpi, dpi * 7, dpi * 6, 40, dpi / 10, 8);
     Blur(page);

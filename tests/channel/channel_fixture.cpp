@@ -36,12 +36,4 @@ OwnedSymbol PatternSymbol(int32_t width, int32_t height, uint32_t seed)
     return symbol;
 }
 
-int GreyAt(const PageImage &page, int64_t x, int64_t y)
-{
-    const uint8_t *row = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
-    if (page.bitsPerPixel == 1)
-        return (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
-    return row[x];
-}
-
 } // namespace dw::test

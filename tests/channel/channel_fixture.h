@@ -6,8 +6,15 @@
 #include <vector>
 
 #include "channel/channel.h"
+#include "tests/support/grey_at.h"
 
 namespace dw::test {
+
+// The channel's names as every channel test uses them.
+using channel::ChannelOptions;
+using channel::ChannelResult;
+using channel::PrintAndScan;
+using channel::Severity;
 
 struct OwnedSymbol {
     std::vector<uint8_t> bits;
@@ -18,9 +25,6 @@ struct OwnedSymbol {
 OwnedSymbol SolidSymbol(int32_t width, int32_t height, bool black);
 // A width x height seeded random pattern inside a two-pixel black frame.
 OwnedSymbol PatternSymbol(int32_t width, int32_t height, uint32_t seed);
-
-// Grey value (0..255) of pixel (x, y) of a 1-bit or 8-bit page.
-int GreyAt(const PageImage &page, int64_t x, int64_t y);
 
 } // namespace dw::test
 

@@ -8,11 +8,6 @@
 namespace dw::test {
 namespace {
 
-using channel::ChannelOptions;
-using channel::ChannelResult;
-using channel::PrintAndScan;
-using channel::Severity;
-
 // Signed distance of (x, y) inside the convex quadrilateral (positive inside).
 double Inside(const double (&corners)[4][2], double x, double y)
 {

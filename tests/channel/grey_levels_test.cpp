@@ -9,10 +9,6 @@
 namespace dw::test {
 namespace {
 
-using channel::ChannelOptions;
-using channel::ChannelResult;
-using channel::PrintAndScan;
-using channel::Severity;
 using channel::SeverityTable;
 
 // Mean grey of the 21 x 21 pixels around the page centre, and its extremes.

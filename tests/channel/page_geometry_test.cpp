@@ -6,11 +6,6 @@
 namespace dw::test {
 namespace {
 
-using channel::ChannelOptions;
-using channel::ChannelResult;
-using channel::PrintAndScan;
-using channel::Severity;
-
 struct SizeCase {
     uint32_t printDpi, scanDpi;
     int32_t symbolWidth, symbolHeight;

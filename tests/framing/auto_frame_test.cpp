@@ -36,7 +36,7 @@ Outcome CallAutoFrame(const uint8_t *image, int32_t w, int32_t h, int32_t stride
 struct OnePage {
     test::Symbol symbol = test::MakeSymbol(300, 300, 24, 1500, 1);
     GreyPage page{900, 600};
-    OnePage() { test::PlaceBitmap(page, symbol.bitmap, test::Placement{{120.5, 100.5}, 1.0}); }
+    OnePage() { test::PlaceBitmap(page, symbol.bitmap->bitmap, test::Placement{{120.5, 100.5}, 1.0}); }
 };
 
 TEST(AutoFrame, RecordLayout) {
@@ -187,8 +187,8 @@ TEST(AutoFrame, AnyGeometryStaysInsideItsBuffers) {
         /* noise, then a symbol cut by the image's edges */
         GreyPage page(g.w, g.h, 235);
         for (uint8_t &v : page.pixels) v = uint8_t(rng() % 4 == 0 ? 20 : 230);
-        test::PlaceBitmap(page, sym.bitmap, test::Placement{{g.w * 0.6, g.h * 0.4}, 7});
-        test::PlaceBitmap(page, sym.bitmap, test::Placement{{-30.0, -20.0}, -2});
+        test::PlaceBitmap(page, sym.bitmap->bitmap, test::Placement{{g.w * 0.6, g.h * 0.4}, 7});
+        test::PlaceBitmap(page, sym.bitmap->bitmap, test::Placement{{-30.0, -20.0}, -2});
         std::vector<uint8_t> caller;
         const size_t rowBytes = g.type == 8 ? size_t(g.w) : size_t(g.w) / 8;
         caller.resize(size_t(g.h - 1) * size_t(g.stride) + rowBytes + (rowBytes == 0 ? 1 : 0));

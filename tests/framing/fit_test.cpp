@@ -154,12 +154,17 @@ TEST(Intersect, TruncatesAndRaisesSmallNegatives) {
 LineRecord Vertical(int x, int y0, int y1) { return LineRecord{x, y0, x, y1, true}; }
 LineRecord Horizontal(int y, int x0, int x1) { return LineRecord{x0, y, x1, y, true}; }
 
-TEST(BuildCorners, AxisParallelSquareInOrder) {
-    LineRecord r[8];
+/* The four outlines of the square (100, 100) - (300, 300), each in its side's second slot. */
+void SquareOutlines(LineRecord (&r)[8]) {
     r[kLeft * 2 + 1] = Vertical(100, 90, 310);
     r[kRight * 2 + 1] = Vertical(300, 90, 310);
     r[kTop * 2 + 1] = Horizontal(100, 90, 310);
     r[kBottom * 2 + 1] = Horizontal(300, 90, 310);
+}
+
+TEST(BuildCorners, AxisParallelSquareInOrder) {
+    LineRecord r[8];
+    SquareOutlines(r);
     FrameFit fit;
     BuildCorners(r, 1000, fit);
     ASSERT_EQ(fit.count, 4);
@@ -172,11 +177,8 @@ TEST(BuildCorners, AxisParallelSquareInOrder) {
 
 TEST(BuildCorners, DuplicatesMergeAndRangeFilterDrops) {
     LineRecord r[8];
-    r[kLeft * 2 + 1] = Vertical(100, 90, 310);
+    SquareOutlines(r);
     r[kLeft * 2 + 0] = Vertical(110, 90, 310); /* a second left line 10 px away: its corners merge */
-    r[kRight * 2 + 1] = Vertical(300, 90, 310);
-    r[kTop * 2 + 1] = Horizontal(100, 90, 310);
-    r[kBottom * 2 + 1] = Horizontal(300, 90, 310);
     FrameFit fit;
     BuildCorners(r, 1000, fit);
     ASSERT_EQ(fit.count, 4);
@@ -200,11 +202,8 @@ TEST(BuildCorners, DuplicatesMergeAndRangeFilterDrops) {
 
 TEST(BuildCorners, MoreThanFourSeparateCornersFail) {
     LineRecord r[8];
-    r[kLeft * 2 + 1] = Vertical(100, 90, 310);
+    SquareOutlines(r);
     r[kLeft * 2 + 0] = Vertical(200, 90, 310); /* 100 px away: no merge */
-    r[kRight * 2 + 1] = Vertical(300, 90, 310);
-    r[kTop * 2 + 1] = Horizontal(100, 90, 310);
-    r[kBottom * 2 + 1] = Horizontal(300, 90, 310);
     FrameFit fit;
     BuildCorners(r, 1000, fit);
     EXPECT_EQ(fit.count, 0);

@@ -89,13 +89,13 @@ TEST_P(Pages, FrameFoundNearItsTrueCorners) {
     const Symbol s = c.downscaled ? MakeSymbol(600, 300, 24, 1500, 2) : MakeSymbol(300, 300, 24, 1500, 2);
     GreyPage page(1100 * scale, 900 * scale, kPaper);
     const Placement where{{260.3 * scale, 230.6 * scale}, c.angle};
-    PlaceBitmap(page, s.bitmap, where, kInk, kPaper);
+    PlaceBitmap(page, s.bitmap->bitmap, where, kInk, kPaper);
     if (c.text) {
         DrawText(page, 60 * scale, 40 * scale, 900 * scale, 3, 24 * scale, 11, kInk);           /* above */
         DrawText(page, 60 * scale, 240 * scale, 150 * scale, 12, 24 * scale, 12, kInk);         /* beside */
         DrawText(page, 940 * scale, 240 * scale, 140 * scale, 12, 24 * scale, 13, kInk);        /* beside */
     }
-    std::array<PointF, 4> truth = TrueCorners(s.bitmap, where);
+    std::array<PointF, 4> truth = TrueCorners(s.bitmap->bitmap, where);
     if (c.downscaled) {
         page = Downscale2(page);
         for (PointF &t : truth) t = PointF{t.x / 2, t.y / 2};
@@ -137,17 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Pages, TwoSymbolsSideBySide) {
     const Symbol a = MakeSymbol(300, 300, 16, 600, 4), b = MakeSymbol(300, 300, 16, 600, 5);
     GreyPage page(1200, 700, kPaper);
-    const Placement pa{{100.5, 150.5}, 1}, pb{{100.5 + a.bitmap.width + 120, 160.5}, -1};
-    PlaceBitmap(page, a.bitmap, pa, kInk, kPaper);
-    PlaceBitmap(page, b.bitmap, pb, kInk, kPaper);
+    const Placement pa{{100.5, 150.5}, 1}, pb{{100.5 + a.bitmap->bitmap.width + 120, 160.5}, -1};
+    PlaceBitmap(page, a.bitmap->bitmap, pa, kInk, kPaper);
+    PlaceBitmap(page, b.bitmap->bitmap, pb, kInk, kPaper);
     Blur(page);
     for (bool bits : {false, true}) {
         const Found f = Locate(page, bits);
         ASSERT_EQ(f.count, 2) << bits;
         double e = 0;
-        EXPECT_GE(Match(f, TrueCorners(a.bitmap, pa), false, &e), 0);
+        EXPECT_GE(Match(f, TrueCorners(a.bitmap->bitmap, pa), false, &e), 0);
         EXPECT_LE(e, kTolerance) << bits;
-        EXPECT_GE(Match(f, TrueCorners(b.bitmap, pb), false, &e), 0);
+        EXPECT_GE(Match(f, TrueCorners(b.bitmap->bitmap, pb), false, &e), 0);
         EXPECT_LE(e, kTolerance) << bits;
     }
 }
@@ -155,13 +155,13 @@ TEST(Pages, TwoSymbolsSideBySide) {
 TEST(Pages, MoreThanTenFramesGiveTheFirstTen) {
     /* a 4 x 3 grid of twelve symbols */
     const Symbol s = MakeSymbol(300, 300, 12, 200, 6);
-    GreyPage page(4 * (s.bitmap.width + 80) + 80, 3 * (s.bitmap.height + 80) + 80, kPaper);
+    GreyPage page(4 * (s.bitmap->bitmap.width + 80) + 80, 3 * (s.bitmap->bitmap.height + 80) + 80, kPaper);
     std::vector<std::array<PointF, 4>> truths;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) {
-            const Placement p{{80.0 + c * (s.bitmap.width + 80), 80.0 + r * (s.bitmap.height + 80)}, 0};
-            PlaceBitmap(page, s.bitmap, p, kInk, kPaper);
-            truths.push_back(TrueCorners(s.bitmap, p));
+            const Placement p{{80.0 + c * (s.bitmap->bitmap.width + 80), 80.0 + r * (s.bitmap->bitmap.height + 80)}, 0};
+            PlaceBitmap(page, s.bitmap->bitmap, p, kInk, kPaper);
+            truths.push_back(TrueCorners(s.bitmap->bitmap, p));
         }
     Blur(page);
     const Found f = Locate(page, false);

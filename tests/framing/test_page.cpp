@@ -1,7 +1,5 @@
 #include "test_page.h"
 
-#include "dotweave/writer.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -120,28 +118,15 @@ BitPage ToBits(const GreyPage &page, int extraBytesPerLine) {
 }
 
 Symbol MakeSymbol(uint16_t printDpi, uint16_t scanDpi, uint16_t charsPerLine, uint32_t payloadLength, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> payload(payloadLength);
-    for (uint8_t &v : payload) v = uint8_t(rng());
-    GridParams p{};
-    p.scanResolution = scanDpi;
-    p.printResolutionX = p.printResolutionY = printDpi;
-    p.requestedCharsPerLine = charsPerLine;
-    p.data = payload.data();
-    p.dataLength = payloadLength;
-    p.minEccLevel = 10;
-    uint16_t w = 0, h = 0;
-    if (GetGridParam(&p, &w, &h) != DW_OK) throw std::runtime_error("GetGridParam failed");
+    SymbolSpec spec;
+    spec.scan = scanDpi;
+    spec.printX = spec.printY = printDpi;
+    spec.chars = charsPerLine;
+    spec.length = payloadLength;
+    spec.level = 10;
+    spec.seed = seed;
     Symbol s;
-    s.bitmap.type = 0;
-    s.bitmap.width = w;
-    s.bitmap.height = h;
-    s.bitmap.bytesPerLine = (w + 7) / 8;
-    s.bitmap.planes = 1;
-    s.bitmap.bitsPerPixel = 1;
-    s.pixels.assign(size_t(s.bitmap.bytesPerLine) * h, 0);
-    s.bitmap.bits = s.pixels.data();
-    if (FillGrid(&p, &s.bitmap) != DW_OK) throw std::runtime_error("FillGrid failed");
+    if (!MakeSymbol(spec, &s)) throw std::runtime_error("the writer refused the symbol");
     return s;
 }
 

@@ -3,6 +3,7 @@
  * turned about a point, scanned down by area averaging, with pseudo text beside them. */
 #include "dotweave/dotweave.h"
 #include "dotweave/framing.h"
+#include "tests/support/test_symbol.h"
 
 #include <array>
 #include <cstdint>
@@ -58,11 +59,8 @@ struct BitPage {
 };
 BitPage ToBits(const GreyPage &page, int extraBytesPerLine = 0);
 
-/* A FillGrid symbol for the given resolutions, characters per line and payload length. */
-struct Symbol {
-    std::vector<uint8_t> pixels;
-    MonoBitmap bitmap{};
-};
+/* A FillGrid symbol at ECC level 10 for the given resolutions, characters per line and
+ * payload length; throws when the writer refuses. */
 Symbol MakeSymbol(uint16_t printDpi, uint16_t scanDpi, uint16_t charsPerLine, uint32_t payloadLength, uint32_t seed);
 
 /* Largest distance from a candidate's corners to the true ones (reported corners are

@@ -1,10 +1,11 @@
 #include "imaging_fixture.h"
 
+#include "tests/support/random_bytes.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace dw::test {
 
@@ -32,22 +33,11 @@ void ImagingTest::WriteAll(const std::string &path, const std::vector<uint8_t> &
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-int GreyAt(const PageImage &page, int x, int y)
-{
-    const uint8_t *row = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
-    if (page.bitsPerPixel == 1)
-        return (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
-    return row[x];
-}
-
 OwnedMono RandomMono(int32_t width, int32_t height, uint32_t seed)
 {
     OwnedMono mono;
     const int32_t bytesPerLine = (width + 7) / 8 + 2;
-    mono.bits.resize(size_t(bytesPerLine) * size_t(height));
-    std::mt19937 random(seed);
-    for (uint8_t &byte : mono.bits)
-        byte = uint8_t(random());
+    mono.bits = RandomBytes(size_t(bytesPerLine) * size_t(height), seed);
     mono.bitmap = {0, width, height, bytesPerLine, 1, 1, mono.bits.data()};
     return mono;
 }

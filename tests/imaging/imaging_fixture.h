@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/page_image.h"
+#include "tests/support/grey_at.h"
 
 namespace dw::test {
 
@@ -24,9 +25,6 @@ protected:
 private:
     std::string dir_;
 };
-
-// Pixel (x, y) of a 1-bit or 8-bit page as a grey value: 0 black, 255 white.
-int GreyAt(const PageImage &page, int x, int y);
 
 // A 1-bit bitmap with a seeded pseudo-random pattern and a few fill bytes per row.
 struct OwnedMono {

@@ -1,5 +1,7 @@
 #pragma once
 /* Small generated documents for the payload and document tests. */
+#include "tests/support/random_bytes.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -29,11 +31,6 @@ inline std::vector<uint8_t> Binary(size_t length) {
 }
 
 /* Uniformly random bytes: deflate cannot shorten them. */
-inline std::vector<uint8_t> Random(size_t length, uint32_t seed = 7) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> v(length);
-    for (auto &b : v) b = uint8_t(rng());
-    return v;
-}
+inline std::vector<uint8_t> Random(size_t length, uint32_t seed = 7) { return RandomBytes(length, seed); }
 
 } // namespace dw::test

@@ -3,14 +3,13 @@
  * byte or fails with a code; none may report success with other bytes. */
 #include "channel/channel.h"
 #include "dotweave/reader.h"
-#include "dotweave/writer.h"
-#include "support/owned_bitmap.h"
+#include "support/page_request.h"
+#include "tests/support/test_symbol.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <random>
 
 namespace {
 
@@ -35,20 +34,17 @@ class ChannelRoundTrip : public testing::TestWithParam<Case> {};
 
 TEST_P(ChannelRoundTrip, ReadsExactlyOrFailsHonestly) {
     const Case &c = GetParam();
-    std::vector<uint8_t> payload(c.length);
-    std::mt19937 rng(c.length * 7 + c.chars);
-    for (auto &b : payload) b = uint8_t(rng());
-    GridParams g{};
-    g.scanResolution = c.scan;
-    g.printResolutionX = g.printResolutionY = c.print;
-    g.requestedCharsPerLine = c.chars;
-    g.cellTable = c.table;
-    g.data = payload.data();
-    g.dataLength = c.length;
-    uint16_t w = 0, h = 0;
-    ASSERT_EQ(GetGridParam(&g, &w, &h), DW_OK);
-    dw::OwnedBitmap bitmap(w, h);
-    ASSERT_EQ(FillGrid(&g, &bitmap.bitmap), DW_OK);
+    dw::test::SymbolSpec spec;
+    spec.scan = c.scan;
+    spec.printX = spec.printY = c.print;
+    spec.chars = c.chars;
+    spec.table = c.table;
+    spec.length = c.length;
+    spec.seed = c.length * 7 + c.chars;
+    dw::test::Symbol symbol;
+    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+    const GridParams &g = symbol.params;
+    const std::vector<uint8_t> &payload = symbol.payload;
 
     dw::channel::ChannelOptions o;
     o.severity = c.severity;
@@ -59,17 +55,10 @@ TEST_P(ChannelRoundTrip, ReadsExactlyOrFailsHonestly) {
     o.seed = c.length;
     dw::channel::ChannelResult scan;
     std::string error;
-    ASSERT_TRUE(dw::channel::PrintAndScan(bitmap.bitmap, o, &scan, &error)) << error;
+    ASSERT_TRUE(dw::channel::PrintAndScan(symbol.bitmap->bitmap, o, &scan, &error)) << error;
 
     std::vector<uint8_t> output(std::max<size_t>(c.length, DW_MIN_OUTPUT), 0xCD);
-    ReadParams r{};
-    r.image = scan.page.pixels.data();
-    r.bytesPerLine = uint16_t(scan.page.bytesPerLine);
-    r.width = uint16_t(scan.page.width);
-    r.height = uint16_t(scan.page.height);
-    r.bitsPerPixel = uint16_t(scan.page.bitsPerPixel);
-    r.output = output.data();
-    r.outputCapacity = uint32_t(output.size());
+    ReadParams r = dw::RequestForPage(scan.page, output.data(), uint32_t(output.size()));
     if (c.giveChars) r.charsPerLine = g.charsPerLine;
     if (c.giveResolutions) r.printResolution = c.print, r.scanResolution = c.scan, r.cellTable = int16_t(c.table);
     const int32_t result = ReadDotweave(&r);

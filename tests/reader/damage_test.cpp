@@ -3,14 +3,13 @@
 #include "channel/channel.h"
 #include "channel/damage.h"
 #include "dotweave/reader.h"
-#include "dotweave/writer.h"
-#include "support/owned_bitmap.h"
+#include "support/page_request.h"
+#include "tests/support/test_symbol.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
-#include <random>
 
 namespace {
 
@@ -28,35 +27,24 @@ class Damage : public testing::TestWithParam<Case> {};
 
 TEST_P(Damage, CorrectedOrHonestlyRefused) {
     const Case &c = GetParam();
-    std::vector<uint8_t> payload(2000);
-    std::mt19937 rng(11);
-    for (auto &b : payload) b = uint8_t(rng());
-    GridParams g{};
-    g.scanResolution = 300;
-    g.printResolutionX = g.printResolutionY = 600;
-    g.requestedCharsPerLine = 40;
-    g.minEccLevel = 60;
-    g.data = payload.data();
-    g.dataLength = uint32_t(payload.size());
-    uint16_t w = 0, h = 0;
-    ASSERT_EQ(GetGridParam(&g, &w, &h), DW_OK);
-    dw::OwnedBitmap bitmap(w, h);
-    ASSERT_EQ(FillGrid(&g, &bitmap.bitmap), DW_OK);
-    c.damage(bitmap.bitmap, w - 32, h - 32);
+    dw::test::SymbolSpec spec;
+    spec.chars = 40;
+    spec.level = 60;
+    spec.length = 2000;
+    spec.seed = 11;
+    dw::test::Symbol symbol;
+    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+    MonoBitmap &bitmap = symbol.bitmap->bitmap;
+    const std::vector<uint8_t> &payload = symbol.payload;
+    c.damage(bitmap, bitmap.width - 32, bitmap.height - 32);
 
     dw::channel::ChannelOptions o;
     o.severity = dw::channel::Severity::Mild;
     dw::channel::ChannelResult scan;
     std::string error;
-    ASSERT_TRUE(dw::channel::PrintAndScan(bitmap.bitmap, o, &scan, &error)) << error;
+    ASSERT_TRUE(dw::channel::PrintAndScan(bitmap, o, &scan, &error)) << error;
     std::vector<uint8_t> output(DW_MIN_OUTPUT);
-    ReadParams r{};
-    r.image = scan.page.pixels.data();
-    r.bytesPerLine = uint16_t(scan.page.bytesPerLine);
-    r.width = uint16_t(scan.page.width);
-    r.height = uint16_t(scan.page.height);
-    r.bitsPerPixel = 8;
-    r.output = output.data();
+    ReadParams r = dw::RequestForPage(scan.page, output.data(), uint32_t(output.size()));
     r.charsPerLine = 40;
     const int32_t result = ReadDotweave(&r);
     const bool exact = result == DW_OK && r.outputLength == payload.size() &&

@@ -2,6 +2,7 @@
  * reader heeds, and the choice among candidates. */
 #include "reader/reader_call.h"
 #include "reader/test_page.h"
+#include "support/page_request.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
         FakeLocator::rounds.clear();
         FakeLocator::result = 1;
         FakeLocator::calls = 0;
-        request = dw::test::RequestFor(*page_, output);
+        request = dw::RequestForPage(*page_, output.data(), uint32_t(output.size()));
         request.charsPerLine = 32;
         request.progress = Record;
     }
@@ -74,7 +75,7 @@ protected:
 
     static dw::test::Symbol *symbol_;
     static dw::test::Page *page_;
-    std::vector<uint8_t> output;
+    std::vector<uint8_t> output = std::vector<uint8_t>(DW_MIN_OUTPUT); /* the least room a caller gives */
     ReadParams request{};
 };
 dw::test::Symbol *ReadRequest::symbol_ = nullptr;

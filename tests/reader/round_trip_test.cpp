@@ -2,6 +2,7 @@
  * The frame comes from the placement, so these exercise everything after frame location. */
 #include "reader/reader_call.h"
 #include "reader/test_page.h"
+#include "support/page_request.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST_P(ReaderRoundTrip, PayloadComesBackExactly) {
     FakeLocator::calls = 0;
 
     std::vector<uint8_t> output(std::max<size_t>(symbol.payload.size(), DW_MIN_OUTPUT));
-    ReadParams request = dw::test::RequestFor(page, output);
+    ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
     if (c.giveChars) request.charsPerLine = symbol.params.charsPerLine;
     if (c.giveResolutions) {
         request.printResolution = c.symbol.printX;
@@ -133,7 +134,7 @@ TEST(ReaderOutput, CapacityBoundsThePayload) {
     services.locate = FakeLocator::Locate;
 
     std::vector<uint8_t> output(70000, 0xCD);
-    ReadParams request = dw::test::RequestFor(page, output);
+    ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
     request.charsPerLine = 84;
     request.outputCapacity = 0; /* the old contract: 65,280 bytes */
     request.outputLength = 12345;
@@ -141,7 +142,7 @@ TEST(ReaderOutput, CapacityBoundsThePayload) {
     EXPECT_EQ(uint32_t{request.outputLength}, 12345u);
     EXPECT_EQ(output, std::vector<uint8_t>(70000, 0xCD));
 
-    request = dw::test::RequestFor(page, output);
+    request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
     request.charsPerLine = 84;
     ASSERT_EQ(uint32_t{request.outputCapacity}, 70000u);
     ASSERT_EQ(dw::ReadSymbol(&request, services), DW_OK);

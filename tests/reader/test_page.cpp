@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace dw::test {
 
@@ -21,32 +20,6 @@ int32_t FakeLocator::Locate(const uint8_t *, int32_t, int32_t, int32_t, int32_t,
     std::copy(list.begin(), list.begin() + long(n), out);
     *count = int16_t(n);
     return 1;
-}
-
-bool MakeSymbol(const SymbolSpec &s, Symbol *out) {
-    std::mt19937 rng(s.seed);
-    out->payload.resize(s.length);
-    for (auto &b : out->payload) b = uint8_t(rng());
-    GridParams &p = out->params;
-    p = GridParams{};
-    p.scanResolution = s.scan;
-    p.printResolutionX = s.printX;
-    p.printResolutionY = s.printY;
-    p.cellTable = s.table;
-    p.requestedCharsPerLine = s.chars;
-    p.requestedWidth = s.width;
-    p.requestedHeight = s.height;
-    p.flags = s.flags;
-    p.minEccLevel = s.level;
-    p.data = out->payload.data();
-    p.dataLength = s.length;
-    uint16_t w = 0, h = 0;
-    if (GetGridParam(&p, &w, &h) != DW_OK) return false;
-    out->bitmap = std::make_unique<OwnedBitmap>(w, h);
-    if (FillGrid(&p, &out->bitmap->bitmap) != DW_OK) return false;
-    out->dX = (w - 32) / (p.charsPerLine * 8);
-    out->dY = (h - 32) / (p.lines * 4 / 3);
-    return true;
 }
 
 namespace {
@@ -143,19 +116,6 @@ FrameCorners ToCandidate(const ReadFrame &f) {
     c.x2 = f.br.x, c.y2 = f.br.y, c.x3 = f.bl.x, c.y3 = f.bl.y;
     c.threshold = f.threshold;
     return c;
-}
-
-ReadParams RequestFor(Page &page, std::vector<uint8_t> &output) {
-    if (output.size() < DW_MIN_OUTPUT) output.resize(DW_MIN_OUTPUT);
-    ReadParams r{};
-    r.image = page.pixels.data();
-    r.bytesPerLine = uint16_t(page.bytesPerLine);
-    r.width = uint16_t(page.width);
-    r.height = uint16_t(page.height);
-    r.bitsPerPixel = uint16_t(page.bitsPerPixel);
-    r.output = output.data();
-    r.outputCapacity = uint32_t(output.size());
-    return r;
 }
 
 } // namespace dw::test

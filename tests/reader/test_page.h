@@ -3,33 +3,12 @@
  * scan resolution and optionally rotated, with the frame that the placement implies. */
 #include "dotweave/framing.h"
 #include "dotweave/reader.h"
-#include "dotweave/writer.h"
-#include "support/owned_bitmap.h"
+#include "tests/support/test_symbol.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace dw::test {
-
-struct SymbolSpec {
-    uint16_t scan = 300, printX = 600, printY = 600, table = 0, chars = 0;
-    uint32_t length = 100;
-    uint32_t level = 0;
-    uint16_t width = 0, height = 0;
-    uint32_t flags = 0;
-    uint32_t seed = 1;
-};
-
-struct Symbol {
-    GridParams params{};
-    std::unique_ptr<OwnedBitmap> bitmap;
-    std::vector<uint8_t> payload;
-    int dX = 0, dY = 0; /* printer dots per cell */
-};
-
-/* Sizes and renders a random payload of spec.length bytes; false when the writer refuses. */
-bool MakeSymbol(const SymbolSpec &spec, Symbol *out);
 
 struct PageSpec {
     double scale = 0.5;          /* scan pixels per printer dot */
@@ -68,8 +47,5 @@ ReadFrame EnlargedFrame(const ReadFrame &frame, int code, uint32_t width, uint32
 /* Memory probes for the normalisation decision. */
 inline bool ProbeFails(size_t) { return false; }
 inline bool ProbeSucceeds(size_t) { return true; }
-
-/* A request for the page, output into `output` (resized to 65,280 bytes when smaller). */
-ReadParams RequestFor(Page &page, std::vector<uint8_t> &output);
 
 } // namespace dw::test

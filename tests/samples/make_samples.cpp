@@ -6,11 +6,11 @@
 #include "dotweave/writer.h"
 #include "imaging/page_image.h"
 #include "support/owned_bitmap.h"
+#include "tests/support/test_symbol.h"
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 
@@ -47,13 +47,6 @@ const Sample kSamples[] = {
     {"harsh", "harsh-2.5deg", 600, 300, 32, 2000, Severity::Harsh, 2.5, false, false, false, Damage::None},
 };
 
-std::vector<uint8_t> Payload(uint32_t length, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> bytes(length);
-    for (auto &b : bytes) b = uint8_t(rng());
-    return bytes;
-}
-
 bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
@@ -61,26 +54,25 @@ bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
 }
 
 bool MakeSample(const std::string &dir, const Sample &s, uint32_t seed) {
-    const std::vector<uint8_t> payload = Payload(s.length, seed);
-    GridParams p{};
-    p.scanResolution = s.scanDpi;
-    p.printResolutionX = p.printResolutionY = s.printDpi;
-    p.requestedCharsPerLine = s.chars;
-    p.data = payload.data();
-    p.dataLength = s.length;
-    p.minEccLevel = 25;
-    uint16_t w = 0, h = 0;
-    if (GetGridParam(&p, &w, &h) != DW_OK) return false;
-    dw::OwnedBitmap bitmap(w, h);
-    if (FillGrid(&p, &bitmap.bitmap) != DW_OK) return false;
+    dw::test::SymbolSpec spec;
+    spec.scan = s.scanDpi;
+    spec.printX = spec.printY = s.printDpi;
+    spec.chars = s.chars;
+    spec.length = s.length;
+    spec.level = 25;
+    spec.seed = seed;
+    dw::test::Symbol symbol;
+    if (!dw::test::MakeSymbol(spec, &symbol)) return false;
+    MonoBitmap &bitmap = symbol.bitmap->bitmap;
+    const int32_t w = bitmap.width, h = bitmap.height;
 
     /* Damage well within the code's reach: a blot of 4 % of the width, a thin scratch
      * down the whole symbol, one line group (4 cell rows) gone. */
     const double cell = double(w - 32) / (s.chars * 8);
-    if (s.damage == Damage::Blot) dw::channel::InkBlot(bitmap.bitmap, w * 0.4, h * 0.45, w * 0.04);
+    if (s.damage == Damage::Blot) dw::channel::InkBlot(bitmap, w * 0.4, h * 0.45, w * 0.04);
     if (s.damage == Damage::Scratch)
-        dw::channel::Scratch(bitmap.bitmap, w * 0.3, 16, w * 0.32, h - 16, cell * 0.8, dw::channel::Ink::White);
-    if (s.damage == Damage::LostBand) dw::channel::LoseBand(bitmap.bitmap, int32_t(h * 0.5), int32_t(cell * 4));
+        dw::channel::Scratch(bitmap, w * 0.3, 16, w * 0.32, h - 16, cell * 0.8, dw::channel::Ink::White);
+    if (s.damage == Damage::LostBand) dw::channel::LoseBand(bitmap, int32_t(h * 0.5), int32_t(cell * 4));
 
     dw::channel::ChannelOptions options;
     options.severity = s.severity;
@@ -93,7 +85,7 @@ bool MakeSample(const std::string &dir, const Sample &s, uint32_t seed) {
     options.jpeg = s.jpeg;
     dw::channel::ChannelResult scan;
     std::string error;
-    if (!dw::channel::PrintAndScan(bitmap.bitmap, options, &scan, &error)) {
+    if (!dw::channel::PrintAndScan(bitmap, options, &scan, &error)) {
         std::fprintf(stderr, "make_samples: %s: %s\n", s.name, error.c_str());
         return false;
     }
@@ -102,7 +94,7 @@ bool MakeSample(const std::string &dir, const Sample &s, uint32_t seed) {
         std::fprintf(stderr, "make_samples: %s\n", error.c_str());
         return false;
     }
-    return WriteBytes(base + ".bin", payload);
+    return WriteBytes(base + ".bin", symbol.payload);
 }
 
 /* Pages that hold no symbol: text lines only, and a blank sheet with noise. */

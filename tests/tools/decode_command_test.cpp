@@ -1,47 +1,25 @@
 /* dotweave encode, the print-scan channel and dotweave decode, as a user runs them: the
  * document comes back byte for byte under its name, or nothing is written. */
+#include "tests/support/random_bytes.h"
+#include "tests/tools/tool_fixture.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-class DecodeCommand : public testing::Test {
+class DecodeCommand : public dw::test::ToolFixture {
 protected:
-    std::string dir;
     void SetUp() override {
-        char tmpl[] = "/tmp/dotweave-decode-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_NO_FATAL_FAILURE(ToolFixture::SetUp());
         mkdir((dir + "/out").c_str(), 0700);
         std::ofstream(dir + "/pw") << "correct horse\n";
         std::ofstream(dir + "/wrong") << "battery staple\n";
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    /* Runs without a controlling terminal, as CI does. */
-    int Run(const std::string &command) {
-        const int status = std::system(("cd " + dir + " && setsid -w " + command + " 2>>" + dir + "/stderr").c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Tool() const { return DOTWEAVE_TOOL; }
     std::string Channel() const { return DWCHANNEL_TOOL; }
-    std::vector<uint8_t> Write(const std::string &name, std::vector<uint8_t> bytes) {
-        std::ofstream(dir + "/" + name, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-        return bytes;
-    }
-    std::vector<uint8_t> Read(const std::string &name) {
-        std::ifstream in(dir + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    bool Exists(const std::string &name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
     /* encode, then print and scan at medium severity with a small turn */
     void EncodeAndScan(const std::string &input, const std::string &options) {
         ASSERT_EQ(Run(Tool() + " encode " + input + " -o symbol.png " + options), 0);
@@ -56,13 +34,6 @@ std::vector<uint8_t> Text(size_t size) {
     return {text.begin(), text.end()};
 }
 
-std::vector<uint8_t> Random(size_t size) {
-    std::mt19937 rng{uint32_t(size)};
-    std::vector<uint8_t> v(size);
-    for (auto &b : v) b = uint8_t(rng());
-    return v;
-}
-
 TEST_F(DecodeCommand, DocumentsComeBackByteForByte) {
     struct Case {
         const char *name;
@@ -70,10 +41,10 @@ TEST_F(DecodeCommand, DocumentsComeBackByteForByte) {
         const char *encodeOptions, *decodeOptions;
     } cases[] = {
         {"letter.txt", Text(6000), "", ""},
-        {"binary.bin", Random(5000), "--password-file pw", "--password-file pw"},
+        {"binary.bin", dw::test::RandomBytes(5000, 5000), "--password-file pw", "--password-file pw"},
         {"empty.dat", {}, "", ""},
         {"large.txt", Text(60000), "--password-file pw", "--password-file pw"},
-        {"large.bin", Random(60000), "", ""},
+        {"large.bin", dw::test::RandomBytes(60000, 60000), "", ""},
     };
     for (const Case &c : cases) {
         Write(c.name, c.bytes);
@@ -107,7 +78,7 @@ TEST_F(DecodeCommand, WrongOrMissingPasswordWritesNothing) {
 }
 
 TEST_F(DecodeCommand, RawPayloadsAndResults) {
-    const auto bytes = Write("raw.bin", Random(4000));
+    const auto bytes = Write("raw.bin", dw::test::RandomBytes(4000, 4000));
     EncodeAndScan("raw.bin", "--raw");
     ASSERT_EQ(Run(Tool() + " decode scan.png --raw -o raw.out --json > result.json"), 0);
     EXPECT_EQ(Read("raw.out"), bytes);
@@ -125,7 +96,7 @@ TEST_F(DecodeCommand, RawPayloadsAndResults) {
 }
 
 TEST_F(DecodeCommand, DamageBeyondRepairIsReportedNotReturned) {
-    Write("raw.bin", Random(4000));
+    Write("raw.bin", dw::test::RandomBytes(4000, 4000));
     ASSERT_EQ(Run(Tool() + " encode raw.bin --raw -c 40 -e 10 -o symbol.png"), 0);
     /* a third of the symbol painted over */
     ASSERT_EQ(Run("gm convert symbol.png -fill black -draw 'rectangle 0,300 2000,700' damaged.png"), 0);

@@ -1,48 +1,29 @@
 /* The dotweave command as a user runs it: the image it writes holds the input's bytes. */
 #include "imaging/page_image.h"
+#include "tests/support/random_bytes.h"
+#include "tests/tools/tool_fixture.h"
 #include "writer/symbol_sampler.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-class EncodeCommand : public testing::Test {
+class EncodeCommand : public dw::test::ToolFixture {
 protected:
-    std::string dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/dotweave-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    /* Runs the tool without a controlling terminal, as CI does. */
-    int Run(const std::string &args) {
-        const int status = std::system(("setsid -w " + std::string(DOTWEAVE_TOOL) + " " + args + " 2>" + dir + "/stderr").c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::vector<uint8_t> WriteInput(size_t size) {
-        std::vector<uint8_t> bytes(size);
-        std::mt19937 rng{uint32_t(size)};
-        for (auto &b : bytes) b = uint8_t(rng());
-        std::ofstream(dir + "/input.bin", std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(size));
-        return bytes;
-    }
+    /* the dotweave command with these arguments */
+    int RunTool(const std::string &args) { return Run(Tool() + " " + args); }
+    std::vector<uint8_t> WriteInput(size_t size) { return Write("input.bin", dw::test::RandomBytes(size, uint32_t(size))); }
 };
 
 TEST_F(EncodeCommand, ImageCarriesTheInputAtTheAdvertisedSize) {
     const auto input = WriteInput(20000);
     for (const char *format : {"png", "tif", "bmp", "pcx"}) {
         const std::string out = dir + "/symbol." + format;
-        ASSERT_EQ(Run("encode " + dir + "/input.bin -o " + out + " -c 48 -e 20 --raw"), 0) << format;
+        ASSERT_EQ(RunTool("encode " + dir + "/input.bin -o " + out + " -c 48 -e 20 --raw"), 0) << format;
         dw::PageImage page;
         std::string error;
         ASSERT_TRUE(dw::LoadPageImage(out, &page, &error)) << error;
@@ -79,17 +60,17 @@ TEST_F(EncodeCommand, FailuresHaveTheirExitCodes) {
         /* no terminal to ask and no password file: an error, not a wait */
         {"encode " + in + out + " --encrypt < /dev/null", 12},
     };
-    for (const Case &c : cases) EXPECT_EQ(Run(c.args), c.exitCode) << c.args;
+    for (const Case &c : cases) EXPECT_EQ(RunTool(c.args), c.exitCode) << c.args;
     EXPECT_EQ(access((dir + "/x.png").c_str(), F_OK), -1) << "nothing written on failure";
-    EXPECT_EQ(Run("--help >/dev/null"), 0);
-    EXPECT_EQ(Run("--version >/dev/null"), 0);
+    EXPECT_EQ(RunTool("--help >/dev/null"), 0);
+    EXPECT_EQ(RunTool("--version >/dev/null"), 0);
 }
 
 TEST_F(EncodeCommand, PdfPageHoldsTheSymbolDotForDotAtItsOffset) {
     WriteInput(3000);
     const std::string in = dir + "/input.bin";
-    ASSERT_EQ(Run("encode " + in + " --raw -c 16 -o " + dir + "/symbol.png"), 0);
-    ASSERT_EQ(Run("encode " + in + " --raw -c 16 -o " + dir + "/page.pdf --paper letter --left 50 --top 100"), 0);
+    ASSERT_EQ(RunTool("encode " + in + " --raw -c 16 -o " + dir + "/symbol.png"), 0);
+    ASSERT_EQ(RunTool("encode " + in + " --raw -c 16 -o " + dir + "/page.pdf --paper letter --left 50 --top 100"), 0);
     ASSERT_EQ(std::system(("pdftoppm -r 600 -gray -singlefile " + dir + "/page.pdf " + dir + "/page").c_str()), 0);
     dw::PageImage symbol, page;
     std::string error;

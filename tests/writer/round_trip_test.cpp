@@ -1,12 +1,9 @@
 /* FillGrid bitmaps read back by sampling their cell centres: every check line holds, and
  * the header, codewords, CRCs and scramble give back the payload byte for byte. */
-#include "dotweave/writer.h"
-#include "support/owned_bitmap.h"
+#include "tests/support/test_symbol.h"
 #include "writer/symbol_sampler.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace {
 
@@ -16,38 +13,20 @@ struct Case {
     uint32_t flags, length, level;
 };
 
-std::vector<uint8_t> Payload(uint32_t length, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> v(length);
-    for (auto &b : v) b = uint8_t(rng());
-    return v;
-}
-
 class RoundTrip : public testing::TestWithParam<Case> {};
 
 TEST_P(RoundTrip, PayloadComesBackExactly) {
     const Case &c = GetParam();
-    const std::vector<uint8_t> payload = Payload(c.length, c.length);
-    GridParams p{};
-    p.scanResolution = c.scan;
-    p.printResolutionX = c.px;
-    p.printResolutionY = c.py;
-    p.cellTable = c.table;
-    p.requestedCharsPerLine = c.chars;
-    p.requestedWidth = c.width;
-    p.requestedHeight = c.height;
-    p.flags = c.flags;
-    p.data = payload.data();
-    p.dataLength = c.length;
-    p.minEccLevel = c.level;
-    uint16_t w = 0, h = 0;
-    ASSERT_EQ(GetGridParam(&p, &w, &h), DW_OK);
+    dw::test::SymbolSpec spec;
+    spec.scan = c.scan, spec.printX = c.px, spec.printY = c.py, spec.table = c.table, spec.chars = c.chars;
+    spec.width = c.width, spec.height = c.height, spec.flags = c.flags;
+    spec.length = c.length, spec.level = c.level, spec.seed = c.length;
+    dw::test::Symbol symbol;
+    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+    const GridParams &p = symbol.params;
     EXPECT_GE(p.eccLevel, c.level);
-    dw::OwnedBitmap b(w, h);
-    ASSERT_EQ(FillGrid(&p, &b.bitmap), DW_OK);
 
-    const int dX = (w - 32) / (p.charsPerLine * 8), dY = (h - 32) / (p.lines * 4 / 3);
-    const auto cells = dw::SampleCells(b.bitmap, dX, dY, p.charsPerLine, p.lines);
+    const auto cells = dw::SampleCells(symbol.bitmap->bitmap, symbol.dX, symbol.dY, p.charsPerLine, p.lines);
     const dw::SampledSymbol s = dw::DecodeCells(cells, p.charsPerLine, p.lines);
     EXPECT_EQ(s.badCheckLines, 0);
     ASSERT_TRUE(s.headerOk);
@@ -55,7 +34,7 @@ TEST_P(RoundTrip, PayloadComesBackExactly) {
     EXPECT_EQ(s.header.checkBytes, p.checkBytes);
     EXPECT_EQ(s.header.codewordLength, p.codewordLength);
     EXPECT_TRUE(s.dataCrcOk);
-    EXPECT_EQ(s.payload, payload);
+    EXPECT_EQ(s.payload, symbol.payload);
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometries, RoundTrip, testing::Values(
