@@ -13,6 +13,7 @@
 #include "tools/json.h"
 #include "tools/option_table.h"
 #include "tools/password_input.h"
+#include "tools/progress.h"
 #include "tools/result_text.h"
 #include "tools/status_text.h"
 #include "tools/symbol_options.h"
@@ -57,8 +58,11 @@ ReadWatch *watch = nullptr;
 
 int32_t WatchProgress(int32_t event, int32_t value, intptr_t detail) {
     if (!watch) return 1;
-    if (watch->verbose)
+    if (watch->verbose) {
         if (const std::string line = EventLine(event, value, detail); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+    } else if (event == DW_EV_READ_BAND) {
+        ShowProgressLine("Reading line " + std::to_string(detail) + " of " + std::to_string(watch->trace.dataLines));
+    }
     if (event == DW_EV_FRAME && detail) {
         std::memcpy(watch->trace.frame, reinterpret_cast<const int32_t *>(detail), sizeof watch->trace.frame);
         watch->trace.frameTaken = true;
@@ -70,6 +74,14 @@ int32_t WatchProgress(int32_t event, int32_t value, intptr_t detail) {
         const size_t size = size_t(watch->trace.charsPerLine) * watch->trace.dataLines;
         if (buffers->status && size <= DW_MAX_PAYLOAD) watch->trace.status.assign(buffers->status, buffers->status + size);
     }
+    return 1;
+}
+
+/* Expanding and decrypting: status lines when verbose, else a running percentage. */
+bool verbosePayload = false;
+int32_t PayloadProgress(int32_t event, int32_t value, intptr_t detail) {
+    if (!verbosePayload) return TerminalProgress(event, value, detail);
+    if (const std::string line = EventLine(event, value, detail); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     return 1;
 }
 
@@ -156,6 +168,7 @@ int RunDecode(int argc, char **argv) {
     watch = &readWatch;
     const int32_t result = ReadDotweave(&request);
     watch = nullptr;
+    EndProgress();
 
     if (!debugImage.empty()) {
         FrameCorners candidates[DW_MAX_FRAMES];
@@ -200,7 +213,9 @@ int RunDecode(int argc, char **argv) {
         return 0;
     };
     UnpackedDocument document;
-    int32_t unpacked = UnpackDocument(decoded, askPassword, nullptr, &document);
+    verbosePayload = readWatch.verbose;
+    int32_t unpacked = UnpackDocument(decoded, askPassword, PayloadProgress, &document);
+    EndProgress();
     if (unpacked == DW_ERR_CANCELLED && wrongPassword) unpacked = DW_ERR_CHECK_VALUE;
     if (unpacked != DW_OK) {
         std::fprintf(stderr, "dotweave decode: %s\n", DocumentFailure(unpacked));

@@ -22,12 +22,14 @@ const char *StepOf(int32_t event) {
 
 } // namespace
 
+void ShowProgressLine(const std::string &text) {
+    if (!isatty(STDERR_FILENO)) return;
+    std::fprintf(stderr, "\r%-40s", text.c_str());
+    shown = true;
+}
+
 int32_t TerminalProgress(int32_t event, int32_t value, intptr_t) {
-    const char *step = StepOf(event);
-    if (step && isatty(STDERR_FILENO)) {
-        std::fprintf(stderr, "\r%s %3d %%", step, int(value));
-        shown = true;
-    }
+    if (const char *step = StepOf(event)) ShowProgressLine(std::string(step) + " " + std::to_string(value) + " %");
     return 1;
 }
 
