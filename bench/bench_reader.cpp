@@ -7,6 +7,7 @@
 #include "dotweave/reader.h"
 #include "dotweave/writer.h"
 #include "support/owned_bitmap.h"
+#include "support/test_symbol.h"
 
 #include <malloc.h>
 
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <random>
 #include <vector>
 
 /* Heap accounting for the peak: every C++ allocation of the process (the libraries allocate
@@ -76,25 +76,25 @@ struct Config {
 };
 
 /* The largest symbol of at most 6.7 x 10 inches (an A4 page with its margins). */
-bool LargestSymbol(const Config &c, std::vector<uint8_t> *payload, GridParams *p, std::unique_ptr<dw::OwnedBitmap> *bitmap) {
-    *p = GridParams{};
-    p->scanResolution = c.scan;
-    p->printResolutionX = p->printResolutionY = c.print;
-    p->requestedWidth = 670;
-    p->requestedHeight = 1000;
-    p->flags = DW_FLAG_HEIGHT_FIXED;
-    p->minEccLevel = 20;
+bool LargestSymbol(const Config &c, dw::test::Symbol *symbol) {
+    dw::test::SymbolSpec spec;
+    spec.scan = c.scan;
+    spec.printX = spec.printY = c.print;
+    spec.width = 670;
+    spec.height = 1000;
+    spec.flags = DW_FLAG_HEIGHT_FIXED;
+    spec.level = 20;
+    spec.seed = 7;
+    GridParams p{};
+    p.scanResolution = spec.scan;
+    p.printResolutionX = p.printResolutionY = spec.printX;
+    p.requestedWidth = spec.width;
+    p.requestedHeight = spec.height;
+    p.minEccLevel = spec.level;
     int32_t maxLength = 0;
-    GetDataLength(p, &maxLength);
-    payload->resize(size_t(maxLength + 40));
-    std::mt19937 rng(7);
-    for (auto &b : *payload) b = uint8_t(rng());
-    p->data = payload->data();
-    p->dataLength = uint32_t(payload->size());
-    uint16_t w = 0, h = 0;
-    if (GetGridParam(p, &w, &h) != DW_OK) return false;
-    *bitmap = std::make_unique<dw::OwnedBitmap>(w, h);
-    return FillGrid(p, &(*bitmap)->bitmap) == DW_OK;
+    GetDataLength(&p, &maxLength);
+    spec.length = uint32_t(maxLength + 40);
+    return dw::test::MakeSymbol(spec, symbol);
 }
 
 dw::PageImage OnA4(const dw::PageImage &scan, uint32_t dpi, int paper) {
@@ -110,10 +110,8 @@ dw::PageImage OnA4(const dw::PageImage &scan, uint32_t dpi, int paper) {
 }
 
 void Run(const Config &c) {
-    std::vector<uint8_t> payload;
-    GridParams grid;
-    std::unique_ptr<dw::OwnedBitmap> bitmap;
-    if (!LargestSymbol(c, &payload, &grid, &bitmap)) {
+    dw::test::Symbol symbol;
+    if (!LargestSymbol(c, &symbol)) {
         std::printf("%s: the writer refused the symbol\n", c.name);
         return;
     }
@@ -122,12 +120,12 @@ void Run(const Config &c) {
     o.printDpi = c.print;
     o.scanDpi = c.scanned;
     /* margins that make the page A4, 8.27 x 11.69 inches */
-    o.marginInches = std::min((8.27 - bitmap->bitmap.width / double(c.print)) / 2,
-                              (11.69 - bitmap->bitmap.height / double(c.print)) / 2);
+    o.marginInches = std::min((8.27 - symbol.bitmap->bitmap.width / double(c.print)) / 2,
+                              (11.69 - symbol.bitmap->bitmap.height / double(c.print)) / 2);
     o.text = false;
     dw::channel::ChannelResult scan;
     std::string error;
-    if (!dw::channel::PrintAndScan(bitmap->bitmap, o, &scan, &error)) {
+    if (!dw::channel::PrintAndScan(symbol.bitmap->bitmap, o, &scan, &error)) {
         std::printf("%s: %s\n", c.name, error.c_str());
         return;
     }
@@ -148,7 +146,7 @@ void Run(const Config &c) {
         AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, 8, candidates, &count);
     }));
 
-    std::vector<uint8_t> output(std::max<size_t>(payload.size(), DW_MIN_OUTPUT));
+    std::vector<uint8_t> output(std::max<size_t>(symbol.payload.size(), DW_MIN_OUTPUT));
     int32_t result = 0;
     size_t peak = 0;
     uint16_t chars = 0;
@@ -168,17 +166,17 @@ void Run(const Config &c) {
         peak = std::max(peak, peakBytes - before);
         chars = r.charsPerLine;
         enlarged = r.width != page.width; /* the request describes the enlarged copy */
-        if (result != DW_OK || r.outputLength != payload.size() ||
-            std::memcmp(output.data(), payload.data(), payload.size()) != 0) {
+        if (result != DW_OK || r.outputLength != symbol.payload.size() ||
+            std::memcmp(output.data(), symbol.payload.data(), symbol.payload.size()) != 0) {
             std::printf("%s: read failed with %d\n", c.name, result);
             return;
         }
     }
     const double median = Median(read), plain = Median(pass);
     std::printf("%s: page %d x %d (%.1f MB), symbol %u chars x %u lines, payload %zu bytes\n", c.name, page.width,
-                page.height, imageBytes / 1e6, grid.charsPerLine, grid.lines, payload.size());
+                page.height, imageBytes / 1e6, symbol.params.charsPerLine, symbol.params.lines, symbol.payload.size());
     std::printf("  read median %.3f s over %d runs (%u chars found, %s), %.0f KB/s of payload\n", median, c.runs, chars,
-                enlarged ? "enlarged" : "not enlarged", payload.size() / median / 1e3);
+                enlarged ? "enlarged" : "not enlarged", symbol.payload.size() / median / 1e3);
     std::printf("  plain threshold pass %.4f s: read = %.1f x the pass (target 5 x)\n", plain, median / plain);
     std::printf("  AutoFrame alone %.3f s\n", frame[0]);
     std::printf("  peak heap during the read %.1f MB = %.2f x the image (target 2 x without enlargement)\n",
