@@ -17,6 +17,7 @@ namespace {
 using namespace dw::test;
 
 constexpr uint8_t kInk = 30, kPaper = 235;
+constexpr int kCell = 18; /* the locator's cell size in pixels */
 constexpr double kTolerance = 6; /* pixels at 300 dpi */
 /* Turned by 45 degrees, the corner margins point along the axes, not into the frame; a
  * 600 dpi frame is one scan pixel wide, which the blur may lift above 128, and the edge
@@ -133,6 +134,36 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+/* A whole negative page: the dark paper is ink to the locator, the walks of the clean-up
+ * find no inkless strip before the image border, and the edge profiles stop where the
+ * clean-up's bands stop painting, 27 pixels outside the blob's cells and so half a cell
+ * off the cell grid, instead of at the symbol. */
+TEST(Pages, NegativePageIsFramedAtTheClearedBand) {
+    const Symbol s = MakeSymbol(300, 300, 24, 1500, 2);
+    GreyPage page(1100, 900, kPaper);
+    const Placement where{{260.3, 230.6}, 0};
+    PlaceBitmap(page, s.bitmap->bitmap, where, kInk, kPaper);
+    Blur(page);
+    for (uint8_t &v : page.pixels) v = uint8_t(255 - v); /* every pixel inverted */
+    const std::array<PointF, 4> truth = TrueCorners(s.bitmap->bitmap, where);
+    for (bool bits : {false, true}) {
+        const Found f = Locate(page, bits);
+        ASSERT_EQ(f.count, 1) << bits;
+        const ::FrameCorners &c = f.frames[0];
+        const std::string found = DescribeCorners(c, truth);
+        const int32_t left = c.x0, top = c.y0, right = c.x2, bottom = c.y2; /* packed fields */
+        /* every side more than a cell outside the true frame */
+        EXPECT_LT(left, truth[0].x - kCell) << bits << found;
+        EXPECT_LT(top, truth[0].y - kCell) << bits << found;
+        EXPECT_GT(right, truth[2].x + kCell) << bits << found;
+        EXPECT_GT(bottom, truth[2].y + kCell) << bits << found;
+        /* the bands end at (x0 - 3) x 18 - 9 and (y0 - 3) x 18 - 9 for a region from map
+         * column x0 and row y0; the corner lies 2 pixels inside */
+        EXPECT_EQ((left - 2) % kCell, kCell / 2) << bits << found;
+        EXPECT_EQ((top - 2) % kCell, kCell / 2) << bits << found;
+    }
+}
 
 TEST(Pages, TwoSymbolsSideBySide) {
     const Symbol a = MakeSymbol(300, 300, 16, 600, 4), b = MakeSymbol(300, 300, 16, 600, 5);
