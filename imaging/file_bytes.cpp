@@ -1,6 +1,8 @@
 #include "imaging/file_bytes.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -44,12 +46,15 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> *bytes, std::st
     return true;
 }
 
-bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error)
+bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error, unsigned mode)
 {
     std::unique_ptr<std::FILE, FileCloser> owned;
     std::FILE *file = stdout;
     if (path != "-") {
-        owned.reset(std::fopen(path.c_str(), "wb"));
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(mode));
+        owned.reset(fd < 0 ? nullptr : fdopen(fd, "wb"));
+        if (fd >= 0 && !owned)
+            close(fd);
         if (!owned) {
             *error = "cannot create " + path + ": " + std::strerror(errno);
             return false;

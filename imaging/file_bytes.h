@@ -10,7 +10,9 @@
 namespace dw {
 
 bool ReadFileBytes(const std::string &path, std::vector<uint8_t> *bytes, std::string *error);
-bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error);
+// A new file gets `mode` (less the umask); 0600 keeps a decoded document private.
+bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error,
+                    unsigned mode = 0666);
 
 // The lower-case text after the last dot of the file name, "" when none.
 std::string FileExtension(const std::string &path);

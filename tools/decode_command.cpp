@@ -9,7 +9,7 @@
 #include "tools/commands.h"
 #include "tools/debug_image.h"
 #include "tools/exit_codes.h"
-#include "tools/file_io.h"
+#include "imaging/file_bytes.h"
 #include "tools/json.h"
 #include "tools/option_table.h"
 #include "tools/password_input.h"
@@ -191,7 +191,7 @@ int RunDecode(int argc, char **argv) {
     decoded.resize(request.outputLength);
 
     if (raw) {
-        if (!WriteWholeFile(output.empty() ? "-" : output, decoded, &error)) {
+        if (!WriteFileBytes(output.empty() ? "-" : output, decoded.data(), decoded.size(), &error, 0600)) {
             std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
             return kExitIo;
         }

@@ -3,7 +3,7 @@
 #include "tools/commands.h"
 #include "tools/encode_options.h"
 #include "tools/exit_codes.h"
-#include "tools/file_io.h"
+#include "imaging/file_bytes.h"
 #include "tools/json.h"
 #include "tools/option_table.h"
 #include "tools/symbol_render.h"
@@ -58,7 +58,7 @@ int RunEncode(int argc, char **argv) {
     }
     const std::string input = argv[optind];
     std::vector<uint8_t> bytes, payload;
-    if (!ReadWholeFile(input, &bytes, &error)) {
+    if (!ReadFileBytes(input, &bytes, &error)) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
         return kExitIo;
     }

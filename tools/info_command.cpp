@@ -1,7 +1,7 @@
 /* dotweave info: the geometry a payload gets, without writing anything. */
 #include "tools/commands.h"
 #include "tools/exit_codes.h"
-#include "tools/file_io.h"
+#include "imaging/file_bytes.h"
 #include "tools/result_text.h"
 #include "tools/symbol_options.h"
 #include "tools/symbol_summary.h"
@@ -65,7 +65,7 @@ int RunInfo(int argc, char **argv) {
             std::fprintf(stderr, "dotweave info: give one INPUT or --length\n%s", kUsage);
             return kExitUsage;
         }
-        if (!ReadWholeFile(argv[optind], &payload, &error)) {
+        if (!ReadFileBytes(argv[optind], &payload, &error)) {
             std::fprintf(stderr, "dotweave info: %s\n", error.c_str());
             return kExitIo;
         }

@@ -4,7 +4,7 @@
 #include "tools/commands.h"
 #include "tools/encode_options.h"
 #include "tools/exit_codes.h"
-#include "tools/file_io.h"
+#include "imaging/file_bytes.h"
 #include "tools/option_table.h"
 #include "tools/symbol_render.h"
 
@@ -83,7 +83,7 @@ int RunPrint(int argc, char **argv) {
             return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
     } else {
         std::vector<uint8_t> bytes, payload;
-        if (!ReadWholeFile(input, &bytes, &error)) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
+        if (!ReadFileBytes(input, &bytes, &error)) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
         if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
         if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
     }
