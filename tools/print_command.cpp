@@ -43,12 +43,6 @@ bool LoadSymbolImage(const std::string &path, const SymbolOptions &symbol, Rende
     return true;
 }
 
-bool LooksLikeSymbolImage(const std::string &path) {
-    PageImage image;
-    std::string ignored;
-    return path != "-" && LoadPageImage(path, &image, &ignored) && image.bitsPerPixel == 1;
-}
-
 } // namespace
 
 int RunPrint(int argc, char **argv) {
@@ -77,11 +71,12 @@ int RunPrint(int argc, char **argv) {
     if (optind + 1 != argc) return std::fprintf(stderr, "dotweave print: one input expected\n%s", kUsage), kExitUsage;
     const std::string input = argv[optind];
 
+    /* Without --image or --document, a file that loads as a 1-bit image is a symbol image. */
     RenderedSymbol symbolImage;
-    if (kind == kOptImage || (kind == 0 && LooksLikeSymbolImage(input))) {
-        if (!LoadSymbolImage(input, options.symbol, &symbolImage, &error))
-            return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
-    } else {
+    const bool image = kind != kOptDocument && (kind == kOptImage || input != "-") &&
+                       LoadSymbolImage(input, options.symbol, &symbolImage, &error);
+    if (kind == kOptImage && !image) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
+    if (!image) {
         std::vector<uint8_t> bytes, payload;
         if (!ReadFileBytes(input, &bytes, &error)) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
         if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
