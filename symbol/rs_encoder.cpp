@@ -51,10 +51,11 @@ RsEncoder::RsEncoder(uint32_t checkBytes) : check_(checkBytes), rows_(size_t{256
 void RsEncoder::Encode(const uint8_t *data, size_t length, uint8_t *parity) const {
     /* A sliding window instead of a shift register: before data byte i the register is
      * window[i .. i + check), so each step only XORs one row in, eight bytes at a time. */
-    std::vector<uint8_t> window(length + check_, 0);
+    uint8_t window[255] = {}; /* a codeword over GF(256) has at most 255 bytes */
+    if (length + check_ > sizeof window) return;
     for (size_t i = 0; i < length; ++i) {
         const uint8_t *row = rows_.data() + size_t(data[i] ^ window[i]) * check_;
-        uint8_t *dst = window.data() + i + 1;
+        uint8_t *dst = window + i + 1;
         size_t j = 0;
         for (; j + 8 <= check_; j += 8) {
             uint64_t a, b;
@@ -65,7 +66,7 @@ void RsEncoder::Encode(const uint8_t *data, size_t length, uint8_t *parity) cons
         }
         for (; j < check_; ++j) dst[j] ^= row[j];
     }
-    std::memcpy(parity, window.data() + length, check_);
+    std::memcpy(parity, window + length, check_);
 }
 
 } // namespace dw

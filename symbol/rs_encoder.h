@@ -12,7 +12,8 @@ class RsEncoder {
 public:
     explicit RsEncoder(uint32_t checkBytes);
 
-    /* parity receives checkBytes bytes, highest power first, to follow the data. */
+    /* parity receives checkBytes bytes, highest power first, to follow the data; data and
+     * parity together are at most 255 bytes (longer requests write nothing). */
     void Encode(const uint8_t *data, size_t length, uint8_t *parity) const;
 
 private:
