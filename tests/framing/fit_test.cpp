@@ -143,6 +143,12 @@ TEST(Intersect, TruncatesAndRaisesSmallNegatives) {
         {kVertical, 50, 0.01, -25, 50, -24},
         {kVertical, 50, 0.01, -5.6, 50, 0},
         {1, 0, -1, -15.8, 0, 0}, /* x = trunc(-7.9) = -7, y = trunc(7 - 15.8) = -8, both raised */
+        /* -19 to -1 become 0, -20 stays; the raise applies after the truncation */
+        {kVertical, 50, 0, -19.9, 50, 0},     {kVertical, 50, 0, -20.3, 50, -20},
+        {kVertical, 50, 0, -20, 50, -20},     {kVertical, 50, 0, -1, 50, 0},
+        {kVertical, 50, 0, -0.6, 50, 0},      {kVertical, 50, 0, 0, 50, 0},
+        {kVertical, -19.9, 0, 10, 0, 10},     {kVertical, -20.3, 0, 10, -20, 10},
+        {kVertical, -1, 0, 10, 0, 10},
     };
     for (const Case &c : cases) {
         const Point p = Intersect(c.m1, c.c1, c.m2, c.c2);
@@ -198,6 +204,32 @@ TEST(BuildCorners, DuplicatesMergeAndRangeFilterDrops) {
     /* corners at or beyond the maximum dimension are dropped too */
     BuildCorners(r, 300, fit);
     EXPECT_EQ(fit.count, 0);
+}
+
+/* Intersections merge when both |dx| < 32 and |dy| < 32: a second left (or top) line d
+ * pixels inside the square doubles two corners, which merge into their truncated mean
+ * or stay apart and make six corners, and the fit fails. */
+TEST(BuildCorners, MergeDistanceIsBelow32) {
+    struct Case {
+        bool across; /* second left line, else second top line */
+        int d;
+        int32_t count;
+    } cases[] = {{true, 31, 4}, {true, 32, 0}, {true, 33, 0}, {false, 31, 4}, {false, 32, 0}, {false, 33, 0}};
+    for (const Case &c : cases) {
+        LineRecord r[8];
+        SquareOutlines(r);
+        if (c.across)
+            r[kLeft * 2 + 0] = Vertical(100 + c.d, 90, 310);
+        else
+            r[kTop * 2 + 0] = Horizontal(100 + c.d, 90, 310);
+        FrameFit fit;
+        BuildCorners(r, 1000, fit);
+        ASSERT_EQ(fit.count, c.count) << c.across << " " << c.d;
+        if (fit.count != 4) continue;
+        const int32_t merged = (200 + c.d) / 2; /* 115 for d = 31, not 116 */
+        EXPECT_EQ(fit.corners[0].x, c.across ? merged : 100) << c.across << " " << c.d;
+        EXPECT_EQ(fit.corners[0].y, c.across ? 100 : merged) << c.across << " " << c.d;
+    }
 }
 
 TEST(BuildCorners, MoreThanFourSeparateCornersFail) {
