@@ -96,6 +96,38 @@ TEST(ChooseLines, StraightProfileGivesOneLine) {
     EXPECT_GT(l.cls[1].votes, 150);
 }
 
+TEST(ChooseLines, TiesKeepTheEarlierSeed) {
+    /* every segment of a level profile fits the same line, which gets the same votes */
+    const ProfileLines l = Lines(std::vector<uint16_t>(400, 100));
+    EXPECT_EQ(l.cls[1].seed, 0);
+    EXPECT_EQ(l.cls[1].slope, 0);
+    EXPECT_EQ(l.cls[1].intercept, 100);
+    EXPECT_EQ(l.cls[0].seed, -1);
+}
+
+/* A segment seeds the vote only with an rms below 6: a level profile at 100 whose odd
+ * entries swing by +c and -c in turn (an rms of about c / sqrt 2) while the even ones,
+ * where the votes are counted, stay on the line. */
+TEST(ChooseLines, SeedsNeedAnRmsBelowSix) {
+    struct Case {
+        int swing;
+        bool line;
+    } cases[] = {{0, true}, {8, true}, {9, false}};
+    for (const Case &c : cases) {
+        std::vector<uint16_t> v(400, 100);
+        for (size_t t = 1; t < v.size(); t += 2) v[t] = uint16_t(t % 4 == 1 ? 100 + c.swing : 100 - c.swing);
+        const SegmentFit f = FitSegment(50, 0, v.data());
+        if (c.swing == 8) {
+            ASSERT_TRUE(f.rms > 5 && f.rms < 6) << f.rms;
+        }
+        if (c.swing == 9) {
+            ASSERT_GT(f.rms, 6);
+        }
+        const ProfileLines l = Lines(v);
+        EXPECT_EQ(l.cls[0].seed >= 0 || l.cls[1].seed >= 0, c.line) << c.swing;
+    }
+}
+
 TEST(ChooseLines, PerpendicularHalvesGiveTwoLines) {
     /* a frame turned by 45 degrees seen from the left: down-left, then down-right */
     std::vector<uint16_t> v(400);

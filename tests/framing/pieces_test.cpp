@@ -215,6 +215,13 @@ TEST(BlobGrowth, NeedsInkAndStopsNearTheLimit) {
     tex.map.SetTextured(9, 12, 0); /* down growth needs the cell left of the new one */
     t.GrowDown(10, 11, 300);
     EXPECT_EQ(tex.map.Textured(10, 12), 0);
+
+    /* left growth from the second cell (x = 18) sets the first and stops at x = 0: the
+     * margin column left of the image is never set */
+    tex.map.SetTextured(2, 10, 0);
+    t.GrowLeft(3, 10);
+    EXPECT_EQ(tex.map.Textured(2, 10), 1);
+    EXPECT_EQ(tex.map.Textured(1, 10), 0);
 }
 
 TEST(CleanUp, BandsReachFrom27To144Pixels) {
