@@ -186,6 +186,28 @@ TEST(CellMap, MajorityAndErosion) {
     EXPECT_EQ(f.Count(), 16);
 }
 
+/* The 5 x 5 majority: a window sum below 10 clears the centre, above 20 sets it, and
+ * anything from 10 to 20 leaves it as it was. The set cells fill the window around (5, 5)
+ * row by row, the centre itself counted first when it is set. */
+TEST(CellMap, MajorityBoundsAre10And20) {
+    struct Case {
+        bool centre;
+        int cells; /* set cells in the window, the centre included */
+        int after;
+    } cases[] = {{true, 9, 0}, {true, 10, 1}, {true, 20, 1}, {false, 20, 0}, {false, 21, 1}, {false, 10, 0}};
+    for (const Case &c : cases) {
+        Map m(12, 12);
+        int n = 0;
+        if (c.centre) m.Set(5, 5), ++n;
+        for (int y = 3; y <= 7; ++y)
+            for (int x = 3; x <= 7; ++x)
+                if (!(x == 5 && y == 5) && n < c.cells) m.Set(x, y), ++n;
+        ASSERT_EQ(m.Count(), c.cells);
+        m.map.MajorityFilter();
+        EXPECT_EQ(m.Get(5, 5), c.after) << c.centre << " " << c.cells;
+    }
+}
+
 /* A set cell stays when its 7 x 7 window, itself included, holds at least 15 set cells.
  * The cells lie in rows 4 and 5 from column 2 to 8 (three cells either side of the
  * centre (5, 5), so a smaller window would miss some), then (5, 6) and (5, 3). */

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace dw {
@@ -137,6 +138,23 @@ TEST(ChooseLines, PerpendicularHalvesGiveTwoLines) {
     ASSERT_GE(l.cls[1].seed, 0);
     EXPECT_NEAR(l.cls[0].slope, -1, 0.011);
     EXPECT_NEAR(l.cls[1].slope, 1, 0.011);
+}
+
+/* Two lines of opposite slope classes stay together only when Q = (m1 - m0) /
+ * (m1 m0 + 1) reaches 6 in size; with about equal votes the other one goes. */
+TEST(ChooseLines, BothClassesOnlyWhenNearlyPerpendicular) {
+    struct Case {
+        double m0; /* the first half's slope; the second half's is 1 */
+        bool both;
+    } cases[] = {{-0.8, true}, /* Q = 9 */ {-0.65, false} /* Q = 4.7 */};
+    for (const Case &c : cases) {
+        std::vector<uint16_t> v(400);
+        const double mid = 300 + c.m0 * 200;
+        for (int t = 0; t < 400; ++t) v[size_t(t)] = uint16_t(std::lround(t < 200 ? 300 + c.m0 * t : mid + (t - 200)));
+        const ProfileLines l = Lines(v);
+        EXPECT_EQ(l.cls[0].seed >= 0 && l.cls[1].seed >= 0, c.both) << c.m0;
+        EXPECT_TRUE(l.cls[0].seed >= 0 || l.cls[1].seed >= 0) << c.m0;
+    }
 }
 
 TEST(ChooseLines, NothingFromEmptyOrShortProfiles) {
