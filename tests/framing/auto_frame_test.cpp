@@ -135,11 +135,11 @@ TEST(AutoFrame, RunningOutOfMemory) {
     }
 }
 
-/* A framed patch of random 3-pixel cells covering exactly cellsX x cellsY map cells. */
-GreyPage Patch(int cellsX, int cellsY) {
-    GreyPage page(40 * 18, 30 * 18, 230);
-    std::mt19937 rng(9);
-    const int x0 = 8 * 18, y0 = 6 * 18, x1 = x0 + cellsX * 18, y1 = y0 + cellsY * 18;
+/* A framed patch of random 3-pixel cells covering exactly cellsX x cellsY map cells
+ * from cell (cx, cy). */
+void DrawPatch(GreyPage &page, int cx, int cy, int cellsX, int cellsY, uint32_t seed) {
+    std::mt19937 rng(seed);
+    const int x0 = cx * 18, y0 = cy * 18, x1 = x0 + cellsX * 18, y1 = y0 + cellsY * 18;
     for (int y = y0; y < y1; y += 3)
         for (int x = x0; x < x1; x += 3)
             if (rng() % 2)
@@ -148,6 +148,11 @@ GreyPage Patch(int cellsX, int cellsY) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             if (x < x0 + 2 || x >= x1 - 2 || y < y0 + 2 || y >= y1 - 2) page.At(x, y) = 20;
+}
+
+GreyPage Patch(int cellsX, int cellsY) {
+    GreyPage page(40 * 18, 30 * 18, 230);
+    DrawPatch(page, 8, 6, cellsX, cellsY, 9);
     return page;
 }
 
@@ -167,6 +172,26 @@ TEST(AutoFrame, BlobsOfNineCellsOrLessAreNotAnalysed) {
             EXPECT_NEAR(o.frames[0].x2, (8 + c.cellsX) * 18 - 3, 3) << c.cellsX << " x " << c.cellsY;
             EXPECT_NEAR(o.frames[0].y2, (6 + c.cellsY) * 18 - 3, 3) << c.cellsX << " x " << c.cellsY;
         }
+    }
+}
+
+/* Two patches side by side are split at the first level and projected again at the
+ * second, where a region's last column and row belong to no run: a 4-cell-wide patch
+ * shrinks to 3 cells and is never listed, though 12 cells high; a 5-cell-wide one
+ * shrinks to 4 and is framed. */
+TEST(AutoFrame, SubRegionShortenedToThreeCellsIsNotAnalysed) {
+    struct Case {
+        int narrowCells;
+        int16_t count;
+    } cases[] = {{4, 1}, {5, 2}};
+    for (const Case &c : cases) {
+        GreyPage page(40 * 18, 30 * 18, 230);
+        DrawPatch(page, 3, 6, 20, 14, 9);
+        DrawPatch(page, 30, 6, c.narrowCells, 12, 10);
+        const Outcome o = CallAutoFrame(page.pixels.data(), page.width, page.height, page.stride, 8);
+        EXPECT_EQ(o.result, DW_OK);
+        ASSERT_EQ(o.count, c.count) << c.narrowCells;
+        EXPECT_NEAR(o.frames[0].x0, 3 * 18 + 2, 3) << c.narrowCells; /* the wide patch first */
     }
 }
 

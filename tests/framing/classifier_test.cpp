@@ -55,11 +55,24 @@ TEST(CellClassifier, BoundsOfTransitionsAndLightShare) {
         {84, 0, 1, CELL_TEXTURED},  /* 21 pairs */
         {256, 0, 1, CELL_TEXTURED}, /* 64 pairs */
         {260, 0, 1, CELL_PLAIN},    /* 65 pairs */
+        /* the open bounds themselves, 81 < H < 259, and one step inside */
+        {81, 0, 1, CELL_PLAIN},     {82, 0, 1, CELL_TEXTURED},
+        {258, 0, 1, CELL_TEXTURED}, {259, 0, 1, CELL_PLAIN},
+        {0, 81, 1, CELL_PLAIN},     {0, 82, 1, CELL_TEXTURED},
+        {0, 258, 1, CELL_TEXTURED}, {0, 259, 1, CELL_PLAIN},
         {0, 84, 1, CELL_TEXTURED},  {0, 260, 1, CELL_PLAIN},
         {16, 16, 100, CELL_FLAT},   /* uniform both ways wins over the light share */
+        /* uniform is H < 18 and V < 18 */
+        {17, 17, 1, CELL_FLAT},     {18, 17, 1, CELL_PLAIN},     {17, 18, 1, CELL_PLAIN},
         {16, 20, 1, CELL_PLAIN},    {40, 40, 29, CELL_TEXTURED}, /* 7 light samples: m = 26 */
         {40, 40, 25, CELL_PLAIN},   /* 6 light samples: m = 23 */
+        /* m = (300 N) / 324 against 25 <= m <= 75, truncated, not rounded */
+        {40, 40, 26, CELL_PLAIN},    /* m = 24 (24.07) */
+        {40, 40, 27, CELL_TEXTURED}, /* m = 25 exactly */
+        {40, 40, 80, CELL_TEXTURED}, /* m = 74 */
         {40, 40, 81, CELL_TEXTURED}, /* m = 75 */
+        {40, 40, 82, CELL_TEXTURED}, /* m = 75 (75.93): rounding would make it 76 */
+        {40, 40, 83, CELL_PLAIN},    /* m = 76 */
         {40, 40, 85, CELL_PLAIN},   /* m = 78 */
     };
     for (const Case &c : cases)
@@ -171,6 +184,49 @@ TEST(CellMap, MajorityAndErosion) {
     f.map.ErosionFilter();
     EXPECT_EQ(f.Get(5, 5), 1);
     EXPECT_EQ(f.Count(), 16);
+}
+
+/* The 5 x 5 majority: a window sum below 10 clears the centre, above 20 sets it, and
+ * anything from 10 to 20 leaves it as it was. The set cells fill the window around (5, 5)
+ * row by row, the centre itself counted first when it is set. */
+TEST(CellMap, MajorityBoundsAre10And20) {
+    struct Case {
+        bool centre;
+        int cells; /* set cells in the window, the centre included */
+        int after;
+    } cases[] = {{true, 9, 0}, {true, 10, 1}, {true, 20, 1}, {false, 20, 0}, {false, 21, 1}, {false, 10, 0}};
+    for (const Case &c : cases) {
+        Map m(12, 12);
+        int n = 0;
+        if (c.centre) m.Set(5, 5), ++n;
+        for (int y = 3; y <= 7; ++y)
+            for (int x = 3; x <= 7; ++x)
+                if (!(x == 5 && y == 5) && n < c.cells) m.Set(x, y), ++n;
+        ASSERT_EQ(m.Count(), c.cells);
+        m.map.MajorityFilter();
+        EXPECT_EQ(m.Get(5, 5), c.after) << c.centre << " " << c.cells;
+    }
+}
+
+/* A set cell stays when its 7 x 7 window, itself included, holds at least 15 set cells.
+ * The cells lie in rows 4 and 5 from column 2 to 8 (three cells either side of the
+ * centre (5, 5), so a smaller window would miss some), then (5, 6) and (5, 3). */
+TEST(CellMap, ErosionKeepsACellWithFifteenInItsWindow) {
+    struct Case {
+        int cells;
+        int kept;
+    } cases[] = {{13, 0}, {14, 0}, {15, 1}, {16, 1}};
+    for (const Case &c : cases) {
+        Map m(12, 12);
+        int n = 0;
+        for (int y : {5, 4})
+            for (int x = 2; x <= 8 && n < c.cells; ++x, ++n) m.Set(x, y);
+        if (n++ < c.cells) m.Set(5, 6);
+        if (n++ < c.cells) m.Set(5, 3);
+        ASSERT_EQ(m.Count(), c.cells);
+        m.map.ErosionFilter();
+        EXPECT_EQ(m.Get(5, 5), c.kept) << c.cells << " cells";
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace dw {
@@ -96,6 +97,38 @@ TEST(ChooseLines, StraightProfileGivesOneLine) {
     EXPECT_GT(l.cls[1].votes, 150);
 }
 
+TEST(ChooseLines, TiesKeepTheEarlierSeed) {
+    /* every segment of a level profile fits the same line, which gets the same votes */
+    const ProfileLines l = Lines(std::vector<uint16_t>(400, 100));
+    EXPECT_EQ(l.cls[1].seed, 0);
+    EXPECT_EQ(l.cls[1].slope, 0);
+    EXPECT_EQ(l.cls[1].intercept, 100);
+    EXPECT_EQ(l.cls[0].seed, -1);
+}
+
+/* A segment seeds the vote only with an rms below 6: a level profile at 100 whose odd
+ * entries swing by +c and -c in turn (an rms of about c / sqrt 2) while the even ones,
+ * where the votes are counted, stay on the line. */
+TEST(ChooseLines, SeedsNeedAnRmsBelowSix) {
+    struct Case {
+        int swing;
+        bool line;
+    } cases[] = {{0, true}, {8, true}, {9, false}};
+    for (const Case &c : cases) {
+        std::vector<uint16_t> v(400, 100);
+        for (size_t t = 1; t < v.size(); t += 2) v[t] = uint16_t(t % 4 == 1 ? 100 + c.swing : 100 - c.swing);
+        const SegmentFit f = FitSegment(50, 0, v.data());
+        if (c.swing == 8) {
+            ASSERT_TRUE(f.rms > 5 && f.rms < 6) << f.rms;
+        }
+        if (c.swing == 9) {
+            ASSERT_GT(f.rms, 6);
+        }
+        const ProfileLines l = Lines(v);
+        EXPECT_EQ(l.cls[0].seed >= 0 || l.cls[1].seed >= 0, c.line) << c.swing;
+    }
+}
+
 TEST(ChooseLines, PerpendicularHalvesGiveTwoLines) {
     /* a frame turned by 45 degrees seen from the left: down-left, then down-right */
     std::vector<uint16_t> v(400);
@@ -105,6 +138,23 @@ TEST(ChooseLines, PerpendicularHalvesGiveTwoLines) {
     ASSERT_GE(l.cls[1].seed, 0);
     EXPECT_NEAR(l.cls[0].slope, -1, 0.011);
     EXPECT_NEAR(l.cls[1].slope, 1, 0.011);
+}
+
+/* Two lines of opposite slope classes stay together only when Q = (m1 - m0) /
+ * (m1 m0 + 1) reaches 6 in size; with about equal votes the other one goes. */
+TEST(ChooseLines, BothClassesOnlyWhenNearlyPerpendicular) {
+    struct Case {
+        double m0; /* the first half's slope; the second half's is 1 */
+        bool both;
+    } cases[] = {{-0.8, true}, /* Q = 9 */ {-0.65, false} /* Q = 4.7 */};
+    for (const Case &c : cases) {
+        std::vector<uint16_t> v(400);
+        const double mid = 300 + c.m0 * 200;
+        for (int t = 0; t < 400; ++t) v[size_t(t)] = uint16_t(std::lround(t < 200 ? 300 + c.m0 * t : mid + (t - 200)));
+        const ProfileLines l = Lines(v);
+        EXPECT_EQ(l.cls[0].seed >= 0 && l.cls[1].seed >= 0, c.both) << c.m0;
+        EXPECT_TRUE(l.cls[0].seed >= 0 || l.cls[1].seed >= 0) << c.m0;
+    }
 }
 
 TEST(ChooseLines, NothingFromEmptyOrShortProfiles) {
@@ -143,6 +193,12 @@ TEST(Intersect, TruncatesAndRaisesSmallNegatives) {
         {kVertical, 50, 0.01, -25, 50, -24},
         {kVertical, 50, 0.01, -5.6, 50, 0},
         {1, 0, -1, -15.8, 0, 0}, /* x = trunc(-7.9) = -7, y = trunc(7 - 15.8) = -8, both raised */
+        /* -19 to -1 become 0, -20 stays; the raise applies after the truncation */
+        {kVertical, 50, 0, -19.9, 50, 0},     {kVertical, 50, 0, -20.3, 50, -20},
+        {kVertical, 50, 0, -20, 50, -20},     {kVertical, 50, 0, -1, 50, 0},
+        {kVertical, 50, 0, -0.6, 50, 0},      {kVertical, 50, 0, 0, 50, 0},
+        {kVertical, -19.9, 0, 10, 0, 10},     {kVertical, -20.3, 0, 10, -20, 10},
+        {kVertical, -1, 0, 10, 0, 10},
     };
     for (const Case &c : cases) {
         const Point p = Intersect(c.m1, c.c1, c.m2, c.c2);
@@ -198,6 +254,32 @@ TEST(BuildCorners, DuplicatesMergeAndRangeFilterDrops) {
     /* corners at or beyond the maximum dimension are dropped too */
     BuildCorners(r, 300, fit);
     EXPECT_EQ(fit.count, 0);
+}
+
+/* Intersections merge when both |dx| < 32 and |dy| < 32: a second left (or top) line d
+ * pixels inside the square doubles two corners, which merge into their truncated mean
+ * or stay apart and make six corners, and the fit fails. */
+TEST(BuildCorners, MergeDistanceIsBelow32) {
+    struct Case {
+        bool across; /* second left line, else second top line */
+        int d;
+        int32_t count;
+    } cases[] = {{true, 31, 4}, {true, 32, 0}, {true, 33, 0}, {false, 31, 4}, {false, 32, 0}, {false, 33, 0}};
+    for (const Case &c : cases) {
+        LineRecord r[8];
+        SquareOutlines(r);
+        if (c.across)
+            r[kLeft * 2 + 0] = Vertical(100 + c.d, 90, 310);
+        else
+            r[kTop * 2 + 0] = Horizontal(100 + c.d, 90, 310);
+        FrameFit fit;
+        BuildCorners(r, 1000, fit);
+        ASSERT_EQ(fit.count, c.count) << c.across << " " << c.d;
+        if (fit.count != 4) continue;
+        const int32_t merged = (200 + c.d) / 2; /* 115 for d = 31, not 116 */
+        EXPECT_EQ(fit.corners[0].x, c.across ? merged : 100) << c.across << " " << c.d;
+        EXPECT_EQ(fit.corners[0].y, c.across ? 100 : merged) << c.across << " " << c.d;
+    }
 }
 
 TEST(BuildCorners, MoreThanFourSeparateCornersFail) {

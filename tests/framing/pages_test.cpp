@@ -18,11 +18,24 @@ using namespace dw::test;
 
 constexpr uint8_t kInk = 30, kPaper = 235;
 constexpr int kCell = 18; /* the locator's cell size in pixels */
-constexpr double kTolerance = 6; /* pixels at 300 dpi */
-/* Turned by 45 degrees, the corner margins point along the axes, not into the frame; a
- * 600 dpi frame is one scan pixel wide, which the blur may lift above 128, and the edge
- * is then that of the cells just inside. */
-constexpr double kToleranceTurned = 8, kToleranceDownscaled = 9;
+/* How far a found corner may lie from the true one before a read goes wrong. Every page
+ * here is a 300 dpi scan with 3-pixel cells (3 dots at 300 dpi, 6 dots at 600 dpi halved).
+ * The reader samples read units of 8 x 8 cells and, when a unit is not where it expects
+ * it, snaps back to the nearest whole unit from the last one it found; a corner less
+ * than half a unit (4 cells, 12 pixels) off still lands it on the right unit, one more
+ * off lands it on the neighbour. The quiet zone outside the frame (14 dots, 14 pixels at
+ * 300 dpi, 7 at 600 dpi halved) is where nothing but paper lies, so the clean-up and the
+ * edge scans never confuse other ink with the frame inside that reach.
+ * What the corners' usual errors are depends on the page: the 2-pixel margins alone put
+ * a corner up to 2.8 pixels inside the frame's middle; turned by 45 degrees the margins
+ * point along the axes, not into the frame (8.3 pixels seen); a 600 dpi frame is one
+ * scan pixel wide, which the blur lifts above 128, and the edge is then that of the
+ * first dark cells inside, so the error follows the symbol's bits (under 9 pixels for
+ * most symbols). The tolerance is therefore the format's half unit, not the errors seen;
+ * corner faults are caught by the exact corners of an unblurred page and by the side of
+ * the frame each corner lies on (below). */
+constexpr double kCellPixels = 3;
+constexpr double kTolerance = 8 * kCellPixels / 2;
 
 struct Found {
     int32_t result;
@@ -52,6 +65,23 @@ double SetError(const ::FrameCorners &c, const std::array<PointF, 4> &truth) {
         worst = std::max(worst, best);
     }
     return worst;
+}
+
+/* Signed distance of p from the true frame's side a -> b, positive towards the inside
+ * (the corners run clockwise on the page, y downward). */
+double Inside(const PointF &a, const PointF &b, double px, double py) {
+    const double ex = b.x - a.x, ey = b.y - a.y;
+    return (ex * (py - a.y) - ey * (px - a.x)) / std::hypot(ex, ey);
+}
+
+/* How far the candidate's corner that lies least inside the true frame is inside it
+ * (negative when outside); corners are compared at their pixel centres. */
+double LeastInside(const ::FrameCorners &c, const std::array<PointF, 4> &truth) {
+    const int32_t xy[4][2] = {{c.x0, c.y0}, {c.x1, c.y1}, {c.x2, c.y2}, {c.x3, c.y3}};
+    double least = 1e9;
+    for (const auto &p : xy)
+        for (int s = 0; s < 4; ++s) least = std::min(least, Inside(truth[s], truth[(s + 1) % 4], p[0] + 0.5, p[1] + 0.5));
+    return least;
 }
 
 /* The best candidate for the truth, or -1 */
@@ -107,8 +137,13 @@ TEST_P(Pages, FrameFoundNearItsTrueCorners) {
     double error = 0;
     const int i = Match(f, truth, std::fabs(c.angle) > 20, &error);
     ASSERT_GE(i, 0) << c.name << ": no candidate";
-    const double tolerance = c.downscaled ? kToleranceDownscaled : std::fabs(c.angle) > 20 ? kToleranceTurned : kTolerance;
-    EXPECT_LE(error, tolerance) << c.name << DescribeCorners(f.frames[i], truth);
+    EXPECT_LE(error, kTolerance) << c.name << DescribeCorners(f.frames[i], truth);
+    /* A frame two scan pixels wide survives the blur, so its outer edge is what the edge
+     * scans meet, and the margins move every corner into the frame: a corner outside it
+     * was misplaced. (TR.x has no margin but lies on the inner outline.) */
+    if (!c.downscaled && std::fabs(c.angle) < 20) {
+        EXPECT_GT(LeastInside(f.frames[i], truth), 0) << c.name << DescribeCorners(f.frames[i], truth);
+    }
     if (!c.bits) {
         EXPECT_GT(f.frames[i].threshold, kInk + 20) << c.name;
         EXPECT_LT(f.frames[i].threshold, kPaper - 20) << c.name;
@@ -134,6 +169,32 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+/* An unblurred, unturned symbol at whole pixels: the outer outline of its frame lies at
+ * bitmap pixel 14 from the left and top and 15 from the right and bottom, and the
+ * corners follow from it exactly. The left scan gives outline x + 1, the right scan
+ * outline x - 1, top and bottom the outline rows; the top-left refinement finds the
+ * outline itself; then the margins: TL + (2, 2), TR + (0, 2), BR - (2, 2), BL + (2, -2). */
+TEST(Pages, UnblurredUprightFrameHasItsCornersExactly) {
+    const Symbol s = MakeSymbol(300, 300, 24, 1500, 2);
+    const int bw = s.bitmap->bitmap.width, bh = s.bitmap->bitmap.height;
+    struct Case {
+        int x, y; /* the bitmap's origin on the page */
+        bool bits;
+    } cases[] = {{260, 230, false}, {260, 230, true}, {301, 187, false}, {301, 187, true}};
+    for (const Case &c : cases) {
+        GreyPage page(1100, 900, kPaper);
+        PlaceBitmap(page, s.bitmap->bitmap, Placement{{double(c.x), double(c.y)}, 0}, kInk, kPaper);
+        const Found f = Locate(page, c.bits);
+        ASSERT_EQ(f.count, 1) << c.x << " " << c.bits;
+        const int left = c.x + 14, top = c.y + 14, right = c.x + bw - 15, bottom = c.y + bh - 15;
+        const ::FrameCorners &g = f.frames[0];
+        const int32_t got[8] = {g.x0, g.y0, g.x1, g.y1, g.x2, g.y2, g.x3, g.y3};
+        const int32_t want[8] = {left + 2,      top + 2,    right - 1,    top + 2,
+                                 right - 1 - 2, bottom - 2, left + 1 + 2, bottom - 2};
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(got[k], want[k]) << "coordinate " << k << " at " << c.x << " " << c.bits;
+    }
+}
 
 /* A whole negative page: the dark paper is ink to the locator, the walks of the clean-up
  * find no inkless strip before the image border, and the edge profiles stop where the

@@ -117,11 +117,30 @@ TEST(EdgeProfiles, RetrySplitOrderFollowsTheLowerLeftEdge) {
 }
 
 TEST(EdgeWindow, ExtremeInkPoints) {
-    /* a diamond: top (200, 100), right (300, 200), bottom (200, 300), left (100, 200) */
-    Work w(400, 400, [](int x, int y) { return std::abs(x - 200) + std::abs(y - 200) == 100; });
-    const EdgeWindow e = ComputeEdgeWindow(w.img, Region{7, 20, 7, 20, 1});
-    const uint16_t want[8] = {200, 100, 300, 200, 200, 300, 100, 200};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(e.w[i], want[i]) << i;
+    struct Case {
+        const char *name;
+        int size; /* of the square image */
+        std::function<bool(int, int)> ink;
+        uint16_t want[8];
+    } cases[] = {
+        /* top (200, 100), right (300, 200), bottom (200, 300), left (100, 200) */
+        {"diamond", 400, [](int x, int y) { return std::abs(x - 200) + std::abs(y - 200) == 100; },
+         {200, 100, 300, 200, 200, 300, 100, 200}},
+        /* outline from (100, 90) to (301, 251): middles of odd spans truncate */
+        {"box", 400,
+         [](int x, int y) {
+             return ((x == 100 || x == 301) && y >= 90 && y <= 251) || ((y == 90 || y == 251) && x >= 100 && x <= 301);
+         },
+         {200, 90, 301, 170, 200, 251, 100, 170}},
+        /* window [54, 299) x [54, 299): every search runs to its end, the searches from
+         * the right and from below stop at L + 1 and T + 1, (299 + 55) / 2 = 177 */
+        {"no ink", 300, [](int, int) { return false; }, {177, 299, 54, 177, 177, 54, 299, 177}},
+    };
+    for (const Case &c : cases) {
+        Work w(c.size, c.size, c.ink);
+        const EdgeWindow e = ComputeEdgeWindow(w.img, Region{7, 20, 7, 20, 1});
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(e.w[i], c.want[i]) << c.name << " " << i;
+    }
 }
 
 /* A cell map over an all-light image whose textured layer the test draws. */
@@ -167,6 +186,16 @@ TEST(BlobTrace, KeepsTheLargerOfTwoBlobs) {
     /* the quad spans the blob: sides of about 20 and 17 map cells */
     const BlobQuad &q = iso.Quad(1);
     EXPECT_GE(QuadSize(q), Int128(15 * 13));
+}
+
+TEST(BlobTrace, EqualBlobsKeepTheFirst) {
+    Blobs b(30);
+    b.Fill(3, 9, 3, 9);
+    b.Fill(15, 21, 15, 21);
+    BlobIsolator iso(b.map, b.work.img);
+    ASSERT_EQ(iso.TraceBlobs(), 2);
+    ASSERT_EQ(QuadSize(iso.Quad(0)), QuadSize(iso.Quad(1)));
+    EXPECT_EQ(iso.SelectLargest(2), 0);
 }
 
 TEST(BlobTrace, BlobsFromThe101stOnAreNotMeasured) {
@@ -215,6 +244,13 @@ TEST(BlobGrowth, NeedsInkAndStopsNearTheLimit) {
     tex.map.SetTextured(9, 12, 0); /* down growth needs the cell left of the new one */
     t.GrowDown(10, 11, 300);
     EXPECT_EQ(tex.map.Textured(10, 12), 0);
+
+    /* left growth from the second cell (x = 18) sets the first and stops at x = 0: the
+     * margin column left of the image is never set */
+    tex.map.SetTextured(2, 10, 0);
+    t.GrowLeft(3, 10);
+    EXPECT_EQ(tex.map.Textured(2, 10), 1);
+    EXPECT_EQ(tex.map.Textured(1, 10), 0);
 }
 
 TEST(CleanUp, BandsReachFrom27To144Pixels) {
