@@ -1,10 +1,11 @@
 #include "tools/password_input.h"
 
+#include "payload/wipe.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sodium.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -50,10 +51,7 @@ bool ParseDescriptor(const char *text, int *fd) {
     return true;
 }
 
-void ForgetPassword(std::string *password) {
-    if (!password->empty()) sodium_memzero(password->data(), password->size());
-    password->clear();
-}
+void ForgetPassword(std::string *password) { WipeSecret(password); }
 
 bool ReadPassword(const PasswordSource &source, const char *prompt, bool confirm, std::string *password,
                   std::string *error) {
