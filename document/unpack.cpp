@@ -2,8 +2,7 @@
 
 #include "dotweave/payload.h"
 #include "payload/expand.h"
-
-#include <string.h>
+#include "payload/wipe.h"
 
 namespace dw {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 struct Password {
     std::string text;
     Password() { text.reserve(256); }
-    ~Password() { explicit_bzero(text.data(), text.size()); }
+    ~Password() { WipeSecret(&text); }
 };
 
 /* Decrypts body in place with up to three passwords from the source. */

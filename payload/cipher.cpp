@@ -3,6 +3,7 @@
  * stream is XChaCha20 addressed by byte offset, so any chunking gives the same bytes; the
  * check value is the first 12 bytes of a BLAKE2b of the plaintext under a second key. */
 #include "dotweave/payload.h"
+#include "payload/wipe.h"
 
 #include <sodium.h>
 
@@ -38,7 +39,7 @@ void XorKeystream(uint8_t *buffer, uint32_t count, uint64_t offset, const uint8_
         std::memcpy(pad + skip, buffer, n);
         crypto_stream_xchacha20_xor_ic(pad, pad, sizeof pad, kNonce, block, key);
         std::memcpy(buffer, pad + skip, n);
-        sodium_memzero(pad, sizeof pad);
+        WipeSecret(pad, sizeof pad);
         buffer += n;
         count -= n;
         ++block;
@@ -52,7 +53,7 @@ void HashPlaintext(DwCipherContext *context, const uint8_t *data, uint32_t count
     std::memcpy(&state, context->hashState, sizeof state);
     crypto_generichash_update(&state, data, count);
     std::memcpy(context->hashState, &state, sizeof state);
-    sodium_memzero(&state, sizeof state);
+    WipeSecret(&state, sizeof state);
 }
 
 bool Ready(const uint8_t *buffer, uint32_t count, const DwCipherContext *context) {
@@ -65,7 +66,7 @@ bool Ready(const uint8_t *buffer, uint32_t count, const DwCipherContext *context
 extern "C" DW_API int32_t DWSTART(const char *password, int32_t variant, DwCipherContext *context) {
     using namespace dw;
     if (!context) return DW_ERR_BAD_REQUEST;
-    sodium_memzero(context, sizeof *context);
+    WipeSecret(context, sizeof *context);
     if (!password || variant != DW_CIPHER_VARIANT) return DW_ERR_BAD_REQUEST;
     if (sodium_init() < 0) return DW_ERR_MEMORY;
 
@@ -75,15 +76,15 @@ extern "C" DW_API int32_t DWSTART(const char *password, int32_t variant, DwCiphe
     unsigned char keys[2 * kKeyBytes]; /* stream key, then hash key */
     if (crypto_pwhash(keys, sizeof keys, password, std::strlen(password), salt, kOpsLimit, kMemLimit,
                       crypto_pwhash_ALG_ARGON2ID13) != 0) {
-        sodium_memzero(keys, sizeof keys);
+        WipeSecret(keys, sizeof keys);
         return DW_ERR_MEMORY; /* Argon2id could not get its 64 MiB */
     }
     crypto_generichash_state state;
     crypto_generichash_init(&state, keys + kKeyBytes, kKeyBytes, kHashBytes);
     std::memcpy(context->hashState, &state, sizeof state);
     std::memcpy(context->streamKey, keys, kKeyBytes);
-    sodium_memzero(&state, sizeof state);
-    sodium_memzero(keys, sizeof keys);
+    WipeSecret(&state, sizeof state);
+    WipeSecret(keys, sizeof keys);
     context->started = 1;
     return DW_OK;
 }
@@ -115,7 +116,7 @@ extern "C" DW_API const uint8_t *DWRESULT(DwCipherContext *context) {
     unsigned char hash[kHashBytes];
     crypto_generichash_final(&state, hash, sizeof hash);
     std::memcpy(context->checkValue, hash, DW_CHECK_VALUE_BYTES);
-    sodium_memzero(&state, sizeof state);
-    sodium_memzero(hash, sizeof hash);
+    WipeSecret(&state, sizeof state);
+    WipeSecret(hash, sizeof hash);
     return context->checkValue;
 }

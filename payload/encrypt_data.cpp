@@ -1,5 +1,6 @@
 #include "dotweave/payload.h"
 #include "payload/block.h"
+#include "payload/wipe.h"
 
 #include <sodium.h>
 
@@ -12,7 +13,7 @@ namespace {
 /* A started cipher context that is wiped whatever way the call ends. */
 struct ScopedCipher {
     DwCipherContext context;
-    ~ScopedCipher() { sodium_memzero(&context, sizeof context); }
+    ~ScopedCipher() { WipeSecret(&context, sizeof context); }
 };
 
 using CipherStep = int32_t (*)(uint8_t *, uint32_t, DwCipherContext *);

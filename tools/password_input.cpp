@@ -1,29 +1,49 @@
 #include "tools/password_input.h"
 
+#include "payload/wipe.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sodium.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace dw::cli {
 namespace {
 
-/* The first line of a descriptor, without its line end. */
+/* Appends one character to a password. A full string is moved into a larger buffer by
+ * hand, so that the old one is wiped before it is freed: push_back would let it go with
+ * the text still in it. */
+void AppendSecret(std::string *text, char c) {
+    if (text->size() == text->capacity()) {
+        std::string larger;
+        larger.reserve(2 * text->capacity());
+        larger.assign(*text);
+        WipeSecret(text);
+        text->swap(larger); /* the wiped buffer goes with `larger` */
+    }
+    text->push_back(c);
+}
+
+/* The first line of a descriptor, without its line end. The line starts on the heap, so
+ * no part of it ever sits in the string object's own small buffer, where growing would
+ * leave it behind. */
 bool ReadLine(int fd, std::string *line) {
-    line->clear();
-    char c;
+    WipeSecret(line);
+    line->reserve(64);
+    char c = 0;
+    bool ok = true;
     for (;;) {
         const ssize_t n = read(fd, &c, 1);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0 || c == '\n') break;
-        line->push_back(c);
+        if (n < 0) ok = false;
+        if (n <= 0 || c == '\n') break;
+        AppendSecret(line, c);
     }
+    WipeSecret(&c, 1);
     if (!line->empty() && line->back() == '\r') line->pop_back();
-    return true;
+    return ok;
 }
 
 /* One entry at the terminal with echo off; the terminal is restored on every path. */
@@ -50,10 +70,7 @@ bool ParseDescriptor(const char *text, int *fd) {
     return true;
 }
 
-void ForgetPassword(std::string *password) {
-    if (!password->empty()) sodium_memzero(password->data(), password->size());
-    password->clear();
-}
+void ForgetPassword(std::string *password) { WipeSecret(password); }
 
 bool ReadPassword(const PasswordSource &source, const char *prompt, bool confirm, std::string *password,
                   std::string *error) {
@@ -65,11 +82,14 @@ bool ReadPassword(const PasswordSource &source, const char *prompt, bool confirm
         }
         const bool ok = ReadLine(fd, password);
         close(fd);
-        if (!ok) *error = "cannot read the password file " + source.file;
-        return ok;
+        if (ok) return true;
+        ForgetPassword(password); /* what was read before the error */
+        *error = "cannot read the password file " + source.file;
+        return false;
     }
     if (source.fd >= 0) {
         if (ReadLine(source.fd, password)) return true;
+        ForgetPassword(password);
         *error = "cannot read a password from descriptor " + std::to_string(source.fd);
         return false;
     }

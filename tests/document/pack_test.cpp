@@ -1,6 +1,7 @@
 #include "document/pack.h"
 #include "dotweave/payload.h"
 #include "tests/payload/corpus.h"
+#include "tests/payload/wipe_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,18 @@
 namespace dw {
 namespace {
 
-/* Hands out the given passwords in turn and records each attempt number. */
+/* Hands out the given passwords in turn and records each attempt number, and where each
+ * password was stored. */
 struct Passwords {
     std::vector<std::string> answers;
     std::vector<int> attempts;
+    std::vector<const char *> stored = {};
     PasswordSource Source() {
         return [this](int attempt, std::string *password) {
             attempts.push_back(attempt);
             if (size_t(attempt) > answers.size()) return int32_t{-7};
             *password = answers[size_t(attempt) - 1];
+            stored.push_back(password->data());
             return int32_t{1};
         };
     }
@@ -116,6 +120,22 @@ TEST(UnpackDocument, ThreePasswordsAtMost) {
     }
     UnpackedDocument out;
     EXPECT_EQ(UnpackDocument(packed.payload, nullptr, nullptr, &out), -7);
+}
+
+TEST(UnpackDocument, EveryPasswordCopyIsWiped) {
+    const std::string wrong = "Wr0ng#H0rse!", right = "R1ght~Stap1e?";
+    const std::vector<uint8_t> text = test::Text(500);
+    Passwords passwords{{wrong, right}, {}};
+    PackedDocument packed;
+    UnpackedDocument out;
+    test::WipeWatch watch({wrong, right});
+    packed = Pack(text, right.c_str()); /* packing makes no copy of its own */
+    ASSERT_EQ(UnpackDocument(packed.payload, passwords.Source(), nullptr, &out), 1);
+    EXPECT_EQ(out.bytes, text);
+    ASSERT_EQ(passwords.stored.size(), 2u);
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_TRUE(watch.Covered(passwords.stored[k], passwords.answers[k].size())) << "attempt " << k + 1;
+    EXPECT_EQ(watch.Leaks(), 0u);
 }
 
 TEST(UnpackDocument, DamagedOrInconsistentPayloads) {

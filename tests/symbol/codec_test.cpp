@@ -142,6 +142,30 @@ TEST(Interleave, IsABijectionAndModeTwoItsInverse) {
     }
 }
 
+TEST(Interleave, KnownPositions) {
+    /* Worked out in a side calculation from the stride's rule: a = 0.5698 * chars rounded to
+     * nearest, stepped +1, -1, +2, ... to the first value coprime with chars; m = 0.7549 * lines
+     * rounded likewise and stepped the same way until a + m * chars is coprime with T; the
+     * position of byte i is i * (a + m * chars) mod T. */
+    struct Case {
+        uint32_t chars, lines, i, position;
+    } cases[] = {
+        /* 2.28 -> 2 shares 2 with 4: a = 3; 3 + 18 * 4 shares 3 with 96: m = 19; s = 79 */
+        {4, 24, 1, 79}, {4, 24, 2, 62}, {4, 24, 95, 17},
+        /* 4.56 rounds up to a = 5; m = 18; s = 149 */
+        {8, 24, 1, 149}, {8, 24, 40, 8}, {8, 24, 191, 43},
+        /* 90.59 rounds up to m = 91 (s = 1099); truncated to 90 it would be 1087 */
+        {12, 120, 1, 1099}, {12, 120, 48, 912}, {12, 120, 1439, 341},
+        /* 15.96 rounds up to 16, not coprime with 28; 17 is: s = 521 (truncated, 15: 547) */
+        {28, 24, 1, 521}, {28, 24, 48, 144},
+        /* a = 23; 23 + 91 * 40 shares 3 with 4800, and 92 is tried before 90: s = 3703 */
+        {40, 120, 1, 3703}, {40, 120, 4799, 1097},
+        /* 47.87 -> 48 shares 12 with 84, 49 shares 7, a = 47; 362 shares 5 with T, m = 363: s = 30539 */
+        {84, 480, 1, 30539}, {84, 480, 1000, 16760}, {84, 480, 40319, 9781}};
+    for (const Case &c : cases)
+        EXPECT_EQ(InterleavePosition(c.i, c.chars, c.lines), c.position) << c.chars << "x" << c.lines << " byte " << c.i;
+}
+
 /* The worst count of bytes that one codeword loses when the symbol positions in `lost`
  * are destroyed. Codewords as the capacity query lays them out; byte 0..47 is the header. */
 uint32_t WorstCodewordLoss(uint32_t chars, uint32_t lines, uint32_t n, const std::vector<bool> &lost) {
