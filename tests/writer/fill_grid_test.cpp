@@ -166,11 +166,12 @@ TEST(FillGrid, ProgressRisesTo100) {
     }
     EXPECT_EQ(events.back().second, 100);
     /* encoding ends at 50; the first band follows it */
-    size_t firstScale = 0;
+    const auto atHalf = std::find_if(events.begin(), events.end(), [](auto e) { return e.second == 50; });
+    ASSERT_NE(atHalf, events.end()) << "encoding never reported 50";
+    ASSERT_NE(atHalf + 1, events.end()) << "no band reported after encoding";
     const int rows = p.lines * 4 / 3;
-    while (events[firstScale].second != 50) ++firstScale;
     const int band = (65280 / ((40 * 8 * 6 + 7) / 8)) / 6;
-    EXPECT_EQ(events[firstScale + 1].second, 50 + std::min(band, rows) * 50 / rows);
+    EXPECT_EQ((atHalf + 1)->second, 50 + std::min(band, rows) * 50 / rows);
 }
 
 TEST(FillGrid, CancelledWhileScalingStillDrawsTheFrame) {
