@@ -51,6 +51,17 @@ TEST(Geometry, DotsPerCellFromTables) {
         {204, 200, 360, 0, DW_ERR_RESOLUTION, 0, 0}, {204, 84, 84, 0, DW_ERR_RESOLUTION, 0, 0},
         {204, 801, 801, 0, DW_ERR_RESOLUTION, 0, 0}, {204, 85, 178, 0, DW_OK, 2, 2},
         {204, 779, 800, 0, DW_OK, 16, 16},  {204, 179, 278, 0, DW_OK, 4, 4},
+        /* rows of their own, and their neighbours, which are rounded to the hundred */
+        {300, 453, 453, 0, DW_OK, 4, 4},    {300, 454, 454, 0, DW_OK, 5, 5},    {300, 455, 455, 0, DW_OK, 4, 4},
+        {300, 680, 680, 0, DW_OK, 6, 6},    {300, 681, 681, 0, DW_OK, 7, 7},    {300, 682, 682, 0, DW_OK, 6, 6},
+        {300, 726, 726, 0, DW_ERR_RESOLUTION, 0, 0}, {300, 727, 727, 0, DW_OK, 8, 8},
+        {300, 728, 728, 0, DW_ERR_RESOLUTION, 0, 0}, {300, 908, 908, 0, DW_ERR_RESOLUTION, 0, 0},
+        {300, 909, 909, 0, DW_OK, 10, 10},  {300, 910, 910, 0, DW_ERR_RESOLUTION, 0, 0},
+        {200, 454, 454, 0, DW_OK, 7, 7},    {600, 681, 681, 0, DW_OK, 4, 4},
+        {400, 727, 727, 0, DW_OK, 6, 6},    {600, 909, 909, 0, DW_OK, 5, 5},
+        {300, 453, 453, 1, DW_ERR_RESOLUTION, 0, 0}, {300, 455, 455, 1, DW_ERR_RESOLUTION, 0, 0},
+        {600, 681, 681, 1, DW_OK, 3, 3},    {300, 727, 727, 1, DW_OK, 7, 7},    {400, 909, 909, 1, DW_OK, 6, 6},
+        {300, 908, 908, 1, DW_ERR_RESOLUTION, 0, 0}, {300, 680, 680, 1, DW_ERR_RESOLUTION, 0, 0},
     };
     for (const Case &c : cases) {
         GridParams p = Request(c.scan, c.px, c.py, 16);
