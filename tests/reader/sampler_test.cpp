@@ -149,6 +149,33 @@ TEST_F(SamplerTest, FirstBandStartsOneGroupAboveTheTopLeft) {
     }
 }
 
+TEST_F(SamplerTest, BandStartIsMeasuredBackFromAnEarlyFoundUnit) {
+    /* The frame is given 2 pixels too high and the first `lost` units of the band are noise.
+     * When the first unit found is at most the sixth, the band's start is measured back from
+     * it (found at (0, +1), the first displacement within a pixel of the cells); a later one
+     * leaves the start where the frame put it. */
+    const struct {
+        int32_t lost;
+        bool measuredBack;
+    } cases[] = {{1, true}, {5, true}, {6, false}};
+    const int32_t unit = (page.frame.tr.x - page.frame.tl.x) / 12;
+    for (const auto &c : cases) {
+        std::vector<uint8_t> saved = page.pixels;
+        std::mt19937 rng(uint32_t(c.lost) + 7);
+        for (int32_t y = page.frame.tl.y - 1; y < page.frame.tl.y - 1 + 24; ++y)
+            for (int32_t x = page.frame.tl.x - 1; x < page.frame.tl.x - 1 + c.lost * unit; ++x)
+                page.pixels[size_t(y) * page.bytesPerLine + size_t(x)] = rng() % 2 ? 255 : 0;
+        ReadFrame f = page.frame;
+        for (ReadPoint *p : {&f.tl, &f.tr, &f.bl, &f.br}) p->y -= 2;
+        dw::Sampler s(Input(f, false));
+        ASSERT_EQ(s.SetUp(12, 24), 1);
+        s.Band(0);
+        for (int32_t j = 0; j < 12; ++j) ASSERT_EQ(status[size_t(j)] == 203, j >= c.lost) << "unit " << j << ", lost " << c.lost;
+        EXPECT_EQ(s.tracking().yStart, c.measuredBack ? f.tl.y + 1 : f.tl.y) << c.lost << " units lost";
+        page.pixels = saved;
+    }
+}
+
 TEST_F(SamplerTest, TrialStopsAfterTheFirstCleanBand) {
     dw::Sampler s(Input(page.frame, true));
     int32_t lines = 24;
