@@ -1,5 +1,6 @@
 #include "dotweave/writer.h"
 #include "support/owned_bitmap.h"
+#include "writer/cell_widener.h"
 #include "writer/filler.h"
 #include "writer/symbol_sampler.h"
 
@@ -141,6 +142,27 @@ TEST(FillGrid, FaxLengthLimitIsAGeometryFailure) {
     p.scanResolution = 204;
     OwnedBitmap b(224, 96);
     EXPECT_EQ(FillGrid(&p, &b.bitmap), DW_ERR_BAD_REQUEST);
+}
+
+TEST(CellWidener, EveryDotShowsItsCell) {
+    /* Up to 64 dots a cell the widener looks bytes up in a table, above it paints runs:
+     * both must give dot d the colour of cell d / dots, runs reaching the row's end included. */
+    const std::vector<uint8_t> cells = {0xA5, 0x00, 0xFF, 0x81, 0x7E, 0xFE};
+    for (uint32_t dots : {1u, 3u, 6u, 64u, 65u, 70u}) {
+        dw::CellWidener widener(dots);
+        for (size_t count : {size_t{1}, size_t{2}, cells.size()}) {
+            std::vector<uint8_t> row(count * dots, 0xFF);
+            widener.Widen(cells.data(), uint32_t(count), row.data());
+            int wrong = 0;
+            for (size_t d = 0; d < count * 8 * dots; ++d) {
+                const size_t c = d / dots;
+                const bool cellWhite = (cells[c / 8] >> (7 - c % 8)) & 1;
+                const bool dotWhite = (row[d / 8] >> (7 - d % 8)) & 1;
+                wrong += cellWhite != dotWhite;
+            }
+            EXPECT_EQ(wrong, 0) << dots << " dots a cell, " << count << " bytes";
+        }
+    }
 }
 
 TEST(FillGrid, ProgressRisesTo100) {
