@@ -2,6 +2,7 @@
  * work, header and payload failures, the output bound. */
 #include "reader/decode.h"
 #include "symbol/codec.h"
+#include "symbol/symbol_header.h"
 #include "writer/encoder.h"
 #include "writer/geometry.h"
 
@@ -129,6 +130,59 @@ TEST_F(DecodeTest, HeaderFailureRaises102AndWritesNothing) {
     EXPECT_EQ(events, (std::vector<std::pair<int32_t, int32_t>>{{102, 16}}));
     EXPECT_EQ(d.length, 0xFFFFFFFFu);
     EXPECT_EQ(d.output[0], 0xCD);
+}
+
+/* Rewrites the stream's header codeword with another payload length and a valid CRC. */
+void ForgeLength(Stream &s, uint32_t length) {
+    const dw::EccParams record = dw::HeaderEccParams();
+    uint8_t codeword[dw::kHeaderCodewordBytes], bytes[dw::kHeaderBytes];
+    for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i) codeword[i] = s.data[dw::InterleavePosition(i, s.chars, s.lines)];
+    ASSERT_EQ(dw::EccDecode(codeword, nullptr, bytes, &record), 1);
+    dw::SymbolHeader header{};
+    ASSERT_TRUE(dw::ReadSymbolHeader(bytes, &header));
+    header.dataLength = length;
+    dw::WriteSymbolHeader(header, bytes);
+    ASSERT_EQ(dw::EccEncode(bytes, codeword, &record), 1);
+    for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i) s.data[dw::InterleavePosition(i, s.chars, s.lines)] = codeword[i];
+}
+
+TEST_F(DecodeTest, HeaderLengthBeyondTheDecodedAreaIsAHeaderFailure) {
+    /* The data codewords deliver count x (n - k) bytes; a stated length up to that is taken
+     * (the CRC then judges it), one byte more is refused even though the symbol is larger. */
+    const Stream clean = Encode(500, 24);
+    const uint32_t total = clean.chars * clean.lines;
+    Stream probe = clean;
+    ForgeLength(probe, 500);
+    ASSERT_TRUE(Exact(Decode(probe), probe)) << "the forged header reads like the real one";
+    uint8_t bytes[dw::kHeaderBytes], codeword[dw::kHeaderCodewordBytes];
+    for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i) codeword[i] = clean.data[dw::InterleavePosition(i, clean.chars, clean.lines)];
+    const dw::EccParams record = dw::HeaderEccParams();
+    ASSERT_EQ(dw::EccDecode(codeword, nullptr, bytes, &record), 1);
+    dw::SymbolHeader header{};
+    ASSERT_TRUE(dw::ReadSymbolHeader(bytes, &header));
+    const uint32_t area = (total - 48) / header.codewordLength * (header.codewordLength - header.checkBytes);
+    ASSERT_GT(area, 501u);
+    ASSERT_LT(area, total - 48);
+    const struct {
+        uint32_t length;
+        int32_t result;
+    } cases[] = {
+        {area - 1, DW_ERR_DATA_CRC}, {area, DW_ERR_DATA_CRC}, {area + 1, DW_ERR_HEADER_CRC},
+        {total - 48, DW_ERR_HEADER_CRC}, {total, DW_ERR_HEADER_CRC},
+    };
+    for (const auto &c : cases) {
+        Stream s = clean;
+        ForgeLength(s, c.length);
+        const Decoded d = Decode(s);
+        EXPECT_EQ(d.result, c.result) << "length " << c.length << ", area " << area;
+        if (c.result == DW_ERR_DATA_CRC) {
+            EXPECT_EQ(d.length, c.length);
+            EXPECT_TRUE(std::equal(clean.payload.begin(), clean.payload.end(), d.output.begin()));
+        } else {
+            EXPECT_EQ(d.length, 0xFFFFFFFFu) << "length " << c.length;
+            EXPECT_EQ(events, (std::vector<std::pair<int32_t, int32_t>>{{102, 16}})) << "length " << c.length;
+        }
+    }
 }
 
 TEST_F(DecodeTest, PayloadFailureDeliversTheBytesWithMinus8) {

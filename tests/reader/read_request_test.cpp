@@ -1,12 +1,16 @@
 /* ReadDotweave's request checks and their order, the progress events and the answers the
  * reader heeds, and the choice among candidates. */
+#include "reader/polarity.h"
 #include "reader/reader_call.h"
+#include "reader/resolution_tables.h"
+#include "reader/sampler.h"
 #include "reader/test_page.h"
 #include "support/page_request.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -232,6 +236,56 @@ TEST_F(ReadRequest, PoorCandidatesArePassedOver) {
     FakeLocator::candidates = {Blank(200), Blank(300), dw::test::ToCandidate(page_->frame)};
     EXPECT_EQ(Read(), DW_OK);
     EXPECT_TRUE(PayloadBack());
+}
+
+/* The page with only the first `keep` units of the first band left readable: everything
+ * else inside the symbol becomes random pixels. */
+dw::test::Page KeepUnits(const dw::test::Page &page, int32_t keep) {
+    dw::test::Page out = page;
+    const ReadFrame &f = page.frame;
+    const int32_t unit = (f.tr.x - f.tl.x) / 32, group = 12;
+    /* A seed whose noise happens to hold no valid unit near the kept ones (a random unit
+     * checks about once in 65,536 positions); TrialScore confirms it. */
+    std::mt19937 rng{uint32_t(keep) + 200};
+    for (int32_t y = f.tl.y - 1; y <= f.bl.y + 1; ++y)
+        for (int32_t x = f.tl.x - 1; x <= f.tr.x + 1; ++x)
+            if (y >= f.tl.y - 1 + 2 * group || x >= f.tl.x - 1 + keep * unit)
+                out.pixels[size_t(y) * out.bytesPerLine + size_t(x)] = rng() % 2 ? 255 : 0;
+    return out;
+}
+
+int32_t TrialScore(const dw::test::Page &page) {
+    const dw::PageView view{page.pixels.data(), page.bytesPerLine, page.width, page.height, 8};
+    dw::RowTable rows;
+    EXPECT_TRUE(dw::BuildRowTable(view, &rows));
+    uint8_t polarity[256];
+    dw::BuildPolarityTable(view, rows, page.frame, polarity);
+    std::vector<uint8_t> data(65520), status(65520);
+    dw::SamplerInput in;
+    in.page = &view, in.rows = &rows, in.frame = page.frame, in.polarity = polarity;
+    in.data = data.data(), in.status = status.data(), in.capacity = uint32_t(data.size()), in.trial = true;
+    dw::Sampler sampler(in);
+    int32_t lines = dw::EstimateLines(page.frame, 32);
+    return sampler.Read(32, &lines);
+}
+
+TEST_F(ReadRequest, ACandidateIsTakenOnlyAboveFourCleanUnits) {
+    /* A first candidate scoring 5 is taken over a larger later one; one scoring 4 is not. */
+    for (int32_t keep : {3, 4, 5, 6}) {
+        const dw::test::Page page = KeepUnits(*page_, keep);
+        ASSERT_EQ(TrialScore(page), keep) << "the fixture keeps exactly " << keep << " units";
+        request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
+        request.charsPerLine = 32;
+        request.progress = Record;
+        events.clear();
+        corners106.clear();
+        const ReadFrame larger{{2, 2}, {page.frame.tr.x + 20, 2}, {2, page.frame.bl.y + 20},
+                               {page.frame.tr.x + 20, page.frame.bl.y + 20}, 128};
+        FakeLocator::candidates = {dw::test::ToCandidate(page.frame), dw::test::ToCandidate(larger)};
+        Read();
+        ASSERT_EQ(corners106.size(), 8u) << keep;
+        EXPECT_EQ(corners106[0], keep > 4 ? page.frame.tl.x : 2) << keep << " clean units";
+    }
 }
 
 TEST_F(ReadRequest, LargestCandidateWhenNoneScores) {

@@ -81,6 +81,13 @@ dw::test::PageSpec Scale(double scale, double degrees = 0, bool oneBit = false, 
     return p;
 }
 
+/* Ink and paper against the frame's threshold of 128: a sample is light only when greater. */
+dw::test::PageSpec Tones(uint8_t ink, uint8_t paper) {
+    dw::test::PageSpec p = Scale(0.5);
+    p.ink = ink, p.paper = paper;
+    return p;
+}
+
 dw::test::SymbolSpec Fax(uint16_t print, uint32_t length) {
     dw::test::SymbolSpec s = Spec(204, print, 0, length);
     s.height = 150;
@@ -110,6 +117,9 @@ const Case kCases[] = {
     {"small_chars_code3", Spec(300, 600, 24, 700), Scale(250.0 / 600, 1.0), kGiven, false, false, 3},
     {"small_chars_virtual", Spec(300, 600, 24, 700), Scale(250.0 / 600), kGiven, false, true, 1},
     {"small_chars_1bit_code4", Spec(300, 600, 24, 700), Scale(260.0 / 600, 0, true), kGiven, false, false, 4},
+    {"ink_at_the_threshold", Spec(300, 600, 32, 500), Tones(128, 255), kGiven, false, false, 0},
+    {"paper_one_above_the_threshold", Spec(300, 600, 32, 500), Tones(0, 129), kGiven, false, false, 0},
+    {"width_search_c4", Spec(300, 600, 4, 1), Scale(0.5), kSearch, false, false, 0}, /* tries 4 and 8 */
     /* cells of 13 pixels: a unit 105 pixels wide, past the skew table's 100 entries */
     {"unit_over_100_pixels", Spec(300, 600, 12, 30), Scale(2.2, 1.0), kGiven, false, false, 0},
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -56,19 +57,37 @@ protected:
 std::vector<std::pair<int32_t, intptr_t>> SamplerTest::events;
 
 TEST_F(SamplerTest, RejectsFramesOutsideTheImageAndBadWidths) {
+    const int32_t w = int32_t(page.width), h = int32_t(page.height);
     struct Case {
-        int32_t tlx, trx, tly, trY, chars;
+        int32_t tlx, trx, tly, trY, chars, result;
     } cases[] = {
-        {100, 100, 20, 20, 12},                       /* TL.x = TR.x */
-        {100, int32_t(page.width) + 1, 20, 20, 12},   /* TR.x beyond the sampled width */
-        {-1, 300, 20, 20, 12},                        /* TL.x negative */
-        {100, 300, -1, 20, 12},                       /* TL.y above */
-        {100, 300, 20, int32_t(page.height) + 1, 12}, /* TR.y below */
-        {100, 300, 20, 20, 3},
-        {100, 300, 20, 20, 85},
-        {100, 104, 20, 20, 12},                       /* a character narrower than a pixel */
+        {100, 100, 20, 20, 12, DW_ERR_BAD_REQUEST},     /* TL.x = TR.x */
+        {100, w + 1, 20, 20, 12, DW_ERR_BAD_REQUEST},   /* TR.x beyond the sampled width */
+        {100, w, 20, 20, 12, 1},                        /* TR.x at the sampled width */
+        {-1, 300, 20, 20, 12, DW_ERR_BAD_REQUEST},      /* TL.x negative */
+        {0, 300, 20, 20, 12, 1},
+        {100, 300, -1, 20, 12, DW_ERR_BAD_REQUEST},     /* TL.y above */
+        {100, 300, 0, 20, 12, 1},
+        {100, 300, h, 20, 12, 1},                       /* TL.y at the height */
+        {100, 300, h + 1, 20, 12, DW_ERR_BAD_REQUEST},
+        {100, 300, 20, -1, 12, DW_ERR_BAD_REQUEST},     /* TR.y above */
+        {100, 300, 20, 0, 12, 1},
+        {100, 300, 20, h, 12, 1},
+        {100, 300, 20, h + 1, 12, DW_ERR_BAD_REQUEST},  /* TR.y below */
+        {100, 300, 20, 20, 3, DW_ERR_BAD_REQUEST},
+        {100, 300, 20, 20, 4, 1},
+        {100, 300, 20, 20, 84, 1},
+        {100, 300, 20, 20, 85, DW_ERR_BAD_REQUEST},
+        {100, 104, 20, 20, 12, DW_ERR_BAD_REQUEST},     /* a character narrower than a pixel */
     };
     for (const Case &c : cases) {
+        ReadFrame f = page.frame;
+        f.tl = {c.tlx, c.tly}, f.tr = {c.trx, c.trY};
+        dw::Sampler s(Input(f, false));
+        EXPECT_EQ(s.SetUp(c.chars, 24), c.result) << c.tlx << " " << c.trx << " " << c.tly << " " << c.trY << " " << c.chars;
+    }
+    for (const Case &c : cases) {
+        if (c.result == 1) continue;
         ReadFrame f = page.frame;
         f.tl = {c.tlx, c.tly}, f.tr = {c.trx, c.trY};
         dw::Sampler s(Input(f, false));
@@ -114,6 +133,49 @@ TEST_F(SamplerTest, LevelFrameHasNoSkewAndCleanReadCoversEveryLine) {
     EXPECT_EQ(reader.tracking().clean, 7 * 12);
 }
 
+TEST_F(SamplerTest, FirstBandStartsOneGroupAboveTheTopLeft) {
+    /* yStart = TL.y - G, or 0 above the image, so that the first band's units are expected
+     * at TL.y. The whole frame moved up keeps G = 12. */
+    for (int32_t top : {0, 1, 11, 12, 13, 20}) {
+        ReadFrame f = page.frame;
+        const int32_t up = f.tl.y - top;
+        for (ReadPoint *p : {&f.tl, &f.tr, &f.bl, &f.br}) p->y -= up;
+        dw::Sampler s(Input(f, false));
+        ASSERT_EQ(s.SetUp(12, 24), 1);
+        ASSERT_EQ(s.geometry().group, 12);
+        EXPECT_EQ(s.tracking().yStart, std::max(top - 12, 0)) << "TL.y " << top;
+        EXPECT_EQ(s.tracking().yCur, top);
+        EXPECT_EQ(s.tracking().xStart, f.tl.x);
+    }
+}
+
+TEST_F(SamplerTest, BandStartIsMeasuredBackFromAnEarlyFoundUnit) {
+    /* The frame is given 2 pixels too high and the first `lost` units of the band are noise.
+     * When the first unit found is at most the sixth, the band's start is measured back from
+     * it (found at (0, +1), the first displacement within a pixel of the cells); a later one
+     * leaves the start where the frame put it. */
+    const struct {
+        int32_t lost;
+        bool measuredBack;
+    } cases[] = {{1, true}, {5, true}, {6, false}};
+    const int32_t unit = (page.frame.tr.x - page.frame.tl.x) / 12;
+    for (const auto &c : cases) {
+        std::vector<uint8_t> saved = page.pixels;
+        std::mt19937 rng(uint32_t(c.lost) + 7);
+        for (int32_t y = page.frame.tl.y - 1; y < page.frame.tl.y - 1 + 24; ++y)
+            for (int32_t x = page.frame.tl.x - 1; x < page.frame.tl.x - 1 + c.lost * unit; ++x)
+                page.pixels[size_t(y) * page.bytesPerLine + size_t(x)] = rng() % 2 ? 255 : 0;
+        ReadFrame f = page.frame;
+        for (ReadPoint *p : {&f.tl, &f.tr, &f.bl, &f.br}) p->y -= 2;
+        dw::Sampler s(Input(f, false));
+        ASSERT_EQ(s.SetUp(12, 24), 1);
+        s.Band(0);
+        for (int32_t j = 0; j < 12; ++j) ASSERT_EQ(status[size_t(j)] == 203, j >= c.lost) << "unit " << j << ", lost " << c.lost;
+        EXPECT_EQ(s.tracking().yStart, c.measuredBack ? f.tl.y + 1 : f.tl.y) << c.lost << " units lost";
+        page.pixels = saved;
+    }
+}
+
 TEST_F(SamplerTest, TrialStopsAfterTheFirstCleanBand) {
     dw::Sampler s(Input(page.frame, true));
     int32_t lines = 24;
@@ -129,12 +191,14 @@ TEST_F(SamplerTest, TrialOfAWrongWidthScoresLittle) {
 }
 
 struct SearchCase {
-    int32_t shift; /* expected position off the cell centres, pixels */
+    int32_t shift, shiftY; /* expected position off the cell centres, pixels */
     int extent;
-    int32_t result, movedBy;
+    int32_t result, movedBy, movedByY;
 };
 
-void PrintTo(const SearchCase &c, std::ostream *os) { *os << "shift " << c.shift << " extent " << c.extent; }
+void PrintTo(const SearchCase &c, std::ostream *os) {
+    *os << "shift (" << c.shift << ", " << c.shiftY << ") extent " << c.extent;
+}
 
 class UnitSearch : public SamplerTest, public testing::WithParamInterface<SearchCase> {};
 
@@ -144,26 +208,35 @@ TEST_P(UnitSearch, FindsTheUnitWithinItsExtent) {
     ASSERT_EQ(s.SetUp(12, 24), 1);
     dw::Sampler::Tracking &t = s.tracking();
     t.xCur = t.xLast = page.frame.tl.x + c.shift;
-    t.yCur = page.frame.tl.y;
+    t.yCur = page.frame.tl.y + c.shiftY;
     EXPECT_EQ(s.DecideUnit(c.extent), c.result);
     if (c.result == 1) {
         EXPECT_EQ(t.xCur, page.frame.tl.x + c.shift + c.movedBy);
+        EXPECT_EQ(t.yCur, page.frame.tl.y + c.shiftY + c.movedByY);
         EXPECT_EQ(t.xLast, t.xCur);
         EXPECT_EQ(status[0], 203);
     } else {
         EXPECT_NE(status[0], 203);
-        EXPECT_EQ(t.yCur, page.frame.tl.y);
+        EXPECT_EQ(t.yCur, page.frame.tl.y + c.shiftY);
     }
 }
 
-/* Cells are 3 pixels wide and sampled at their centres: one pixel off still reads. */
+/* Cells are 3 pixels wide and high and sampled at their centres: one pixel off still reads,
+ * so a shift picks the first displacement in the search order that brings it back within one. */
 INSTANTIATE_TEST_SUITE_P(Offsets, UnitSearch,
-                         testing::Values(SearchCase{0, 63, 1, 0}, SearchCase{1, 63, 1, 0},
-                                         SearchCase{2, 63, 1, -1},  /* attempt 1, (-1, 0) */
-                                         SearchCase{-2, 63, 1, 1},  /* attempt 4, (+1, 0) */
-                                         SearchCase{-4, 63, 1, 3},  /* attempt 32, (+3, 0) */
-                                         SearchCase{-4, 30, -3, 0}, /* beyond extent 30 */
-                                         SearchCase{-9, 63, -3, 0}));
+                         testing::Values(SearchCase{0, 0, 63, 1, 0, 0}, SearchCase{1, 0, 63, 1, 0, 0},
+                                         SearchCase{2, 0, 63, 1, -1, 0},  /* attempt 1, (-1, 0) */
+                                         SearchCase{-2, 0, 63, 1, 1, 0},  /* attempt 4, (+1, 0) */
+                                         SearchCase{-4, 0, 63, 1, 3, 0},  /* attempt 32, (+3, 0) */
+                                         SearchCase{-4, 0, 30, -3, 0, 0}, /* beyond extent 30 */
+                                         SearchCase{-9, 0, 63, -3, 0, 0},
+                                         SearchCase{-2, 4, 30, 1, 1, -3},  /* attempt 29, (+1, -3): the last of extent 30 */
+                                         SearchCase{2, 4, 30, -3, 0, 0},   /* attempt 30, (-1, -3): one beyond */
+                                         SearchCase{2, 4, 31, 1, -1, -3},
+                                         SearchCase{4, 5, 63, 1, -3, -4},  /* attempt 62, (-3, -4): the last of all */
+                                         SearchCase{4, 5, 62, -3, 0, 0},
+                                         SearchCase{-4, -5, 63, 1, 3, 4},  /* attempt 60, (+3, +4) */
+                                         SearchCase{4, 6, 63, -3, 0, 0})); /* needs (-3, -5): never tried */
 
 TEST_F(SamplerTest, OddFramesStayInsideTheImage) {
     /* Frames a locator might propose on a bad page: steep, tiny, inverted, far outside at

@@ -65,6 +65,33 @@ TEST_F(DecodeCommand, EncryptedPdfPageRenderedAt300DpiComesBack) {
     EXPECT_EQ(Read("out/notes.txt"), bytes);
 }
 
+TEST_F(DecodeCommand, ScanResolutionDefaultsToTheImageFiles) {
+    /* With the print resolution given and no characters per line, the reader estimates the
+     * width from both resolutions: a page stored at 300 dpi reads, the same pixels stored at
+     * 400 dpi give a wrong width and fail, and -s 300 overrides the stored value. */
+    const auto bytes = Write("doc.txt", Text(6000));
+    ASSERT_NO_FATAL_FAILURE(EncodeAndScan("doc.txt", "-c 40"));
+    ASSERT_EQ(Run("gm convert -units PixelsPerInch -density 400x400 scan.png wrong.png"), 0);
+    const struct {
+        const char *args;
+        int exitCode;
+    } cases[] = {
+        {"scan.png -p 600", 0},
+        {"wrong.png -p 600", 11},
+        {"wrong.png -p 600 -s 300", 0},
+        {"scan.png -p 600 -s 400", 11},
+        {"wrong.png", 0}, /* no print resolution: the width is searched, the scan's does not matter */
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(Run("rm -f out/doc.txt"), 0);
+        EXPECT_EQ(Run(Tool() + " decode " + c.args + " -o out"), c.exitCode) << c.args;
+        EXPECT_EQ(Exists("out/doc.txt"), c.exitCode == 0) << c.args;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(Read("out/doc.txt"), bytes) << c.args;
+        }
+    }
+}
+
 TEST_F(DecodeCommand, WrongOrMissingPasswordWritesNothing) {
     Write("secret.txt", Text(3000));
     EncodeAndScan("secret.txt", "--password-file pw");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -38,6 +39,38 @@ TEST_F(EncodeCommand, ImageCarriesTheInputAtTheAdvertisedSize) {
         EXPECT_TRUE(symbol.dataCrcOk) << format;
         EXPECT_EQ(symbol.payload, input) << format;
     }
+}
+
+TEST_F(EncodeCommand, StandardOutputHoldsOnlyTheImage) {
+    /* With -o - standard output carries the PNG alone, --json or not; the geometry goes to
+     * standard error then. With a file, --json puts the geometry on standard output. */
+    const auto input = WriteInput(3000);
+    const std::string in = dir + "/input.bin";
+    for (const char *json : {"", " --json"}) {
+        ASSERT_EQ(RunTool("encode " + in + " --raw -c 16 -o -" + json + " > " + dir + "/out.png"), 0) << json;
+        const auto bytes = Read("out.png");
+        const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        ASSERT_GT(bytes.size(), 20u) << json;
+        EXPECT_TRUE(std::equal(signature, signature + 8, bytes.begin())) << json << ": nothing before the image";
+        EXPECT_EQ(std::string(bytes.end() - 8, bytes.end() - 4), "IEND") << json << ": nothing after the image";
+        dw::PageImage page;
+        std::string error;
+        ASSERT_TRUE(dw::LoadPageImage(dir + "/out.png", &page, &error)) << error;
+        ASSERT_EQ(page.width, 16 * 8 * 6 + 32);
+        const int lines = (page.height - 32) / 6 * 3 / 4;
+        MonoBitmap view{0, page.width, page.height, page.bytesPerLine, 1, 1, page.pixels.data()};
+        const auto symbol = dw::DecodeCells(dw::SampleCells(view, 6, 6, 16, lines), 16, lines);
+        EXPECT_TRUE(symbol.dataCrcOk) << json;
+        EXPECT_EQ(symbol.payload, input) << json;
+    }
+    const auto log = Read("stderr");
+    EXPECT_NE(std::string(log.begin(), log.end()).find("characters/line"), std::string::npos) << "the summary on standard error";
+
+    ASSERT_EQ(RunTool("encode " + in + " --raw -c 16 -o " + dir + "/file.png --json > " + dir + "/out.json"), 0);
+    const auto json = Read("out.json");
+    const std::string text(json.begin(), json.end());
+    EXPECT_EQ(text.rfind("{\"output\":", 0), 0u) << text;
+    EXPECT_NE(text.find("file.png"), std::string::npos) << text;
 }
 
 TEST_F(EncodeCommand, FailuresHaveTheirExitCodes) {

@@ -1,5 +1,6 @@
 #include "dotweave/writer.h"
 #include "support/owned_bitmap.h"
+#include "writer/cell_widener.h"
 #include "writer/filler.h"
 #include "writer/symbol_sampler.h"
 
@@ -143,6 +144,27 @@ TEST(FillGrid, FaxLengthLimitIsAGeometryFailure) {
     EXPECT_EQ(FillGrid(&p, &b.bitmap), DW_ERR_BAD_REQUEST);
 }
 
+TEST(CellWidener, EveryDotShowsItsCell) {
+    /* Up to 64 dots a cell the widener looks bytes up in a table, above it paints runs:
+     * both must give dot d the colour of cell d / dots, runs reaching the row's end included. */
+    const std::vector<uint8_t> cells = {0xA5, 0x00, 0xFF, 0x81, 0x7E, 0xFE};
+    for (uint32_t dots : {1u, 3u, 6u, 64u, 65u, 70u}) {
+        dw::CellWidener widener(dots);
+        for (size_t count : {size_t{1}, size_t{2}, cells.size()}) {
+            std::vector<uint8_t> row(count * dots, 0xFF);
+            widener.Widen(cells.data(), uint32_t(count), row.data());
+            int wrong = 0;
+            for (size_t d = 0; d < count * 8 * dots; ++d) {
+                const size_t c = d / dots;
+                const bool cellWhite = (cells[c / 8] >> (7 - c % 8)) & 1;
+                const bool dotWhite = (row[d / 8] >> (7 - d % 8)) & 1;
+                wrong += cellWhite != dotWhite;
+            }
+            EXPECT_EQ(wrong, 0) << dots << " dots a cell, " << count << " bytes";
+        }
+    }
+}
+
 TEST(FillGrid, ProgressRisesTo100) {
     const std::vector<uint8_t> payload(3000, 0x33);
     GridParams p = Request600(payload, 40);
@@ -166,11 +188,12 @@ TEST(FillGrid, ProgressRisesTo100) {
     }
     EXPECT_EQ(events.back().second, 100);
     /* encoding ends at 50; the first band follows it */
-    size_t firstScale = 0;
+    const auto atHalf = std::find_if(events.begin(), events.end(), [](auto e) { return e.second == 50; });
+    ASSERT_NE(atHalf, events.end()) << "encoding never reported 50";
+    ASSERT_NE(atHalf + 1, events.end()) << "no band reported after encoding";
     const int rows = p.lines * 4 / 3;
-    while (events[firstScale].second != 50) ++firstScale;
     const int band = (65280 / ((40 * 8 * 6 + 7) / 8)) / 6;
-    EXPECT_EQ(events[firstScale + 1].second, 50 + std::min(band, rows) * 50 / rows);
+    EXPECT_EQ((atHalf + 1)->second, 50 + std::min(band, rows) * 50 / rows);
 }
 
 TEST(FillGrid, CancelledWhileScalingStillDrawsTheFrame) {

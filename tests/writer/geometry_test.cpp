@@ -51,6 +51,21 @@ TEST(Geometry, DotsPerCellFromTables) {
         {204, 200, 360, 0, DW_ERR_RESOLUTION, 0, 0}, {204, 84, 84, 0, DW_ERR_RESOLUTION, 0, 0},
         {204, 801, 801, 0, DW_ERR_RESOLUTION, 0, 0}, {204, 85, 178, 0, DW_OK, 2, 2},
         {204, 779, 800, 0, DW_OK, 16, 16},  {204, 179, 278, 0, DW_OK, 4, 4},
+        /* rows of their own, and their neighbours, which are rounded to the hundred */
+        {300, 453, 453, 0, DW_OK, 4, 4},    {300, 454, 454, 0, DW_OK, 5, 5},    {300, 455, 455, 0, DW_OK, 4, 4},
+        {300, 680, 680, 0, DW_OK, 6, 6},    {300, 681, 681, 0, DW_OK, 7, 7},    {300, 682, 682, 0, DW_OK, 6, 6},
+        {300, 726, 726, 0, DW_ERR_RESOLUTION, 0, 0}, {300, 727, 727, 0, DW_OK, 8, 8},
+        {300, 728, 728, 0, DW_ERR_RESOLUTION, 0, 0}, {300, 908, 908, 0, DW_ERR_RESOLUTION, 0, 0},
+        {300, 909, 909, 0, DW_OK, 10, 10},  {300, 910, 910, 0, DW_ERR_RESOLUTION, 0, 0},
+        {200, 454, 454, 0, DW_OK, 7, 7},    {600, 681, 681, 0, DW_OK, 4, 4},
+        {400, 727, 727, 0, DW_OK, 6, 6},    {600, 909, 909, 0, DW_OK, 5, 5},
+        {300, 453, 453, 1, DW_ERR_RESOLUTION, 0, 0}, {300, 455, 455, 1, DW_ERR_RESOLUTION, 0, 0},
+        {600, 681, 681, 1, DW_OK, 3, 3},    {300, 727, 727, 1, DW_OK, 7, 7},    {400, 909, 909, 1, DW_OK, 6, 6},
+        {300, 908, 908, 1, DW_ERR_RESOLUTION, 0, 0}, {300, 680, 680, 1, DW_ERR_RESOLUTION, 0, 0},
+        /* 190 to 289 count as 200, 290 to 389 as 300 */
+        {300, 189, 189, 0, DW_ERR_RESOLUTION, 0, 0}, {300, 190, 190, 0, DW_OK, 2, 2},
+        {200, 289, 289, 0, DW_OK, 3, 3},    {200, 290, 290, 0, DW_OK, 5, 5},
+        {200, 389, 389, 0, DW_OK, 5, 5},    {200, 390, 390, 0, DW_OK, 6, 6},
     };
     for (const Case &c : cases) {
         GridParams p = Request(c.scan, c.px, c.py, 16);
@@ -109,6 +124,27 @@ TEST(Geometry, WidthAndHeightToCharsAndLines) {
         if (c.lines) {
             EXPECT_EQ(p.lines, c.lines) << c.height;
         }
+    }
+}
+
+TEST(Geometry, LineHeightTruncatesDotsTimes1333) {
+    /* d = dY x 1333 / print in 1/1000 inch: 9 dots at 600 dpi give 19 (19.995), 6 give 13;
+     * lines from a height are height x 10 / d, in whole groups of 24. */
+    struct Case {
+        uint16_t scan, print, height;
+        uint16_t lines, symbolHeight;
+    } cases[] = {
+        {200, 600, 91, 24, 19 * 24 / 10}, {200, 600, 92, 48, 19 * 48 / 10}, /* 47.9 and 48.4 lines */
+        {300, 600, 62, 24, 13 * 24 / 10}, {300, 600, 63, 48, 13 * 48 / 10},
+    };
+    for (const Case &c : cases) {
+        GridParams p = Request(c.scan, c.print, c.print, 0, 10);
+        p.requestedWidth = 300;
+        p.requestedHeight = c.height;
+        p.flags = DW_FLAG_HEIGHT_FIXED;
+        ASSERT_EQ(GetGridParam(&p, nullptr, nullptr), DW_OK) << c.scan << " " << c.height;
+        EXPECT_EQ(p.lines, c.lines) << c.scan << " " << c.height;
+        EXPECT_EQ(p.symbolHeight, c.symbolHeight) << c.scan << " " << c.height;
     }
 }
 
