@@ -40,6 +40,27 @@ TEST(EccCapacity, LayoutInvariants) {
     }
 }
 
+/* Worked by hand from the layout rule: k = ceil((T - 48) / 255) codewords of
+ * n = (T - 48) / k bytes, then check = min(n - ceil(length / k), n / 2), made even. */
+TEST(EccCapacity, KnownLayouts) {
+    struct Case {
+        uint32_t chars, lines, length, level, n, check, count;
+    } cases[] = {
+        {4, 24, 40, 0, 48, 8, 1},          /* the smallest symbol: one codeword of the 48 bytes */
+        {8, 48, 100, 10, 168, 84, 2},      /* 336 bytes share two codewords; half of 168 caps the check */
+        {4, 1008, 1000, 20, 249, 124, 16}, /* 3984 = 15.6 x 255: sixteen codewords of 249 */
+        {4, 1032, 1000, 20, 255, 126, 16}, /* 4080 = 16 x 255 exactly: sixteen full codewords, not seventeen */
+        {4, 1032, 3000, 20, 255, 66, 16},  /* 188 data bytes each leave 67 for checks, made even */
+    };
+    for (const Case &c : cases) {
+        EccParams p{c.level, c.length, 48, c.chars, c.lines, 0, 0, 0, 0, 0};
+        ASSERT_EQ(EccCapacity(&p), 1) << c.chars << " x " << c.lines;
+        EXPECT_EQ(p.codewordLength, c.n) << c.chars << " x " << c.lines;
+        EXPECT_EQ(p.checkBytes, c.check) << c.chars << " x " << c.lines;
+        EXPECT_EQ(p.codewordCount, c.count) << c.chars << " x " << c.lines;
+    }
+}
+
 TEST(EccCapacity, SmallestSymbolWhenFreeStrongestWhenFixed) {
     EccParams free{20, 4000, 48, 40, 0, 0, 0, 0, 0, 0};
     ASSERT_EQ(EccCapacity(&free), 1);
