@@ -24,16 +24,20 @@ bool Bit(const uint8_t *row, uint32_t x) { return (row[x / 8] >> (7 - x % 8)) & 
 uint32_t Source(uint32_t x) { return x / 3 * 2 + (x % 3 > 0); }
 
 TEST(EnlargeMono, RepeatsEveryOddPixelAndRow) {
-    const uint32_t width = 16, height = 7, stride = 2;
-    std::vector<uint8_t> in = MonoRows(width, height, stride);
-    dw::OwnedImage out;
-    ASSERT_EQ(dw::EnlargeMono(dw::PageView{in.data(), stride, width, height, 1}, &out), 1);
-    EXPECT_EQ(out.view.width, 24u);
-    EXPECT_EQ(out.view.height, 10u); /* rows 1, 3 and 5 twice */
-    EXPECT_EQ(out.view.bytesPerLine, 4u);
-    for (uint32_t y = 0; y < 10; ++y)
-        for (uint32_t x = 0; x < 24; ++x)
-            EXPECT_EQ(Bit(&out.pixels[y * 4], x), Bit(&in[Source(y) * stride], Source(x))) << x << "," << y;
+    /* an odd height ends on a row shown once, an even one on a row shown twice */
+    for (const uint32_t height : {7u, 8u}) {
+        const uint32_t width = 16, stride = 2, outHeight = height * 3 / 2;
+        std::vector<uint8_t> in = MonoRows(width, height, stride);
+        dw::OwnedImage out;
+        ASSERT_EQ(dw::EnlargeMono(dw::PageView{in.data(), stride, width, height, 1}, &out), 1);
+        EXPECT_EQ(out.view.width, 24u);
+        EXPECT_EQ(out.view.height, outHeight);
+        EXPECT_EQ(out.view.bytesPerLine, 4u);
+        for (uint32_t y = 0; y < outHeight; ++y)
+            for (uint32_t x = 0; x < 24; ++x)
+                ASSERT_EQ(Bit(&out.pixels[y * 4], x), Bit(&in[Source(y) * stride], Source(x)))
+                    << "height " << height << ": " << x << "," << y;
+    }
 }
 
 TEST(EnlargeMono, IncompleteLastByteKeepsTheFill) {
