@@ -41,6 +41,25 @@ TEST_F(EncodeCommand, ImageCarriesTheInputAtTheAdvertisedSize) {
     }
 }
 
+/* -p NxM sets the two axes apart: cells twice as many dots high as wide, the file's
+ * resolution stored per axis. */
+TEST_F(EncodeCommand, NonSquarePrintResolutionReachesBothAxes) {
+    const auto input = WriteInput(1000);
+    ASSERT_EQ(RunTool("encode " + dir + "/input.bin -o " + dir + "/tall.png -p 600x1200 -c 16 --raw"), 0);
+    dw::PageImage page;
+    std::string error;
+    ASSERT_TRUE(dw::LoadPageImage(dir + "/tall.png", &page, &error)) << error;
+    EXPECT_EQ(page.dpiX, 600u);
+    EXPECT_EQ(page.dpiY, 1200u);
+    ASSERT_EQ(page.width, 16 * 8 * 6 + 32);
+    ASSERT_EQ((page.height - 32) % 12, 0); /* 6 x 12 dots a cell */
+    const int lines = (page.height - 32) / 12 * 3 / 4;
+    MonoBitmap view{0, page.width, page.height, page.bytesPerLine, 1, 1, page.pixels.data()};
+    const auto symbol = dw::DecodeCells(dw::SampleCells(view, 6, 12, 16, lines), 16, lines);
+    EXPECT_TRUE(symbol.dataCrcOk);
+    EXPECT_EQ(symbol.payload, input);
+}
+
 TEST_F(EncodeCommand, StandardOutputHoldsOnlyTheImage) {
     /* With -o - standard output carries the PNG alone, --json or not; the geometry goes to
      * standard error then. With a file, --json puts the geometry on standard output. */
