@@ -76,8 +76,10 @@ int RunEncode(int argc, char **argv) {
         return kExitIo;
     }
     const SymbolSummary summary = Summarise(params);
-    if (json && output != "-")
-        std::printf("{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(), SummaryJson(params, summary).c_str());
+    /* With -o - the image has standard output to itself, so the JSON goes to standard error. */
+    if (json)
+        std::fprintf(output == "-" ? stderr : stdout, "{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(),
+                     SummaryJson(params, summary).c_str());
     else
         std::fprintf(stderr, "%s", SummaryText(params, summary).c_str());
     return kExitOk;

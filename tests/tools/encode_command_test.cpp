@@ -62,7 +62,7 @@ TEST_F(EncodeCommand, NonSquarePrintResolutionReachesBothAxes) {
 
 TEST_F(EncodeCommand, StandardOutputHoldsOnlyTheImage) {
     /* With -o - standard output carries the PNG alone, --json or not; the geometry goes to
-     * standard error then. With a file, --json puts the geometry on standard output. */
+     * standard error then, as text or as JSON. With a file, --json puts it on standard output. */
     const auto input = WriteInput(3000);
     const std::string in = dir + "/input.bin";
     for (const char *json : {"", " --json"}) {
@@ -83,7 +83,9 @@ TEST_F(EncodeCommand, StandardOutputHoldsOnlyTheImage) {
         EXPECT_EQ(symbol.payload, input) << json;
     }
     const auto log = Read("stderr");
-    EXPECT_NE(std::string(log.begin(), log.end()).find("characters/line"), std::string::npos) << "the summary on standard error";
+    const std::string logText(log.begin(), log.end());
+    EXPECT_NE(logText.find("characters/line"), std::string::npos) << "the summary on standard error";
+    EXPECT_NE(logText.find("{\"output\":\"-\",\"symbol\":{"), std::string::npos) << "the JSON on standard error";
 
     ASSERT_EQ(RunTool("encode " + in + " --raw -c 16 -o " + dir + "/file.png --json > " + dir + "/out.json"), 0);
     const auto json = Read("out.json");
