@@ -79,20 +79,10 @@ bool Fail(const Entry &e, const std::string &what) {
 
 /* Sizes and renders on a thread of its own: the writer's filler generator starts afresh on
  * each thread, so the bitmap depends on nothing rendered before. */
-bool Render(const Entry &e, const std::vector<uint8_t> &payload, Record *r, std::unique_ptr<dw::OwnedBitmap> *bitmap) {
+bool Render(const std::vector<uint8_t> &payload, Record *r, std::unique_ptr<dw::OwnedBitmap> *bitmap) {
     int32_t result = DW_OK;
     std::thread([&] {
-        GridParams p{};
-        p.scanResolution = e.scan;
-        p.printResolutionX = p.printResolutionY = e.print;
-        p.requestedCharsPerLine = e.chars;
-        p.requestedWidth = e.width;
-        p.requestedHeight = e.height;
-        p.flags = e.flags;
-        p.minEccLevel = e.ecc;
-        p.cellTable = e.table;
-        p.data = payload.data();
-        p.dataLength = uint32_t(payload.size());
+        GridParams p = dw::reference::WriterRequest(*r, payload);
         uint16_t w = 0, h = 0;
         if ((result = GetGridParam(&p, &w, &h)) != DW_OK) return;
         if ((result = GetGridSize(&p, &r->gridWidth, &r->gridHeight)) != DW_OK) return;
@@ -169,7 +159,7 @@ bool MakeReference(const std::string &dir, const Entry &e, uint32_t scanSeed, bo
     r.scanSeed = scanSeed;
 
     std::unique_ptr<dw::OwnedBitmap> bitmap;
-    if (!Render(e, payload, &r, &bitmap)) return Fail(e, "the writer refused the request");
+    if (!Render(payload, &r, &bitmap)) return Fail(e, "the writer refused the request");
     const bool keepScan = !rescan && ScanStillFits(dir, r, bitmap->bitmap);
 
     using namespace dw::reference;

@@ -196,4 +196,20 @@ bool ReadPbm(const std::string &path, MonoImage *out, std::string *error) {
     return true;
 }
 
+GridParams WriterRequest(const Record &record, const std::vector<uint8_t> &payload) {
+    GridParams p{};
+    p.scanResolution = record.scanDpi;
+    p.printResolutionX = record.printDpiX;
+    p.printResolutionY = record.printDpiY;
+    p.requestedCharsPerLine = record.requestedCharsPerLine;
+    p.requestedWidth = record.requestedWidth;
+    p.requestedHeight = record.requestedHeight;
+    p.flags = record.flags;
+    p.minEccLevel = record.minEccLevel;
+    p.cellTable = record.cellTable;
+    p.data = payload.data();
+    p.dataLength = uint32_t(payload.size());
+    return p;
+}
+
 } // namespace dw::reference

@@ -3,6 +3,7 @@
  * generator (make_references) and reference_tests. Everything here is plain: a key = value
  * text, binary PBM and raw bytes, so that the files can be looked at without this code. */
 #include "dotweave/dotweave.h"
+#include "dotweave/writer.h"
 
 #include <cstdint>
 #include <string>
@@ -38,6 +39,9 @@ struct Record {
     double scanMargin = 0.1;  /* inches of paper round the symbol */
     bool scanText = false;    /* lines of text in that margin */
 };
+
+/* The writer's request the record describes, for this payload. */
+GridParams WriterRequest(const Record &record, const std::vector<uint8_t> &payload);
 
 /* File names inside the reference folder. */
 std::string SidecarPath(const std::string &dir, const std::string &name);  /* NAME.txt */

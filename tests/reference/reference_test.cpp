@@ -142,18 +142,7 @@ TEST_P(References, PackingGivesTheStoredPayload) {
 }
 
 TEST_P(References, WriterGivesTheStoredGeometryAndBits) {
-    GridParams p{};
-    p.scanResolution = record.scanDpi;
-    p.printResolutionX = record.printDpiX;
-    p.printResolutionY = record.printDpiY;
-    p.requestedCharsPerLine = record.requestedCharsPerLine;
-    p.requestedWidth = record.requestedWidth;
-    p.requestedHeight = record.requestedHeight;
-    p.flags = record.flags;
-    p.minEccLevel = record.minEccLevel;
-    p.cellTable = record.cellTable;
-    p.data = payload.data();
-    p.dataLength = uint32_t(payload.size());
+    GridParams p = dw::reference::WriterRequest(record, payload);
     uint16_t w = 0, h = 0, gridW = 0, gridH = 0;
     std::unique_ptr<dw::OwnedBitmap> bitmap;
     int32_t sized = 0, filled = 0;
