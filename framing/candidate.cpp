@@ -10,14 +10,12 @@ constexpr int kRefineSize = 24;
 
 } // namespace
 
-/* The top-left corner moves to the mean first-ink offset over 24 rows (x) and then 24
- * columns (y) of a window around it; ink at offset 0 counts like none. */
-void Framer::RefineTopLeft(Point &tl) const {
+Point RefinedTopLeft(const WorkingImage &work, Point tl) {
     auto origin = [](int32_t v) { return v > kRefineHalf ? v - kRefineHalf : v; };
     int64_t left = origin(tl.x), top = origin(tl.y), sum = 0, n = 0;
     for (int64_t row = top; row < top + kRefineSize; ++row)
         for (int64_t j = 0; j < kRefineSize; ++j)
-            if (work_.Ink(left + j, row)) {
+            if (work.Ink(left + j, row)) {
                 sum += j;
                 n += j != 0;
                 break;
@@ -29,17 +27,18 @@ void Framer::RefineTopLeft(Point &tl) const {
     sum = n = 0;
     for (int64_t col = left; col < left + kRefineSize; ++col)
         for (int64_t j = 0; j < kRefineSize; ++j)
-            if (work_.Ink(col, top + j)) {
+            if (work.Ink(col, top + j)) {
                 sum += j;
                 n += j != 0;
                 break;
             }
     if (n != 0) tl.y = int32_t(top + sum / n);
+    return tl;
 }
 
 void Framer::RecordCandidate() {
-    Point tl = fit_.corners[0], tr = fit_.corners[1], br = fit_.corners[2], bl = fit_.corners[3];
-    RefineTopLeft(tl);
+    Point tl = RefinedTopLeft(work_, fit_.corners[0]);
+    Point tr = fit_.corners[1], br = fit_.corners[2], bl = fit_.corners[3];
     const int32_t margin = (2 * kClassifierShift) / 3;
     tl.x += margin;
     tl.y += margin;

@@ -28,6 +28,10 @@ struct Projection {
     uint16_t columnRunCount = 0, rowRunCount = 0;
 };
 
+/* The top-left corner moved to the mean first-ink offset over 24 rows (x), then 24 columns
+ * (y), of a window reaching 12 pixels before it; ink at offset 0 counts like none. */
+Point RefinedTopLeft(const WorkingImage &work, Point tl);
+
 class Framer {
 public:
     explicit Framer(MemoryBudget budget = MemoryBudget{}) : budget_(budget), initialBudget_(budget.left) {}
@@ -50,7 +54,6 @@ private:
     bool AnalyseLeaf(const Region &leaf);
     void ClearProjection();
     void RecordCandidate();
-    void RefineTopLeft(Point &tl) const;
 
     MemoryBudget budget_;
     size_t initialBudget_;

@@ -2,6 +2,7 @@
 #include "framing/blob.h"
 #include "framing/cleanup.h"
 #include "framing/edge_profiles.h"
+#include "framing/framer.h"
 #include "framing/threshold.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,34 @@ struct Work {
         img.ConvertGrey(grey.data(), uint16_t(w), 128);
     }
 };
+
+/* A frame's top-left outline: one ink row from (fx, fy) rightward and one ink column from
+ * there downward, with an optional short blot at column 8, rows 20 to 23. Windows start 12
+ * pixels before the corner only when it lies beyond 12; offsets are counted from the
+ * window's left (rows) and top (columns), and ink right at offset 0 counts like none. */
+TEST(RefinedTopLeft, MeanFirstInkOffsetInItsWindow) {
+    struct Case {
+        const char *what;
+        int fx, fy;
+        Point in, out;
+        bool blot;
+    } cases[] = {
+        {"window at 8: every row and column meets the outline 7 in", 15, 15, {20, 20}, {15, 15}, false},
+        {"ink at offset 0 in four rows does not pull x left", 15, 15, {20, 20}, {15, 15}, true},
+        {"x = 12 keeps its window at 12: only ink at offset 0, x unchanged", 5, 15, {12, 20}, {12, 15}, false},
+        {"x = 13 opens its window at 1 and finds the outline at 5", 5, 15, {13, 20}, {5, 15}, false},
+        {"y = 12 keeps its window at 12: only ink at offset 0, y unchanged", 15, 5, {20, 12}, {15, 12}, false},
+        {"y = 13 opens its window at 1 and finds the outline at 5", 15, 5, {20, 13}, {15, 5}, false},
+    };
+    for (const Case &c : cases) {
+        Work w(60, 60, [&](int x, int y) {
+            return (y == c.fy && x >= c.fx) || (x == c.fx && y >= c.fy) || (c.blot && x == 8 && y >= 20 && y < 24);
+        });
+        const Point p = RefinedTopLeft(w.img, c.in);
+        EXPECT_EQ(p.x, c.out.x) << c.what;
+        EXPECT_EQ(p.y, c.out.y) << c.what;
+    }
+}
 
 TEST(EdgeProfiles, ScansFindFirstInkFromEachSide) {
     /* an ink square outline from (100, 90) to (300, 250) */
