@@ -149,13 +149,10 @@ int RunDecode(int argc, char **argv) {
     if (optind + 1 != argc) return std::fprintf(stderr, "dotweave decode: one image expected\n%s", kUsage), kExitUsage;
 
     PageImage page;
-    if (!LoadPageImage(argv[optind], &page, &error)) {
+    LoadFailure failure = LoadFailure::kNone;
+    if (!LoadPageImage(argv[optind], &page, &error, &failure)) {
         std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
-        return kExitIo;
-    }
-    if (page.width > 65535 || page.height > 65535 || page.bytesPerLine > 65535) {
-        std::fprintf(stderr, "dotweave decode: the image is larger than 65535 pixels or bytes a row\n");
-        return kExitFailure;
+        return failure == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
     }
 
     std::vector<uint8_t> decoded(DW_MAX_PAYLOAD);

@@ -58,9 +58,9 @@ int RunEncode(int argc, char **argv) {
     }
     const std::string input = argv[optind];
     std::vector<uint8_t> bytes, payload;
-    if (!ReadFileBytes(input, &bytes, &error)) {
+    if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
-        return kExitIo;
+        return read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
     }
     if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
 
