@@ -200,9 +200,9 @@ int RunDecode(int argc, char **argv) {
     const PasswordSource source = passwordSource;
     auto askPassword = [&](int attempt, std::string *password) -> int32_t {
         if (attempt > 1) {
-            std::fprintf(stderr, "dotweave decode: Password to decode data is wrong\n");
-            /* a file or descriptor gives the same password again */
+            /* a file or descriptor gives the same password again: the failure below says it */
             if (!source.file.empty() || source.fd >= 0) return wrongPassword = true, 0;
+            std::fprintf(stderr, "dotweave decode: Password to decode data is wrong\n");
         }
         std::string why;
         if (ReadPassword(source, "Password: ", false, password, &why)) return 1;
