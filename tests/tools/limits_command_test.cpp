@@ -49,6 +49,14 @@ TEST_F(LimitsCommand, ImagesOverTheLimitsAreRefusedBeforeDecoding) {
     EXPECT_EQ(Run("test $(ls -A " + dir + " | wc -l) = " + std::to_string(std::size(cases) + 1)), 0);
 }
 
+TEST_F(LimitsCommand, SymbolsOverThePixelLimitAreNotWrittenAsImages) {
+    /* 100 KB at 1200 dpi: 8096 x 23456 pixels, more than the image layer reads back */
+    ASSERT_EQ(Run("head -c 100000 /dev/urandom > random.bin"), 0);
+    EXPECT_EQ(Guarded("encode random.bin --raw -p 1200 -o symbol.png"), 5);
+    EXPECT_FALSE(Exists("symbol.png"));
+    EXPECT_NE(Stderr().find("8096 x 23456 pixels"), std::string::npos) << Stderr();
+}
+
 TEST_F(LimitsCommand, EndlessInputsStopAtTheirCaps) {
     Write("doc.txt", {'h', 'i', '\n'});
     const struct {
