@@ -1,6 +1,5 @@
 #include <cstring>
 #include <exception>
-#include <utility>
 
 #include "imaging/file_bytes.h"
 #include "imaging/image_limits.h"
