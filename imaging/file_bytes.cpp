@@ -1,7 +1,9 @@
 #include "imaging/file_bytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
@@ -22,28 +24,41 @@ std::string Describe(const std::string &path)
 
 } // namespace
 
-bool ReadFileBytes(const std::string &path, std::vector<uint8_t> *bytes, std::string *error)
+FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uint8_t> *bytes, std::string *error)
 {
+    bytes->clear();
     std::unique_ptr<std::FILE, FileCloser> owned;
     std::FILE *file = stdin;
     if (path != "-") {
         owned.reset(std::fopen(path.c_str(), "rb"));
         if (!owned) {
             *error = "cannot open " + path + ": " + std::strerror(errno);
-            return false;
+            return FileRead::kFailed;
         }
         file = owned.get();
     }
-    bytes->clear();
+    struct stat st{};
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes->reserve(std::min(size_t(st.st_size), maxBytes));
     uint8_t chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    while (bytes->size() < maxBytes &&
+           (got = std::fread(chunk, 1, std::min(sizeof chunk, maxBytes - bytes->size()), file)) > 0) {
+        if (bytes->size() + got > bytes->capacity()) // doubling, never past the cap
+            bytes->reserve(std::min(std::max(2 * bytes->capacity(), bytes->size() + got), maxBytes));
         bytes->insert(bytes->end(), chunk, chunk + got);
+    }
+    if (bytes->size() == maxBytes && std::fgetc(file) != EOF) {
+        bytes->clear();
+        bytes->shrink_to_fit();
+        *error = (path == "-" ? std::string("standard input") : path) + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return FileRead::kTooLarge;
+    }
     if (std::ferror(file)) {
         *error = "cannot read " + Describe(path) + ": " + std::strerror(errno);
-        return false;
+        return FileRead::kFailed;
     }
-    return true;
+    return FileRead::kOk;
 }
 
 bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error, unsigned mode)

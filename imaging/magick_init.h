@@ -4,7 +4,8 @@
 
 namespace dw {
 
-// Safe to call from any thread, any number of times.
+// Safe to call from any thread, any number of times. It also sets the library's
+// resource limits (image_limits.h): bounded memory, no pixel cache on disk.
 void EnsureMagick();
 
 } // namespace dw

@@ -1,17 +1,15 @@
 #include "imaging/magick_page.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "imaging/image_limits.h"
+
 namespace dw {
 
 namespace {
-
-// Largest page we hand out: rows and sizes must stay within int32_t.
-constexpr uint64_t kMaxPixels = uint64_t(1) << 30;
 
 uint32_t DotsPerInch(double resolution, Magick::ResolutionType units)
 {
@@ -65,42 +63,43 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error)
     const Magick::OrientationType orientation = image.orientation();
     if (orientation != Magick::UndefinedOrientation && orientation != Magick::TopLeftOrientation)
         image.autoOrient();
-    if (image.matte()) {
-        // Transparent areas are bare paper.
-        Magick::Image paper(Magick::Geometry(image.columns(), image.rows()), Magick::Color("white"));
-        paper.composite(image, 0, 0, Magick::OverCompositeOp);
-        paper.density(image.density());
-        paper.resolutionUnits(image.resolutionUnits());
-        image = paper;
-    }
     const uint64_t w = image.columns(), h = image.rows();
     if (w == 0 || h == 0) {
         *error = "the image is empty";
         return false;
     }
-    if (w * h > kMaxPixels || w > INT32_MAX / 8 || h > INT32_MAX / 8) {
+    if (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels) {
         *error = "the image is too large (" + std::to_string(w) + " x " + std::to_string(h) + " pixels)";
         return false;
     }
     const bool bilevel = image.type() == Magick::BilevelType;
-    std::vector<uint8_t> grey(w * h);
-    image.write(0, 0, unsigned(w), unsigned(h), "I", Magick::CharPixel, grey.data());
-
+    const bool matte = image.matte();
     const uint32_t dpiX = DotsPerInch(image.xResolution(), image.resolutionUnits());
     const uint32_t dpiY = DotsPerInch(image.yResolution(), image.resolutionUnits());
     PageImage page = BlankPage(int32_t(w), int32_t(h), bilevel ? 1 : 8);
     page.dpiX = dpiX && dpiY ? dpiX : 0;
     page.dpiY = dpiX && dpiY ? dpiY : 0;
-    for (uint64_t y = 0; y < h; ++y) {
-        const uint8_t *from = grey.data() + y * w;
-        uint8_t *row = page.pixels.data() + y * uint64_t(page.bytesPerLine);
-        if (!bilevel) {
-            std::copy(from, from + w, row);
-            continue;
+
+    // Grey (and alpha) a band of rows at a time, so the only full copy is the page.
+    const uint64_t channels = matte ? 2 : 1;
+    const uint64_t bandRows = std::max<uint64_t>(1, (uint64_t(1) << 20) / (w * channels));
+    std::vector<uint8_t> band(std::min(bandRows, h) * w * channels);
+    for (uint64_t top = 0; top < h; top += bandRows) {
+        const uint64_t rows = std::min(bandRows, h - top);
+        image.write(0, int(top), unsigned(w), unsigned(rows), matte ? "IA" : "I", Magick::CharPixel, band.data());
+        for (uint64_t y = 0; y < rows; ++y) {
+            const uint8_t *from = band.data() + y * w * channels;
+            uint8_t *row = page.pixels.data() + (top + y) * uint64_t(page.bytesPerLine);
+            for (uint64_t x = 0; x < w; ++x) {
+                unsigned grey = from[x * channels];
+                if (matte) // transparent areas are bare paper
+                    grey = (grey * from[x * 2 + 1] + 255u * (255u - from[x * 2 + 1]) + 127u) / 255u;
+                if (!bilevel)
+                    row[x] = uint8_t(grey);
+                else if (grey < 128)
+                    row[x >> 3] &= uint8_t(~(0x80u >> (x & 7)));
+            }
         }
-        for (uint64_t x = 0; x < w; ++x)
-            if (from[x] < 128)
-                row[x >> 3] &= uint8_t(~(0x80u >> (x & 7)));
     }
     *out = std::move(page);
     return true;

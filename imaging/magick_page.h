@@ -16,7 +16,7 @@ Magick::Image MagickFromPage(const PageImage &page);
 
 // Orients, flattens onto white and converts to a 1-bit page (bilevel images)
 // or an 8-bit grey page (everything else). False with *error when the image
-// is empty or too large to address.
+// is empty or over the limits of image_limits.h.
 bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error);
 
 } // namespace dw

@@ -26,12 +26,21 @@ struct PageImage {
 // A white page of the given geometry (1 or 8 bits per pixel).
 PageImage BlankPage(int32_t width, int32_t height, int32_t bitsPerPixel);
 
+// Why an image was not loaded.
+enum class LoadFailure {
+    kNone,
+    kUnreadable, // the file could not be opened or read
+    kNotImage,   // empty, or no format could decode it
+    kTooLarge,   // over the limits of image_limits.h, refused from its header
+};
+
 // Loads the first image of a file; "-" reads standard input. A bilevel file
 // stays 1-bit whatever its palette order, anything else becomes 8-bit grey.
 // The file's orientation is applied so that row 0 is the top of the page.
-// On failure returns false and says why in *error.
-bool LoadPageImage(const std::string &path, PageImage *out, std::string *error);
-bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, std::string *error);
+// On failure returns false, says why in *error and, when given, in *failure.
+bool LoadPageImage(const std::string &path, PageImage *out, std::string *error, LoadFailure *failure = nullptr);
+bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, std::string *error,
+                             LoadFailure *failure = nullptr);
 
 // Saves a symbol bitmap as a 1-bit file, the format chosen by the extension:
 // .png, .tif/.tiff (CCITT Group 4), .bmp, .pcx, .pbm; "-" writes PNG to

@@ -31,18 +31,21 @@ void Deinterleave(uint8_t *symbol, std::vector<uint8_t> &scratch, uint32_t chars
     std::memcpy(symbol, scratch.data(), total);
 }
 
+/* A header that passed its CRC may still describe no code the codec takes (no check
+ * bytes, no data bytes, codewords over 255 bytes), or more payload than its codewords hold. */
+bool Describable(const SymbolHeader &h, uint32_t total) {
+    if (h.checkBytes == 0 || h.checkBytes >= h.codewordLength || h.codewordLength > 255) return false;
+    const uint64_t count = (total - kHeaderCodewordBytes) / h.codewordLength;
+    return h.dataLength <= count * (h.codewordLength - h.checkBytes);
+}
+
 EccParams DataRecord(const SymbolHeader &h, uint32_t total) {
     EccParams p{};
     p.codewordLength = h.codewordLength;
     p.checkBytes = h.checkBytes;
     p.dataBytes = p.codewordLength - p.checkBytes;
-    p.codewordCount = p.codewordLength ? (total - kHeaderCodewordBytes) / p.codewordLength : 0;
+    p.codewordCount = (total - kHeaderCodewordBytes) / p.codewordLength;
     return p;
-}
-
-/* The bytes the data codewords deliver; 0 for a structure that carries nothing. */
-uint64_t DecodedArea(const EccParams &p) {
-    return p.checkBytes < p.codewordLength ? uint64_t{p.codewordCount} * p.dataBytes : 0;
 }
 
 } // namespace
@@ -71,12 +74,11 @@ int32_t DecodeSymbol(uint8_t *data, uint8_t *status, uint32_t chars, uint32_t li
         }
     }
 
-    const EccParams record = DataRecord(header, total);
-    /* A header that passed its CRC may still claim more than the symbol carries. */
-    if (header.dataLength > DecodedArea(record)) {
+    if (!Describable(header, total)) {
         progress.Raise(DW_EV_HEADER_FAILED, int32_t(kHeaderBytes), reinterpret_cast<intptr_t>(payload.data()));
         return DW_ERR_HEADER_CRC;
     }
+    const EccParams record = DataRecord(header, total);
     if (header.dataLength > out.capacity) return DW_ERR_BAD_REQUEST;
 
     const uint8_t *stream = data + kHeaderCodewordBytes;

@@ -149,13 +149,10 @@ int RunDecode(int argc, char **argv) {
     if (optind + 1 != argc) return std::fprintf(stderr, "dotweave decode: one image expected\n%s", kUsage), kExitUsage;
 
     PageImage page;
-    if (!LoadPageImage(argv[optind], &page, &error)) {
+    LoadFailure failure = LoadFailure::kNone;
+    if (!LoadPageImage(argv[optind], &page, &error, &failure)) {
         std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
-        return kExitIo;
-    }
-    if (page.width > 65535 || page.height > 65535 || page.bytesPerLine > 65535) {
-        std::fprintf(stderr, "dotweave decode: the image is larger than 65535 pixels or bytes a row\n");
-        return kExitFailure;
+        return failure == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
     }
 
     std::vector<uint8_t> decoded(DW_MAX_PAYLOAD);
@@ -203,9 +200,9 @@ int RunDecode(int argc, char **argv) {
     const PasswordSource source = passwordSource;
     auto askPassword = [&](int attempt, std::string *password) -> int32_t {
         if (attempt > 1) {
-            std::fprintf(stderr, "dotweave decode: Password to decode data is wrong\n");
-            /* a file or descriptor gives the same password again */
+            /* a file or descriptor gives the same password again: the failure below says it */
             if (!source.file.empty() || source.fd >= 0) return wrongPassword = true, 0;
+            std::fprintf(stderr, "dotweave decode: Password to decode data is wrong\n");
         }
         std::string why;
         if (ReadPassword(source, "Password: ", false, password, &why)) return 1;

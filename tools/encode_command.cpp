@@ -1,4 +1,5 @@
 /* dotweave encode: a document becomes a symbol image or a page ready to print. */
+#include "imaging/image_limits.h"
 #include "imaging/page_image.h"
 #include "tools/commands.h"
 #include "tools/encode_options.h"
@@ -58,9 +59,9 @@ int RunEncode(int argc, char **argv) {
     }
     const std::string input = argv[optind];
     std::vector<uint8_t> bytes, payload;
-    if (!ReadFileBytes(input, &bytes, &error)) {
+    if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
-        return kExitIo;
+        return read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
     }
     if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
 
@@ -71,6 +72,11 @@ int RunEncode(int argc, char **argv) {
     PageFormat format;
     if (IsPagePath(output, &format)) {
         if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
+    } else if (const MonoBitmap &b = symbolImage.bitmap->bitmap; uint64_t(b.width) * uint64_t(b.height) > kMaxImagePixels) {
+        /* image files are held to what the image layer reads back; a page has no such limit */
+        std::fprintf(stderr, "dotweave encode: the symbol is %d x %d pixels, more than the %llu an image may hold; "
+                     "write a .pdf or .ps page\n", b.width, b.height, static_cast<unsigned long long>(kMaxImagePixels));
+        return kExitGeometry;
     } else if (!SaveMonoBitmap(output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error)) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
         return kExitIo;

@@ -65,11 +65,13 @@ int RunInfo(int argc, char **argv) {
             std::fprintf(stderr, "dotweave info: give one INPUT or --length\n%s", kUsage);
             return kExitUsage;
         }
-        if (!ReadFileBytes(argv[optind], &payload, &error)) {
+        /* one byte past the largest payload is enough to say that it does not fit */
+        const FileRead read = ReadFileBytes(argv[optind], DW_MAX_PAYLOAD + 1, &payload, &error);
+        if (read == FileRead::kFailed) {
             std::fprintf(stderr, "dotweave info: %s\n", error.c_str());
             return kExitIo;
         }
-        length = long(payload.size());
+        length = read == FileRead::kOk ? long(payload.size()) : long(DW_MAX_PAYLOAD) + 1;
     }
     if (length < 0) length = 0;
 

@@ -2,8 +2,11 @@
 #include "tools/commands.h"
 #include "tools/exit_codes.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,9 +22,17 @@ const char *const kUsage =
     "written, 4 payload too long, 5 unsupported resolution or size, 10 no symbol found,\n"
     "11 damaged beyond repair, 12 wrong password, 13 cancelled, 14 not a valid document.\n";
 
-} // namespace
+/* A closed standard descriptor gets /dev/null opened the other way round: no file the
+ * command opens can take its number, and a write to a closed standard output fails. */
+void GuardStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int null = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+            if (null >= 0 && null != fd) dup2(null, fd), close(null);
+        }
+}
 
-int main(int argc, char **argv) {
+int Run(int argc, char **argv) {
     using namespace dw::cli;
     if (argc < 2) {
         std::fputs(kUsage, stderr);
@@ -36,4 +47,19 @@ int main(int argc, char **argv) {
     if (!std::strcmp(command, "decode")) return RunDecode(argc - 1, argv + 1);
     std::fprintf(stderr, "dotweave: unknown command '%s'\n%s", command, kUsage);
     return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    GuardStandardDescriptors();
+    const int code = Run(argc, argv);
+    /* what was printed must have arrived: a full disk or a closed output is a failure */
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed || std::ferror(stdout)) {
+        std::fprintf(stderr, "dotweave: cannot write standard output%s%s\n", flushed ? "" : ": ", flushed ? "" : std::strerror(errno));
+        return code == dw::cli::kExitOk ? dw::cli::kExitIo : code;
+    }
+    return code;
 }

@@ -29,9 +29,10 @@ void PrintHelp() {
 }
 
 /* A symbol image as encode writes it: 1-bit, its resolution stored (else the -p option). */
-bool LoadSymbolImage(const std::string &path, const SymbolOptions &symbol, RenderedSymbol *out, std::string *error) {
+bool LoadSymbolImage(const std::string &path, const SymbolOptions &symbol, RenderedSymbol *out, std::string *error,
+                     LoadFailure *failure) {
     PageImage image;
-    if (!LoadPageImage(path, &image, error)) return false;
+    if (!LoadPageImage(path, &image, error, failure)) return false;
     if (image.bitsPerPixel != 1) return *error = path + " is not a 1-bit symbol image", false;
     out->bitmap = std::make_unique<OwnedBitmap>(image.width, image.height);
     out->bitmap->pixels = std::move(image.pixels);
@@ -73,12 +74,15 @@ int RunPrint(int argc, char **argv) {
 
     /* Without --image or --document, a file that loads as a 1-bit image is a symbol image. */
     RenderedSymbol symbolImage;
+    LoadFailure failure = LoadFailure::kNone;
     const bool image = kind != kOptDocument && (kind == kOptImage || input != "-") &&
-                       LoadSymbolImage(input, options.symbol, &symbolImage, &error);
-    if (kind == kOptImage && !image) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
+                       LoadSymbolImage(input, options.symbol, &symbolImage, &error, &failure);
+    if (kind == kOptImage && !image)
+        return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), failure == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
     if (!image) {
         std::vector<uint8_t> bytes, payload;
-        if (!ReadFileBytes(input, &bytes, &error)) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
+        if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk)
+            return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
         if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
         if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
     }

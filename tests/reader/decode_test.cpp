@@ -132,18 +132,51 @@ TEST_F(DecodeTest, HeaderFailureRaises102AndWritesNothing) {
     EXPECT_EQ(d.output[0], 0xCD);
 }
 
-/* Rewrites the stream's header codeword with another payload length and a valid CRC. */
-void ForgeLength(Stream &s, uint32_t length) {
+/* Rewrites the stream's header codeword with other fields and a valid CRC. */
+template <typename Change>
+void ForgeHeader(Stream &s, Change change) {
     const dw::EccParams record = dw::HeaderEccParams();
     uint8_t codeword[dw::kHeaderCodewordBytes], bytes[dw::kHeaderBytes];
     for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i) codeword[i] = s.data[dw::InterleavePosition(i, s.chars, s.lines)];
     ASSERT_EQ(dw::EccDecode(codeword, nullptr, bytes, &record), 1);
     dw::SymbolHeader header{};
     ASSERT_TRUE(dw::ReadSymbolHeader(bytes, &header));
-    header.dataLength = length;
+    change(header);
     dw::WriteSymbolHeader(header, bytes);
     ASSERT_EQ(dw::EccEncode(bytes, codeword, &record), 1);
     for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i) s.data[dw::InterleavePosition(i, s.chars, s.lines)] = codeword[i];
+}
+
+void ForgeLength(Stream &s, uint32_t length) {
+    ForgeHeader(s, [length](dw::SymbolHeader &h) { h.dataLength = length; });
+}
+
+TEST_F(DecodeTest, HeaderDescribingNoCodeIsAHeaderFailure) {
+    const struct {
+        const char *what;
+        uint16_t checkBytes, codewordLength;
+        uint32_t length; /* an empty payload fits any number of codewords */
+    } cases[] = {
+        {"no check bytes", 0, 200, 500},
+        {"codewords of no bytes", 0, 0, 500},
+        {"codewords of no bytes, empty payload", 0, 0, 0},
+        {"check bytes but codewords of no bytes, empty payload", 40, 0, 0},
+        {"only check bytes, empty payload", 40, 40, 0},
+        {"more check bytes than the codeword", 41, 40, 500},
+        {"codewords longer than 255 bytes", 40, 256, 500},
+        {"codewords as long as the field allows, empty payload", 40, 65535, 0},
+    };
+    for (const auto &c : cases) {
+        Stream s = Encode(500, 24);
+        ForgeHeader(s, [&c](dw::SymbolHeader &h) {
+            h.checkBytes = c.checkBytes, h.codewordLength = c.codewordLength, h.dataLength = c.length;
+        });
+        const Decoded d = Decode(s);
+        EXPECT_EQ(d.result, DW_ERR_HEADER_CRC) << c.what;
+        EXPECT_EQ(d.length, 0xFFFFFFFFu) << c.what;
+        EXPECT_EQ(d.output[0], 0xCD) << c.what;
+        EXPECT_EQ(events, (std::vector<std::pair<int32_t, int32_t>>{{102, 16}})) << c.what;
+    }
 }
 
 TEST_F(DecodeTest, HeaderLengthBeyondTheDecodedAreaIsAHeaderFailure) {

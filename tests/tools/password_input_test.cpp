@@ -8,15 +8,18 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace dw::cli {
 namespace {
 
-/* A distinctive password of length bytes. */
+/* A distinctive password of length bytes. Built in one buffer: a freed smaller one would
+ * keep a piece on the heap, where the watch finds it once the block is reused. */
 std::string Secret(size_t length) {
     const std::string alphabet = "Kq7#vX2!mZ9&pL4%";
     std::string s;
+    s.reserve(length);
     for (size_t i = 0; i < length; ++i) s += alphabet[(i * 7 + i / 16) % alphabet.size()];
     return s;
 }
@@ -32,7 +35,9 @@ TEST(ReadPassword, LeavesNoCopyOnceForgotten) {
     } cases[] = {{"short, from a file", true, 12, "\n"},
                  {"long, from a file", true, 300, "\r\nsecond line\n"},
                  {"growing past the string's own buffer, from a descriptor", false, 20, "\nmore\n"},
-                 {"long, from a descriptor, no line end", false, 300, ""}};
+                 {"long, from a descriptor, no line end", false, 300, ""},
+                 {"the longest taken, from a file", true, kMaxPasswordBytes, "\r\n"},
+                 {"the longest taken, from a descriptor", false, kMaxPasswordBytes, "\nmore\n"}};
     for (const auto &c : cases) {
         const std::string secret = Secret(c.length);
         const std::string line = secret + c.after;
@@ -64,6 +69,65 @@ TEST(ReadPassword, LeavesNoCopyOnceForgotten) {
         }
         if (pipeFds[0] >= 0) close(pipeFds[0]);
     }
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+TEST(ReadPassword, LinesOverTheCapAreRefusedAtOnce) {
+    char dir[] = "/tmp/dotweave-password-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string longer = Secret(kMaxPasswordBytes + 1);
+    auto join = [](std::initializer_list<std::string_view> parts) { /* one buffer, as Secret */
+        std::string s;
+        s.reserve(4 * kMaxPasswordBytes);
+        for (std::string_view p : parts) s += p;
+        return s;
+    };
+    const struct {
+        const char *what;
+        std::string file; /* else the bytes go through a pipe */
+        std::string bytes;
+    } cases[] = {
+        {"one byte too long, from a file", std::string(dir) + "/long", join({longer, "\n"})},
+        {"one byte too long with CR LF, from a file", std::string(dir) + "/long", join({longer, "\r\n"})},
+        {"one byte too long, from a descriptor, no line end", "", longer},
+        {"far too long, from a descriptor", "", join({longer, longer, longer, "\n"})},
+        {"/dev/zero as the file", "/dev/zero", ""},
+    };
+    for (const auto &c : cases) {
+        PasswordSource source;
+        int pipeFds[2] = {-1, -1};
+        if (!c.file.empty()) {
+            source.file = c.file;
+            if (!c.bytes.empty()) {
+                /* not through stdio, whose freed buffer would hold the text for the watch to find */
+                const int fd = open(c.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(write(fd, c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size()));
+                close(fd);
+            }
+        } else {
+            ASSERT_EQ(pipe(pipeFds), 0);
+            ASSERT_EQ(write(pipeFds[1], c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size()));
+            close(pipeFds[1]);
+            source.fd = pipeFds[0];
+        }
+        std::string password = "left over", error;
+        {
+            test::WipeWatch watch({longer});
+            EXPECT_FALSE(ReadPassword(source, "", false, &password, &error)) << c.what;
+            EXPECT_TRUE(password.empty()) << c.what;
+            EXPECT_NE(error.find(std::to_string(kMaxPasswordBytes)), std::string::npos) << c.what << ": " << error;
+            EXPECT_EQ(watch.Leaks(), 0u) << c.what << ": a freed buffer kept a piece";
+        }
+        if (pipeFds[0] >= 0) close(pipeFds[0]);
+    }
+    /* a descriptor on an endless source */
+    PasswordSource zero;
+    zero.fd = open("/dev/zero", O_RDONLY);
+    ASSERT_GE(zero.fd, 0);
+    std::string password, error;
+    EXPECT_FALSE(ReadPassword(zero, "", false, &password, &error));
+    close(zero.fd);
     std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
