@@ -248,6 +248,14 @@ def main():
         success_section(density, out)
         geometry_section(density, out)
     survival_section(survival, run, out)
+    out.append("## Notes\n")
+    out.append("- Seen on the peers while this benchmark was made: `dmtxread` (libdmtx 0.7.6) fails large "
+               "symbols turned by a small angle even on a clean page (0.4° fails, 2° and 5° read), and "
+               "searches such a page until its time limit; ZXing-C++ 1.4 reads no 144 × 144 Data Matrix.")
+    out.append("- Pages our reader fails on that look worth a look (a 9-dot symbol at `clean`, a small hole "
+               "at the symbol's centre, a lost band of one line group) are in `repro/`, with the commands "
+               "that make and read them. `paper_bench --dump DIR` keeps the first failing page of each of "
+               "our density points.\n")
     with open(os.path.join(folder, "paper.md"), "w") as f:
         f.write("\n".join(out))
     if density:
