@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The paper benchmark: density and damage survival beside QR code and Data Matrix, written to
-# bench/results/paper.md with its plots. Not part of CI; about 25 minutes at 50 seeds on 6 workers.
+# bench/results/paper.md with its plots. Not part of CI; about 20 minutes at 50 seeds on 6 workers.
 #   bench/paper/run.sh [paper_bench options, e.g. --seeds 10 --jobs 6]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
