@@ -10,6 +10,7 @@ packages=(
   libgraphicsmagick++1-dev graphicsmagick
   libcairo2-dev libcups2-dev
   poppler-utils
+  qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox
 )
 
 sudo=""

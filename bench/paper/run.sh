@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The paper benchmark: density and damage survival beside QR code and Data Matrix, written to
+# bench/results/paper.md with its plots. Not part of CI; about 20 minutes at 50 seeds on 6 workers.
+#   bench/paper/run.sh [paper_bench options, e.g. --seeds 10 --jobs 6]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build -j6 --target paper_bench
+mkdir -p bench/results
+status=0
+build/bench/paper/paper_bench --out bench/results "$@" || status=$?
+python3 bench/paper/report.py bench/results
+echo "bench/results/paper.md written"
+exit $status
