@@ -10,6 +10,7 @@ packages=(
   libgraphicsmagick++1-dev graphicsmagick
   libcairo2-dev libcups2-dev
   poppler-utils
+  clang libclang-rt-14-dev
 )
 
 sudo=""
