@@ -23,7 +23,7 @@ void FillFrom(dw::fuzz::FuzzInput &in, std::vector<uint8_t> *bytes) {
     if (in.Empty()) return;
     const size_t n = std::min(bytes->size(), in.RestSize());
     for (size_t i = 0; i < bytes->size(); ++i) (*bytes)[i] = in.Rest()[i % n];
-    for (size_t i = 0; i < n; ++i) in.Take<uint8_t>();
+    in.Skip(n);
 }
 
 } // namespace

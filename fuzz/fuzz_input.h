@@ -28,6 +28,13 @@ public:
         return low + uint32_t(Take<T>() % (uint64_t{high} - low + 1));
     }
 
+    /* Passes over up to n bytes. */
+    void Skip(size_t n) {
+        n = n < size_ ? n : size_;
+        data_ += n;
+        size_ -= n;
+    }
+
     const uint8_t *Rest() const { return data_; }
     size_t RestSize() const { return size_; }
     bool Empty() const { return size_ == 0; }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -33,9 +34,10 @@ void Append(Bytes *out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out->push_back(uint8_t(value >> (8 * i)));
 }
 
-/* A page as the fuzzers' page layout, optionally behind a prefix. */
-Bytes PageSeed(const dw::PageImage &page, Bytes prefix = {}) {
-    dw::fuzz::AppendPage(&prefix, uint32_t(page.width), uint32_t(page.height), uint32_t(page.bitsPerPixel), page.pixels);
+/* A page in the fuzzers' page layout behind a prefix. */
+Bytes PageSeed(const dw::PageImage &page, Bytes prefix = {}, bool wholeBytes = false) {
+    dw::fuzz::AppendPage(&prefix, uint32_t(page.width), uint32_t(page.height), uint32_t(page.bitsPerPixel), page.pixels,
+                         wholeBytes);
     return prefix;
 }
 
@@ -82,9 +84,11 @@ bool Pages() {
     bool ok = Seed("fuzz_read", "clean", PageSeed(clean.scan, request)) &&
               Seed("fuzz_read", "mild", PageSeed(mild.scan, unknown)) &&
               Seed("fuzz_read", "one-bit", PageSeed(oneBit, request));
-    for (const char *target : {"fuzz_auto_frame", "fuzz_decrease_resolution"})
-        ok = ok && Seed(target, "clean", PageSeed(clean.scan)) && Seed(target, "mild", PageSeed(mild.scan)) &&
-             Seed(target, "one-bit", PageSeed(oneBit)) && Seed(target, "bitmap", PageSeed(bitmap));
+    const std::pair<const char *, const dw::PageImage *> pages[] = {
+        {"clean", &clean.scan}, {"mild", &mild.scan}, {"one-bit", &oneBit}, {"bitmap", &bitmap}};
+    for (const auto &[name, page] : pages) /* fuzz_auto_frame: a 0 keeps the page's own pixel type */
+        ok = ok && Seed("fuzz_auto_frame", name, PageSeed(*page, {0}, true)) &&
+             Seed("fuzz_decrease_resolution", name, PageSeed(*page));
 
     /* fuzz_image: small pieces of the scan and of the bitmap in every format the loader meets */
     const dw::PageImage grey = Crop(clean.scan, 20, 20, 40, 40), mono = Crop(bitmap, 0, 0, 61, 50);
