@@ -100,7 +100,7 @@ bool Pages() {
         ok = ok && dw::SavePageImage((top / "fuzz_image" / (std::string("mono.") + ext)).string(), mono, &error);
     if (!error.empty()) std::fprintf(stderr, "fuzz_make_corpus: %s\n", error.c_str());
 
-    /* fuzz_read_symbol: no damage, a blot, and forged headers (true, shorter, odd geometry) */
+    /* fuzz_read_symbol: no damage, blots, and forged headers (true, shorter, odd geometry) */
     const GridParams &p = clean.symbol.params;
     auto forged = [&](uint32_t length, uint16_t check, uint16_t codeword) {
         Bytes b = {3};
@@ -109,11 +109,21 @@ bool Pages() {
         Append(&b, codeword, 2);
         return b;
     };
-    Bytes blot = {0, 0};
-    Append(&blot, 120, 2);
-    Append(&blot, 80, 2);
-    blot.insert(blot.end(), {12, 12, 0});
-    ok = ok && Seed("fuzz_read_symbol", "plain", {0}) && Seed("fuzz_read_symbol", "blot", blot) &&
+    ok = ok && Seed("fuzz_read_symbol", "plain", {0});
+    /* a few blots of black, grey and white over the symbol, up to a tenth of its width each */
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        const Bytes r = dw::test::RandomBytes(32, seed);
+        Bytes blots = {0};
+        for (uint32_t i = 0; i < 1 + seed; ++i) {
+            const uint8_t *v = r.data() + 6 * i;
+            blots.push_back(0);
+            Append(&blots, 30 + v[0] % (clean.scan.width - 60), 2);
+            Append(&blots, 30 + v[1] % (clean.scan.height - 60), 2);
+            blots.insert(blots.end(), {uint8_t(4 + v[2] % 26), uint8_t(4 + v[3] % 26), uint8_t(v[4] % 3 * 127)});
+        }
+        ok = ok && Seed("fuzz_read_symbol", "blots-" + std::to_string(seed), blots);
+    }
+    ok = ok &&
          Seed("fuzz_read_symbol", "forged-true", forged(p.dataLength, p.checkBytes, p.codewordLength)) &&
          Seed("fuzz_read_symbol", "forged-short", forged(p.dataLength / 2, p.checkBytes, p.codewordLength)) &&
          Seed("fuzz_read_symbol", "forged-geometry", forged(p.dataLength, p.checkBytes, 255));

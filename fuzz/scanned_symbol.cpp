@@ -27,6 +27,6 @@ bool MakeScannedSymbol(uint32_t length, uint16_t chars, uint32_t seed, bool mild
     return test::MakeSymbol(spec, &out->symbol) && ScanSymbol(out->symbol.bitmap->bitmap, mild, &out->scan);
 }
 
-bool MakeReadSymbolTarget(ScannedSymbol *out) { return MakeScannedSymbol(60, 8, 7, false, out); }
+bool MakeReadSymbolTarget(ScannedSymbol *out) { return MakeScannedSymbol(120, 8, 7, false, out); }
 
 } // namespace dw::fuzz

@@ -17,7 +17,9 @@ struct ScannedSymbol {
  * clean or mild without a turn and with a narrow margin, so that pages stay small. */
 bool MakeScannedSymbol(uint32_t length, uint16_t chars, uint32_t seed, bool mild, ScannedSymbol *out);
 
-/* The symbol fuzz_read_symbol damages: 300 bytes, 16 characters a line, scanned clean. */
+/* The symbol fuzz_read_symbol damages: 120 bytes in 8 characters by 24 lines, one codeword
+ * with 24 check bytes (20 %), so that a few blots can overwhelm the correction while the
+ * header codeword survives and only the payload CRC stands in the way; scanned clean. */
 bool MakeReadSymbolTarget(ScannedSymbol *out);
 
 /* Prints and scans a symbol bitmap the same way. */

@@ -40,7 +40,7 @@ run() {
   mkdir -p "$out/$t"
   set +e
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "build-fuzz/fuzz/$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" -timeout=60 -rss_limit_mb=2048 \
+    "build-fuzz/fuzz/$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" -len_control=0 -timeout=60 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/$t/" "${dirs[@]}" >"$out/$t.log" 2>&1
   echo $? >"$out/$t.rc"
 }
