@@ -9,9 +9,11 @@
 #include "symbol/scramble.h"
 #include "symbol/symbol_crc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -45,7 +47,7 @@ void Damage(dw::fuzz::FuzzInput &in, dw::PageImage &page) {
         } else {
             const uint32_t offset = in.Take<uint32_t>() % uint32_t(page.pixels.size());
             page.pixels[offset] ^= in.Take<uint8_t>();
-            in.Take<uint16_t>();
+            in.Skip(2); /* every operation is 8 bytes long */
         }
     }
 }
