@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libcups2-dev
   poppler-utils
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox
+  clang libclang-rt-14-dev
 )
 
 sudo=""

@@ -1,0 +1,36 @@
+/* LoadPageImageFromMemory on any bytes: a page it accepts must have the form the reader takes. */
+#include "imaging/page_image.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Fail(const char *why) {
+    std::fprintf(stderr, "fuzz_image: %s\n", why);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    dw::PageImage page;
+    std::string error;
+    if (!dw::LoadPageImageFromMemory(data, size, &page, &error)) {
+        if (error.empty()) Fail("a refusal without a reason");
+        return 0;
+    }
+    if (page.bitsPerPixel != 1 && page.bitsPerPixel != 8) Fail("neither 1 nor 8 bits per pixel");
+    const int64_t row = page.bitsPerPixel == 8 ? page.width : (int64_t{page.width} + 7) / 8;
+    if (page.width <= 0 || page.height <= 0 || page.bytesPerLine != row) Fail("inconsistent geometry");
+    if (page.pixels.size() != size_t(page.bytesPerLine) * size_t(page.height)) Fail("pixels do not fill the page");
+    if (page.bitsPerPixel == 1 && page.width % 8 != 0) {
+        /* the fill bits at the end of every row are white */
+        const uint8_t fill = uint8_t(0xFF >> (page.width % 8));
+        for (int32_t r = 0; r < page.height; ++r)
+            if ((page.pixels[size_t(r) * size_t(page.bytesPerLine) + size_t(row - 1)] & fill) != fill)
+                Fail("fill bits are not white");
+    }
+    return 0;
+}

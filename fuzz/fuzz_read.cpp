@@ -1,0 +1,44 @@
+/* ReadDotweave on any small page with any request: it must give one of its documented
+ * results and never deliver more than the output buffer holds. */
+#include "dotweave/reader.h"
+#include "fuzz/page_input.h"
+
+#include <cstdlib>
+
+namespace {
+
+/* Resolutions a request may name, the unsupported ones among them. */
+constexpr uint16_t kResolutions[8] = {0, 200, 204, 300, 400, 600, 1200, 333};
+
+bool Documented(int32_t r) {
+    return r == DW_OK || r == DW_ERR_MEMORY || r == DW_ERR_HEADER_CRC || r == DW_ERR_BAD_REQUEST ||
+           r == DW_ERR_CANCELLED || r == DW_ERR_DATA_CRC || r == DW_ERR_IMAGE || r == 105 ||
+           r == DW_ERR_NO_CHARS_PER_LINE || r == DW_ERR_FRAMER_MEMORY;
+}
+
+} // namespace
+
+/* Layout: u8 characters per line (any value), u8 print and u8 scan resolution (index into
+ * kResolutions), u8 cell table, then the page (page_input.h). */
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    dw::fuzz::FuzzInput in(data, size);
+    ReadParams request{};
+    request.charsPerLine = in.Take<uint8_t>();
+    request.printResolution = kResolutions[in.Take<uint8_t>() % 8];
+    request.scanResolution = kResolutions[in.Take<uint8_t>() % 8];
+    request.cellTable = in.Take<uint8_t>() & 1;
+    const dw::fuzz::PageInput page = dw::fuzz::TakePage(in, 400);
+    std::vector<uint8_t> output(DW_MIN_OUTPUT);
+    request.image = page.pixels.data();
+    request.bytesPerLine = uint16_t(page.bytesPerLine);
+    request.width = uint16_t(page.width);
+    request.height = uint16_t(page.height);
+    request.bitsPerPixel = uint16_t(page.bitsPerPixel);
+    request.output = output.data();
+    request.outputCapacity = uint32_t(output.size());
+    const int32_t result = ReadDotweave(&request);
+    if (!Documented(result)) std::abort();
+    if ((result == DW_OK || result == DW_ERR_DATA_CRC) && request.outputLength > output.size()) std::abort();
+    if (request.image != page.pixels.data()) std::abort();
+    return 0;
+}
