@@ -44,6 +44,7 @@ TEST_F(ImageLimits, OversizedImagesAreRefusedFromTheirHeaders)
         {"grey PNG of 16000 x 16000, header only", PngFile(16000, 16000, 8, 0, {}, 0)},
         {"grey PNG of 65535 x 4000, header only", PngFile(65535, 4000, 8, 0, {}, 0)},
         {"16-bit RGBA PNG of 10 x 67108874", PngFile(10, 67108874, 16, 6, std::vector<uint8_t>(80, 0x80), 4)},
+        {"grey PNG of 40 x 9044008 (found by fuzzing)", PngFile(40, 9044008, 8, 0, {}, 0)},
         {"PNG one pixel wider than the reader takes", PngFile(65536, 1, 1, 0, {}, 0)},
         {"PGM header of 20000 x 20000", Text("P5\n20000 20000\n255\n")},
         {"PGM header of 10 x 70000", Text("P5\n10 70000\n255\n")},
