@@ -41,7 +41,8 @@ _Static_assert(sizeof(FrameCorners) == 34, "FrameCorners is 34 bytes");
  * first width / 8 bytes of a row are read; pixelType 8: one grey byte per pixel;
  * any other type finds nothing. Writes up to 10 entries of candidates and their
  * number through count.
- * Returns 1 (also when nothing was found), or -703 when memory ran out; when the
+ * Returns 1 (also when nothing was found), -5 when candidates, count or (for types 1
+ * and 8) the image is missing, or -703 when memory ran out; when the
  * working image itself cannot be obtained (also for a height of 0) count is left
  * untouched. */
 DW_API int32_t AutoFrame(const uint8_t *image, int32_t width, int32_t height, int32_t bytesPerLine,
