@@ -12,7 +12,9 @@ namespace {
  * about m lines at a time. With a / charsPerLine and m / lines near the two constants of
  * the plastic-number sequence (0.5698, 0.7549), the bytes of any codeword fall evenly over
  * the symbol's area, so a lost line group, a column scratch or a stain touches each
- * codeword only a few times. The stride is coprime with T, which makes it a bijection. */
+ * codeword only a few times. The stride is coprime with T, which makes it a bijection.
+ * Candidates go outward from the rounded constants, the larger one first at each distance
+ * (a0, a0 + 1, a0 - 1, a0 + 2, ...; m likewise): that order is part of the format. */
 uint32_t Stride(uint32_t chars, uint32_t lines) {
     const uint32_t total = chars * lines;
     const long a0 = std::lround(0.5698402910 * chars);
