@@ -227,6 +227,33 @@ TEST(BlobTrace, EqualBlobsKeepTheFirst) {
     EXPECT_EQ(iso.SelectLargest(2), 0);
 }
 
+/* A convex blob with corners T (20, 10), R (34, 14), B (28, 30), L (12, 24). Its left extreme
+ * lies lower than its right one, so the probes are row 24 + 6 / 2 = 27, whose first cell from
+ * the left is x 20, and row 10 + 4 / 2 = 12, whose first from the right is x 27. Their feet on
+ * the line through T and L (slope -448 / 256) and the line through R and B (-682 / 256) were
+ * worked out by hand from the fixed-point rule. */
+TEST(BlobTrace, QuadOfAConvexBlobComesFromItsTwoProbeRows) {
+    Blobs b(40);
+    const Point corner[4] = {{20, 10}, {34, 14}, {28, 30}, {12, 24}};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            bool inside = true;
+            for (int k = 0; k < 4; ++k) {
+                const Point a = corner[k], e = corner[(k + 1) % 4];
+                inside = inside && (e.x - a.x) * (y - a.y) - (e.y - a.y) * (x - a.x) >= 0;
+            }
+            if (inside) b.map.SetTextured(x, y, 1);
+        }
+    BlobIsolator iso(b.map, b.work.img);
+    ASSERT_EQ(iso.TraceBlobs(), 1);
+    const BlobQuad &q = iso.Quad(0);
+    const Point expected[4] = {{20, 8}, {33, 14}, {12, 22}, {27, 29}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(q.q[k].x, expected[k].x) << "Q" << k;
+        EXPECT_EQ(q.q[k].y, expected[k].y) << "Q" << k;
+    }
+}
+
 TEST(BlobTrace, BlobsFromThe101stOnAreNotMeasured) {
     Blobs b(64);
     int blobs = 0;
