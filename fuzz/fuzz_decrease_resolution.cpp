@@ -2,6 +2,7 @@
  * image is every second pixel of every second row of the old one. */
 #include "dotweave/reader.h"
 #include "fuzz/page_input.h"
+#include "support/page_request.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     dw::fuzz::FuzzInput in(data, size);
     dw::fuzz::PageInput page = dw::fuzz::TakePage(in, 1024);
     const std::vector<uint8_t> before = page.pixels;
-    ReadParams request{};
-    request.image = page.pixels.data();
-    request.bytesPerLine = uint16_t(page.bytesPerLine);
-    request.width = uint16_t(page.width);
-    request.height = uint16_t(page.height);
-    request.bitsPerPixel = uint16_t(page.bitsPerPixel);
+    ReadParams request = dw::RequestForPage(page, nullptr, 0);
     DecreaseResolution(&request);
     if (request.image != page.pixels.data()) Fail("the image moved");
     if (request.width == page.width && request.height == page.height && request.bytesPerLine == page.bytesPerLine &&

@@ -2,6 +2,7 @@
  * results and never deliver more than the output buffer holds. */
 #include "dotweave/reader.h"
 #include "fuzz/page_input.h"
+#include "support/page_request.h"
 
 #include <cstdlib>
 
@@ -22,20 +23,17 @@ bool Documented(int32_t r) {
  * kResolutions), u8 cell table, then the page (page_input.h). */
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     dw::fuzz::FuzzInput in(data, size);
-    ReadParams request{};
-    request.charsPerLine = in.Take<uint8_t>();
-    request.printResolution = kResolutions[in.Take<uint8_t>() % 8];
-    request.scanResolution = kResolutions[in.Take<uint8_t>() % 8];
-    request.cellTable = in.Take<uint8_t>() & 1;
+    const uint8_t chars = in.Take<uint8_t>();
+    const uint16_t print = kResolutions[in.Take<uint8_t>() % 8];
+    const uint16_t scan = kResolutions[in.Take<uint8_t>() % 8];
+    const int16_t table = in.Take<uint8_t>() & 1;
     const dw::fuzz::PageInput page = dw::fuzz::TakePage(in, 400);
     std::vector<uint8_t> output(DW_MIN_OUTPUT);
-    request.image = page.pixels.data();
-    request.bytesPerLine = uint16_t(page.bytesPerLine);
-    request.width = uint16_t(page.width);
-    request.height = uint16_t(page.height);
-    request.bitsPerPixel = uint16_t(page.bitsPerPixel);
-    request.output = output.data();
-    request.outputCapacity = uint32_t(output.size());
+    ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
+    request.charsPerLine = chars;
+    request.printResolution = print;
+    request.scanResolution = scan;
+    request.cellTable = table;
     const int32_t result = ReadDotweave(&request);
     if (!Documented(result)) std::abort();
     if ((result == DW_OK || result == DW_ERR_DATA_CRC) && request.outputLength > output.size()) std::abort();

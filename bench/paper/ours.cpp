@@ -4,6 +4,7 @@
 
 #include "dotweave/reader.h"
 #include "dotweave/writer.h"
+#include "support/page_request.h"
 
 namespace paper {
 
@@ -93,14 +94,7 @@ bool MakeOurSymbol(const CellCase &cell, uint32_t ecc, const OurGeometry &g, uin
 
 ReadResult ReadOurs(const dw::PageImage &page, const dw::test::Symbol &symbol, const CellCase &cell, bool hints) {
     std::vector<uint8_t> output(std::max<size_t>(symbol.payload.size(), DW_MIN_OUTPUT));
-    ReadParams r{};
-    r.image = page.pixels.data();
-    r.bytesPerLine = uint16_t(page.bytesPerLine);
-    r.width = uint16_t(page.width);
-    r.height = uint16_t(page.height);
-    r.bitsPerPixel = uint16_t(page.bitsPerPixel);
-    r.output = output.data();
-    r.outputCapacity = uint32_t(output.size());
+    ReadParams r = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
     if (hints) {
         r.charsPerLine = symbol.params.charsPerLine;
         r.printResolution = kPrintDpi;
