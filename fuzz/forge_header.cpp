@@ -2,6 +2,7 @@
 
 #include "symbol/codec.h"
 #include "symbol/column_check.h"
+#include "writer/symbol_sampler.h"
 
 #include <cstring>
 #include <vector>
@@ -11,20 +12,11 @@ namespace {
 
 constexpr int32_t kMargin = 16;
 
-/* The cell grid of a rendered symbol: cell (row, column) covers dX x dY pixels from
- * (16 + column * dX, 16 + row * dY); a white cell is a 1 bit. */
+/* Writes bytes into the cell grid of a rendered symbol: cell (row, column) covers dX x dY
+ * pixels from (16 + column * dX, 16 + row * dY); a white cell is a 1 bit. */
 struct Cells {
     const test::Symbol &symbol;
 
-    bool Get(const OwnedBitmap &b, uint32_t row, uint32_t column) const {
-        return b.White(kMargin + int32_t(column) * symbol.dX + symbol.dX / 2,
-                       kMargin + int32_t(row) * symbol.dY + symbol.dY / 2);
-    }
-    uint8_t GetByte(const OwnedBitmap &b, uint32_t row, uint32_t character) const {
-        uint8_t v = 0;
-        for (uint32_t bit = 0; bit < 8; ++bit) v = uint8_t(v << 1 | (Get(b, row, character * 8 + bit) ? 1 : 0));
-        return v;
-    }
     void PutByte(OwnedBitmap &b, uint32_t row, uint32_t character, uint8_t v) const {
         for (uint32_t bit = 0; bit < 8; ++bit) {
             const bool white = (v >> (7 - bit)) & 1;
@@ -51,10 +43,11 @@ std::unique_ptr<OwnedBitmap> ForgeHeader(const test::Symbol &symbol, const Symbo
     const uint32_t chars = symbol.params.charsPerLine, lines = symbol.params.lines;
     const Cells cells{symbol};
     /* The data lines in symbol order: every fourth cell row is a check line. */
+    const std::vector<uint8_t> printed = SampleCells(original.bitmap, symbol.dX, symbol.dY, int(chars), int(lines));
     std::vector<uint8_t> symbolOrder(size_t{chars} * lines), codewordOrder(symbolOrder.size());
     for (uint32_t line = 0; line < lines; ++line)
         for (uint32_t c = 0; c < chars; ++c)
-            symbolOrder[size_t{line} * chars + c] = cells.GetByte(original, line / 3 * 4 + line % 3, c);
+            symbolOrder[size_t{line} * chars + c] = printed[size_t{line / 3 * 4 + line % 3} * chars + c];
     EccInterleave(2, codewordOrder.data(), symbolOrder.data(), chars / 4, lines / 24);
 
     uint8_t bytes[kHeaderBytes];

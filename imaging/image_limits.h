@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace dw {
 
@@ -22,6 +23,16 @@ inline constexpr size_t kMaxImageFileBytes = size_t(1) << 28;
 // GraphicsMagick keeps 8 bytes a pixel (16-bit RGBA); room for two images at the pixel
 // limit, as turning an image upright or flattening it holds the old and the new one.
 inline constexpr uint64_t kMagickMemoryBytes = 2 * 8 * kMaxImagePixels;
+
+// False, with the reason in *error, for an image the reader cannot take.
+inline bool WithinImageLimits(uint64_t width, uint64_t height, std::string *error)
+{
+    if (width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels)
+        return true;
+    *error = "the image is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
+             std::to_string(kMaxImageSide) + " a side and " + std::to_string(kMaxImagePixels) + " in all)";
+    return false;
+}
 
 } // namespace dw
 

@@ -11,15 +11,6 @@ namespace dw {
 
 namespace {
 
-bool OverLimits(uint64_t w, uint64_t h, std::string *error)
-{
-    if (w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels)
-        return false;
-    *error = "the image is too large (" + std::to_string(w) + " x " + std::to_string(h) + " pixels; at most " +
-             std::to_string(kMaxImageSide) + " a side and " + std::to_string(kMaxImagePixels) + " in all)";
-    return true;
-}
-
 // GraphicsMagick's PNG reader reports its own size limits as a plain coder error, so
 // the size of a PNG file is taken from its IHDR chunk: width and height, big-endian.
 bool PngOverLimits(const Magick::Blob &blob, std::string *error)
@@ -29,7 +20,7 @@ bool PngOverLimits(const Magick::Blob &blob, std::string *error)
     if (blob.length() < 24 || std::memcmp(data, kStart, sizeof kStart) != 0)
         return false;
     auto be32 = [](const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
-    return OverLimits(be32(data + 16), be32(data + 20), error);
+    return !WithinImageLimits(be32(data + 16), be32(data + 20), error);
 }
 
 // Reads the first image of the blob; the extension helps only formats that carry no
@@ -49,19 +40,19 @@ LoadFailure Decode(const Magick::Blob &blob, const std::string &hint, PageImage 
         if (!firstError.empty() && magick.empty())
             break;
         try {
+            const auto firstImageOf = [&](Magick::Image &image) {
+                image.quiet(true); // warnings about odd tags do not spoil a readable image
+                image.subRange(1);
+                if (!magick.empty())
+                    image.magick(magick);
+            };
             Magick::Image header;
-            header.quiet(true);
-            header.subRange(1);
-            if (!magick.empty())
-                header.magick(magick);
+            firstImageOf(header);
             header.ping(blob);
-            if (OverLimits(header.columns(), header.rows(), error))
+            if (!WithinImageLimits(header.columns(), header.rows(), error))
                 return LoadFailure::kTooLarge;
             Magick::Image image;
-            image.quiet(true); // warnings about odd tags do not spoil a readable image
-            image.subRange(1);
-            if (!magick.empty())
-                image.magick(magick);
+            firstImageOf(image);
             image.read(blob);
             if (PageFromMagick(image, out, error))
                 return LoadFailure::kNone;

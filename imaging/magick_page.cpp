@@ -68,10 +68,8 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error)
         *error = "the image is empty";
         return false;
     }
-    if (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels) {
-        *error = "the image is too large (" + std::to_string(w) + " x " + std::to_string(h) + " pixels)";
+    if (!WithinImageLimits(w, h, error))
         return false;
-    }
     const bool bilevel = image.type() == Magick::BilevelType;
     const bool matte = image.matte();
     const uint32_t dpiX = DotsPerInch(image.xResolution(), image.resolutionUnits());

@@ -72,10 +72,9 @@ int RunEncode(int argc, char **argv) {
     PageFormat format;
     if (IsPagePath(output, &format)) {
         if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
-    } else if (const MonoBitmap &b = symbolImage.bitmap->bitmap; uint64_t(b.width) * uint64_t(b.height) > kMaxImagePixels) {
+    } else if (const MonoBitmap &b = symbolImage.bitmap->bitmap; !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error)) {
         /* image files are held to what the image layer reads back; a page has no such limit */
-        std::fprintf(stderr, "dotweave encode: the symbol is %d x %d pixels, more than the %llu an image may hold; "
-                     "write a .pdf or .ps page\n", b.width, b.height, static_cast<unsigned long long>(kMaxImagePixels));
+        std::fprintf(stderr, "dotweave encode: as an image file, %s; write a .pdf or .ps page\n", error.c_str());
         return kExitGeometry;
     } else if (!SaveMonoBitmap(output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error)) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
