@@ -64,7 +64,7 @@ int32_t Reader::Run() {
     return result;
 }
 
-int32_t ReadSymbol(ReadParams *request, const ReaderServices &services) {
+int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services) {
     if (!request || !services.locate) return DW_ERR_BAD_REQUEST;
     try {
         Reader reader(request, services);

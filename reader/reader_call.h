@@ -60,7 +60,11 @@ private:
     bool virtualEnlargement_ = false;
 };
 
-/* ReadDotweave with the given services. */
+/* One read of the request exactly as given, with the given services. */
+int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services);
+
+/* ReadDotweave with the given services: the read as asked, then the fallback reads when
+ * that finds no symbol. */
 int32_t ReadSymbol(ReadParams *request, const ReaderServices &services);
 
 } // namespace dw

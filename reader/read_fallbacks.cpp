@@ -1,0 +1,115 @@
+/* When the read as asked finds no symbol, the page is read again in the ways that reach
+ * what that read loses: without the caller's hints, which describe a printer and a scanner
+ * and need not be the design the symbol was made for; and at half resolution, for cells of
+ * so many pixels that the frame locator does not see them as texture (a 600 dpi scan of a
+ * symbol made for 300 dpi). Every read is judged by the symbol's own CRCs, so a further
+ * read can only turn a failure into the exact payload or into another failure. */
+#include "reader/half_page.h"
+#include "reader/progress.h"
+#include "reader/reader_call.h"
+
+namespace dw {
+namespace {
+
+/* Results after which no other read is tried. */
+bool Final(int32_t result) {
+    return result == DW_OK || result == DW_ERR_CANCELLED || result == DW_ERR_MEMORY || result == DW_ERR_IMAGE;
+}
+
+/* How far a failed read got: the deepest failure says most about the page. */
+int Depth(int32_t result) {
+    switch (result) {
+    case DW_ERR_DATA_CRC: return 4;
+    case DW_ERR_HEADER_CRC: return 3;
+    case DW_ERR_SERIOUS: return 2;
+    case DW_ERR_NO_CHARS_PER_LINE: return 1;
+    default: return 0;
+    }
+}
+
+bool HasHints(const ReadParams &r) {
+    return r.charsPerLine != 0 || r.printResolution != 0 || r.scanResolution != 0 || r.cellTable != 0;
+}
+
+/* A halved page must still be able to hold the smallest symbol with its frame. */
+constexpr uint32_t kSmallestHalvedSide = 64;
+/* Halving at most twice reaches a 1200 dpi scan of a symbol made for 300 dpi. */
+constexpr int kMostHalvings = 2;
+
+class Fallbacks {
+public:
+    Fallbacks(ReadParams *request, const ReaderServices &services)
+        : request_(request), asked_(*request), services_(services), progress_(request->progress) {}
+
+    int32_t Run() {
+        int32_t result = ReadAsAsked(request_, services_);
+        if (Final(result) || result == DW_ERR_BAD_REQUEST) return result;
+        best_ = result;
+        if (HasHints(asked_)) {
+            progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_WITHOUT_HINTS, 1);
+            if (Final(result = Again(asked_.image, asked_.bytesPerLine, asked_.width, asked_.height,
+                                     asked_.bitsPerPixel)))
+                return result;
+        }
+        PageView page{asked_.image, asked_.bytesPerLine, asked_.width, asked_.height, asked_.bitsPerPixel};
+        OwnedImage halves[kMostHalvings];
+        for (int k = 0; k < kMostHalvings; ++k) {
+            if (page.width / 2 < kSmallestHalvedSide || page.height / 2 < kSmallestHalvedSide) break;
+            if (HalvePage(page, &halves[k]) != 1) break;
+            page = halves[k].view;
+            progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_HALVED, intptr_t{2} << k);
+            if (Final(result = Again(page.pixels, page.bytesPerLine, page.width, page.height, 8))) return result;
+        }
+        Restore();
+        return best_;
+    }
+
+private:
+    /* One read without hints of the given image; the caller's image comes back into the request. */
+    int32_t Again(const uint8_t *image, uint32_t bytesPerLine, uint32_t width, uint32_t height, uint32_t bits) {
+        *request_ = asked_;
+        request_->image = image;
+        request_->bytesPerLine = uint16_t(bytesPerLine);
+        request_->width = uint16_t(width);
+        request_->height = uint16_t(height);
+        request_->bitsPerPixel = uint16_t(bits);
+        request_->charsPerLine = request_->printResolution = request_->scanResolution = 0;
+        request_->cellTable = 0;
+        const int32_t result = ReadAsAsked(request_, services_);
+        const uint16_t found = request_->charsPerLine;
+        const uint32_t length = request_->outputLength;
+        Restore();
+        request_->charsPerLine = found;
+        request_->outputLength = length;
+        if (!Final(result) && Depth(result) > Depth(best_)) best_ = result;
+        return result;
+    }
+
+    /* The image and the hints as the caller gave them. */
+    void Restore() {
+        const uint16_t found = request_->charsPerLine;
+        const uint32_t length = request_->outputLength;
+        *request_ = asked_;
+        request_->charsPerLine = found;
+        request_->outputLength = length;
+    }
+
+    ReadParams *request_;
+    const ReadParams asked_;
+    const ReaderServices &services_;
+    Progress progress_;
+    int32_t best_ = DW_NO_FRAME;
+};
+
+} // namespace
+
+int32_t ReadSymbol(ReadParams *request, const ReaderServices &services) {
+    if (!request || !services.locate) return DW_ERR_BAD_REQUEST;
+    try {
+        return Fallbacks(request, services).Run();
+    } catch (...) {
+        return DW_ERR_MEMORY;
+    }
+}
+
+} // namespace dw
