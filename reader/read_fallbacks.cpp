@@ -28,7 +28,8 @@ int Depth(int32_t result) {
 }
 
 bool HasHints(const ReadParams &r) {
-    return r.charsPerLine != 0 || r.printResolution != 0 || r.scanResolution != 0 || r.cellTable != 0;
+    /* a lone resolution, or a cell table without both, plays no part in a read */
+    return r.charsPerLine != 0 || (r.printResolution != 0 && r.scanResolution != 0);
 }
 
 /* A halved page must still be able to hold the smallest symbol with its frame. */
