@@ -58,17 +58,25 @@ int32_t Reader::Run() {
                      request_->bitsPerPixel};
     const uint8_t *callerImage = request_->image;
     int32_t result = FrameStep();
+    located_ = result == 1 || result == DW_ERR_NO_CHARS_PER_LINE;
+    located_frame_ = frame_;
     if (result == 1) result = NormaliseImage();
     if (result == 1) result = ReadAndDecode();
     request_->image = callerImage;
     return result;
 }
 
-int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services) {
+int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, ReadFrame *located, bool *wasLocated) {
+    if (wasLocated) *wasLocated = false;
     if (!request || !services.locate) return DW_ERR_BAD_REQUEST;
     try {
         Reader reader(request, services);
-        return reader.Run();
+        const int32_t result = reader.Run();
+        ReadFrame frame{};
+        const bool found = reader.Located(&frame);
+        if (wasLocated) *wasLocated = found;
+        if (found && located) *located = frame;
+        return result;
     } catch (...) {
         return DW_ERR_MEMORY; /* nothing is thrown on purpose; a failed allocation is all it can be */
     }

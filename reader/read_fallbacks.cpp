@@ -1,12 +1,15 @@
 /* When the read as asked finds no symbol, the page is read again in the ways that reach
  * what that read loses: without the caller's hints, which describe a printer and a scanner
- * and need not be the design the symbol was made for; and at half resolution, for cells of
+ * and need not be the design the symbol was made for; at every width of the search; and at
+ * half resolution, for cells of
  * so many pixels that the frame locator does not see them as texture (a 600 dpi scan of a
  * symbol made for 300 dpi). Every read is judged by the symbol's own CRCs, so a further
  * read can only turn a failure into the exact payload or into another failure. */
 #include "reader/half_page.h"
 #include "reader/progress.h"
 #include "reader/reader_call.h"
+
+#include <algorithm>
 
 namespace dw {
 namespace {
@@ -43,50 +46,70 @@ public:
         : request_(request), asked_(*request), services_(services), progress_(request->progress) {}
 
     int32_t Run() {
-        int32_t result = ReadAsAsked(request_, services_);
+        ReadFrame frame{};
+        bool located = false;
+        int32_t result = ReadAsAsked(request_, services_, &frame, &located);
         if (Final(result) || result == DW_ERR_BAD_REQUEST) return result;
         best_ = result;
+        const PageView caller{asked_.image, asked_.bytesPerLine, asked_.width, asked_.height, asked_.bitsPerPixel};
+        uint16_t searched = request_->charsPerLine;
         if (HasHints(asked_)) {
             progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_WITHOUT_HINTS, 1);
-            if (Final(result = Again(asked_.image, asked_.bytesPerLine, asked_.width, asked_.height,
-                                     asked_.bitsPerPixel)))
-                return result;
+            if (Final(result = Again(caller, 0, &frame, &located))) return result;
+            searched = request_->charsPerLine;
         }
-        PageView page{asked_.image, asked_.bytesPerLine, asked_.width, asked_.height, asked_.bitsPerPixel};
+        if (located) {
+            /* The trial reads judge a width before small characters are enlarged, and from the
+             * top of the symbol only: a whole read at each width can succeed where they found
+             * none, or chose another. The search assumes characters of 16 pixels or more; these
+             * reads go on down to 8 (cells of 1 pixel, 3-dot cells scanned at 300 dpi are 1.5). */
+            int32_t lowest = 0, bound = 0;
+            const int32_t t = WidthRange(frame, &lowest, &bound);
+            bound = std::max(bound, std::min(((t / 8) + 3) & ~3, 84) + 1);
+            for (int32_t w = lowest; w < bound; w += 4) {
+                if (w == searched) continue;
+                progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_WIDTH, w);
+                if (Final(result = Again(caller, uint16_t(w), nullptr, nullptr))) return result;
+            }
+        }
+        PageView page = caller;
         OwnedImage halves[kMostHalvings];
         for (int k = 0; k < kMostHalvings; ++k) {
             if (page.width / 2 < kSmallestHalvedSide || page.height / 2 < kSmallestHalvedSide) break;
             if (HalvePage(page, &halves[k]) != 1) break;
             page = halves[k].view;
             progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_HALVED, intptr_t{2} << k);
-            if (Final(result = Again(page.pixels, page.bytesPerLine, page.width, page.height, 8))) return result;
+            if (Final(result = Again(page, 0, nullptr, nullptr))) return result;
         }
         Restore();
         return best_;
     }
 
 private:
-    /* One read without hints of the given image; the caller's image comes back into the request. */
-    int32_t Again(const uint8_t *image, uint32_t bytesPerLine, uint32_t width, uint32_t height, uint32_t bits) {
+    /* One read of the given image at the given width (0: searched) without resolutions; the
+     * caller's image comes back into the request. */
+    int32_t Again(const PageView &page, uint16_t chars, ReadFrame *frame, bool *located) {
         *request_ = asked_;
-        request_->image = image;
-        request_->bytesPerLine = uint16_t(bytesPerLine);
-        request_->width = uint16_t(width);
-        request_->height = uint16_t(height);
-        request_->bitsPerPixel = uint16_t(bits);
-        request_->charsPerLine = request_->printResolution = request_->scanResolution = 0;
+        request_->image = page.pixels;
+        request_->bytesPerLine = uint16_t(page.bytesPerLine);
+        request_->width = uint16_t(page.width);
+        request_->height = uint16_t(page.height);
+        request_->bitsPerPixel = uint16_t(page.bitsPerPixel);
+        request_->charsPerLine = chars;
+        request_->printResolution = request_->scanResolution = 0;
         request_->cellTable = 0;
-        const int32_t result = ReadAsAsked(request_, services_);
-        const uint16_t found = request_->charsPerLine;
-        const uint32_t length = request_->outputLength;
+        ReadFrame taken{};
+        bool found = false;
+        const int32_t result = ReadAsAsked(request_, services_, &taken, &found);
+        if (found && frame) *frame = taken;
+        if (located) *located = *located || found;
         Restore();
-        request_->charsPerLine = found;
-        request_->outputLength = length;
         if (!Final(result) && Depth(result) > Depth(best_)) best_ = result;
         return result;
     }
 
-    /* The image and the hints as the caller gave them. */
+    /* The image and the hints as the caller gave them; the width found and the length
+     * delivered stay. */
     void Restore() {
         const uint16_t found = request_->charsPerLine;
         const uint32_t length = request_->outputLength;

@@ -41,6 +41,12 @@ public:
     int32_t Rate(int32_t lowest, int32_t bound);
 
     const ReadFrame &frame() const { return frame_; }
+    /* The frame the frame step took on the caller's image (before any enlargement), when it
+     * took one: also when it found no characters per line. */
+    bool Located(ReadFrame *frame) const {
+        if (located_) *frame = located_frame_;
+        return located_;
+    }
 
 private:
     int32_t CheckRequest() const;
@@ -58,10 +64,18 @@ private:
     alignas(8) ReadFrame frame_{}; /* the detail of event 106 points at its corners */
     uint8_t polarity_[256]{};
     bool virtualEnlargement_ = false;
+    bool located_ = false;
+    ReadFrame located_frame_{};
 };
 
-/* One read of the request exactly as given, with the given services. */
-int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services);
+/* The widths the frame step tries on a frame: from lowest up to bound (exclusive), in steps
+ * of 4. Returns the length of the frame's top edge they come from. */
+int32_t WidthRange(const ReadFrame &frame, int32_t *lowest, int32_t *bound);
+
+/* One read of the request exactly as given, with the given services; the frame the frame
+ * step took goes to *located when there is one (located may be null). */
+int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, ReadFrame *located = nullptr,
+                    bool *wasLocated = nullptr);
 
 /* ReadDotweave with the given services: the read as asked, then the fallback reads when
  * that finds no symbol. */

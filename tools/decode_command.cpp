@@ -66,6 +66,8 @@ int32_t WatchProgress(int32_t event, int32_t value, intptr_t detail) {
     if (event == DW_EV_FRAME && detail) {
         std::memcpy(watch->trace.frame, reinterpret_cast<const int32_t *>(detail), sizeof watch->trace.frame);
         watch->trace.frameTaken = true;
+    } else if (event == DW_EV_READ_AGAIN) {
+        watch->trace.halving = value == DW_AGAIN_HALVED ? int(detail) : 1;
     } else if (event == DW_EV_GEOMETRY) {
         watch->trace.charsPerLine = uint16_t(value);
         watch->trace.dataLines = uint32_t(detail);
@@ -175,7 +177,7 @@ int RunDecode(int argc, char **argv) {
                 const FrameCorners &f = candidates[i];
                 readWatch.trace.candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
             }
-        PlaceFrameOnPage(&readWatch.trace, page.width, request.width);
+        PlaceFrameOnPage(&readWatch.trace);
         if (!WriteDebugImage(debugImage, page, readWatch.trace, &error)) std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
     }
     if (readWatch.verbose) std::fprintf(stderr, "%s\n", ResultStatusText(result).c_str());

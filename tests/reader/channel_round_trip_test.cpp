@@ -91,11 +91,13 @@ const Case kCases[] = {
     {"medium_resolutions_given", kMedium, 600, 300, 0, 40, 0, 2000, kOwn, false, false, false, false, true, true},
     {"fax_p300_s200_mild", kMild, 300, 204, 200, 32, 0, 700, kOwn, false, false, false, false, false, true},
     {"compact_p600_s400", kMedium, 600, 400, 0, 32, 1, 1200, kOwn, false, false, false, false, false, true},
-    /* Cells of many pixels are read at half resolution, and resolutions that are not the
+    /* Cells of many pixels are read at half resolution, cells of 1.5 pixels (whose width the
+     * trial reads miss) by whole reads at each width, and resolutions that are not the
      * symbol's design are dropped for a read without them. */
     {"s200_scanned_600", kMedium, 600, 200, 600, 32, 0, 2000, kOwn, false, false, false, false, false, true},
     {"fax_scanned_600_1bit", kMild, 600, 204, 600, 32, 0, 700, kOwn, true, false, false, false, false, true},
     {"s300_scanned_1200", kMild, 600, 300, 1200, 24, 0, 600, kOwn, false, false, false, false, false, true},
+    {"cells_of_1_5_pixels_clean", Severity::Clean, 600, 600, 300, 32, 0, 3000, kOwn, false, false, false, false, false, true},
     {"compact_s400_scanned_300_design_given", kMild, 600, 400, 300, 24, 1, 1000, kOwn, false, false, false, false, true, true},
     {"harsh_level", kHarsh, 600, 300, 0, 40, 0, 2000, 0.0, false, false, false, false, false, true},
     {"harsh_own_rotation", kHarsh, 600, 300, 0, 40, 0, 2000, kOwn, false, false, false, false, false, false},
