@@ -80,10 +80,15 @@ int32_t Reader::Rate(int32_t lowest, int32_t bound) {
 int32_t Reader::FrameStep() {
     FrameCorners candidates[DW_MAX_FRAMES] = {};
     int16_t count = 0;
-    const int32_t located = services_.locate(page_.pixels, int32_t(page_.width), int32_t(page_.height),
-                                             int32_t(page_.bytesPerLine), int32_t(page_.bitsPerPixel), candidates,
-                                             &count);
-    if (located != 1) return located;
+    if (hasGiven_) {
+        candidates[0] = given_;
+        count = 1;
+    } else {
+        const int32_t located = services_.locate(page_.pixels, int32_t(page_.width), int32_t(page_.height),
+                                                 int32_t(page_.bytesPerLine), int32_t(page_.bitsPerPixel),
+                                                 candidates, &count);
+        if (located != 1) return located;
+    }
     if (count <= 0) return DW_NO_FRAME;
     count = std::min<int16_t>(count, DW_MAX_FRAMES);
 

@@ -66,16 +66,15 @@ int32_t Reader::Run() {
     return result;
 }
 
-int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, ReadFrame *located, bool *wasLocated) {
-    if (wasLocated) *wasLocated = false;
+int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame,
+                    ReadSeen *seen) {
+    if (seen) *seen = ReadSeen{};
     if (!request || !services.locate) return DW_ERR_BAD_REQUEST;
     try {
         Reader reader(request, services);
+        if (frame) reader.GiveFrame(*frame);
         const int32_t result = reader.Run();
-        ReadFrame frame{};
-        const bool found = reader.Located(&frame);
-        if (wasLocated) *wasLocated = found;
-        if (found && located) *located = frame;
+        if (seen) seen->located = reader.Located(&seen->frame);
         return result;
     } catch (...) {
         return DW_ERR_MEMORY; /* nothing is thrown on purpose; a failed allocation is all it can be */

@@ -1,11 +1,13 @@
 /* When the read as asked finds no symbol, the page is read again in the ways that reach
  * what that read loses: without the caller's hints, which describe a printer and a scanner
- * and need not be the design the symbol was made for; at every width of the search; and at
- * half resolution, for cells of
+ * and need not be the design the symbol was made for; of every other candidate frame and of
+ * the frames that two candidates make together; at every width of the search; and at half
+ * resolution, for cells of
  * so many pixels that the frame locator does not see them as texture (a 600 dpi scan of a
  * symbol made for 300 dpi). Every read is judged by the symbol's own CRCs, so a further
  * read can only turn a failure into the exact payload or into another failure. */
 #include "reader/half_page.h"
+#include "reader/joined_frame.h"
 #include "reader/progress.h"
 #include "reader/reader_call.h"
 
@@ -46,32 +48,19 @@ public:
         : request_(request), asked_(*request), services_(services), progress_(request->progress) {}
 
     int32_t Run() {
-        ReadFrame frame{};
-        bool located = false;
-        int32_t result = ReadAsAsked(request_, services_, &frame, &located);
+        ReadSeen seen;
+        int32_t result = ReadAsAsked(request_, services_, nullptr, &seen);
         if (Final(result) || result == DW_ERR_BAD_REQUEST) return result;
         best_ = result;
         const PageView caller{asked_.image, asked_.bytesPerLine, asked_.width, asked_.height, asked_.bitsPerPixel};
         uint16_t searched = request_->charsPerLine;
         if (HasHints(asked_)) {
             progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_WITHOUT_HINTS, 1);
-            if (Final(result = Again(caller, 0, &frame, &located))) return result;
+            if (Final(result = Again(caller, 0, nullptr, &seen))) return result;
             searched = request_->charsPerLine;
         }
-        if (located) {
-            /* The trial reads judge a width before small characters are enlarged, and from the
-             * top of the symbol only: a whole read at each width can succeed where they found
-             * none, or chose another. The search assumes characters of 16 pixels or more; these
-             * reads go on down to 8 (cells of 1 pixel, 3-dot cells scanned at 300 dpi are 1.5). */
-            int32_t lowest = 0, bound = 0;
-            const int32_t t = WidthRange(frame, &lowest, &bound);
-            bound = std::max(bound, std::min(((t / 8) + 3) & ~3, 84) + 1);
-            for (int32_t w = lowest; w < bound; w += 4) {
-                if (w == searched) continue;
-                progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_WIDTH, w);
-                if (Final(result = Again(caller, uint16_t(w), nullptr, nullptr))) return result;
-            }
-        }
+        if (Final(result = EachFrame(caller))) return result;
+        if (seen.located && Final(result = EachWidth(caller, seen.frame, searched))) return result;
         PageView page = caller;
         OwnedImage halves[kMostHalvings];
         for (int k = 0; k < kMostHalvings; ++k) {
@@ -86,9 +75,49 @@ public:
     }
 
 private:
-    /* One read of the given image at the given width (0: searched) without resolutions; the
-     * caller's image comes back into the request. */
-    int32_t Again(const PageView &page, uint16_t chars, ReadFrame *frame, bool *located) {
+    /* The read as asked takes the first candidate that reads well at the top; a band or a blot
+     * can split the symbol into two candidates, and the right frame can come later in the
+     * list. Each candidate after the first is read alone, then each pair that lines up as the
+     * two parts of one symbol is read as the frame they make together. */
+    int32_t EachFrame(const PageView &page) {
+        FrameCorners found[DW_MAX_FRAMES] = {};
+        int16_t count = 0;
+        if (services_.locate(page.pixels, int32_t(page.width), int32_t(page.height), int32_t(page.bytesPerLine),
+                             int32_t(page.bitsPerPixel), found, &count) != 1)
+            return best_;
+        count = std::clamp<int16_t>(count, 0, DW_MAX_FRAMES);
+        FrameCorners frames[DW_MAX_FRAMES + DW_MAX_FRAMES * (DW_MAX_FRAMES - 1)];
+        int n = 0;
+        for (int i = 1; i < count; ++i) frames[n++] = found[i];
+        for (int i = 0; i < count; ++i)
+            for (int j = 0; j < count; ++j)
+                if (i != j && JoinedFrame(found[i], found[j], &frames[n])) ++n;
+        for (int k = 0; k < n; ++k) {
+            progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_FRAME, k + 1);
+            if (const int32_t result = Again(page, 0, &frames[k], nullptr); Final(result)) return result;
+        }
+        return best_;
+    }
+
+    /* The trial reads judge a width before small characters are enlarged, and from the top
+     * of the symbol only: a whole read at each width can succeed where they found none, or
+     * chose another. The search assumes characters of 16 pixels or more; these reads go on
+     * down to 8 (cells of 1 pixel; 3-dot cells scanned at 300 dpi are 1.5). */
+    int32_t EachWidth(const PageView &page, const ReadFrame &frame, uint16_t searched) {
+        int32_t lowest = 0, bound = 0;
+        const int32_t t = WidthRange(frame, &lowest, &bound);
+        bound = std::max(bound, std::min(((t / 8) + 3) & ~3, 84) + 1);
+        for (int32_t w = lowest; w < bound; w += 4) {
+            if (w == searched) continue;
+            progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_WIDTH, w);
+            if (const int32_t result = Again(page, uint16_t(w), nullptr, nullptr); Final(result)) return result;
+        }
+        return best_;
+    }
+
+    /* One read of the given image at the given width (0: searched), of the given frame or
+     * the locator's, without resolutions; the caller's image comes back into the request. */
+    int32_t Again(const PageView &page, uint16_t chars, const FrameCorners *frame, ReadSeen *seen) {
         *request_ = asked_;
         request_->image = page.pixels;
         request_->bytesPerLine = uint16_t(page.bytesPerLine);
@@ -98,11 +127,9 @@ private:
         request_->charsPerLine = chars;
         request_->printResolution = request_->scanResolution = 0;
         request_->cellTable = 0;
-        ReadFrame taken{};
-        bool found = false;
-        const int32_t result = ReadAsAsked(request_, services_, &taken, &found);
-        if (found && frame) *frame = taken;
-        if (located) *located = *located || found;
+        ReadSeen now;
+        const int32_t result = ReadAsAsked(request_, services_, frame, &now);
+        if (seen && now.located) *seen = now;
         Restore();
         if (!Final(result) && Depth(result) > Depth(best_)) best_ = result;
         return result;
