@@ -92,13 +92,14 @@ bool MakeOurSymbol(const CellCase &cell, uint32_t ecc, const OurGeometry &g, uin
     return out->bitmap->bitmap.width == g.widthDots && out->bitmap->bitmap.height == g.heightDots;
 }
 
-ReadResult ReadOurs(const dw::PageImage &page, const dw::test::Symbol &symbol, const CellCase &cell, bool hints) {
+ReadResult ReadOurs(const dw::PageImage &page, const dw::test::Symbol &symbol, const CellCase &cell, uint16_t scanDpi,
+                    bool hints) {
     std::vector<uint8_t> output(std::max<size_t>(symbol.payload.size(), DW_MIN_OUTPUT));
     ReadParams r = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
     if (hints) {
         r.charsPerLine = symbol.params.charsPerLine;
         r.printResolution = kPrintDpi;
-        r.scanResolution = cell.scanDpi;
+        r.scanResolution = scanDpi;
         r.cellTable = int16_t(cell.table);
     }
     const int32_t result = ReadDotweave(&r);
