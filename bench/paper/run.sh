@@ -2,6 +2,7 @@
 # The paper benchmark: density and damage survival beside QR code and Data Matrix, written to
 # bench/results/paper.md with its plots. Not part of CI; about 20 minutes at 50 seeds on 6 workers.
 #   bench/paper/run.sh [paper_bench options, e.g. --seeds 10 --jobs 6]
+# Undamaged pages of every geometry the writer makes, read with and without hints: bench/sweep/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/setup.sh
