@@ -34,10 +34,10 @@ struct Row {
 
 void WriteRow(std::FILE *csv, const Row &r, const Tally &t) {
     std::fprintf(csv, "%s,%s,%s,%d,%d,%d,%d,%.1f,%.4f,%s,%s,%d,%d,%d,%d,%u,%d,%d,%.0f,%lld,%d,%s\n", r.system.c_str(),
-                 r.code.c_str(), r.table.c_str(), r.dots, r.scanDpi, r.designScanDpi, r.eccRequested, r.checkPercent, r.correctable,
-                 r.severity.c_str(), r.reader.c_str(), t.trials(), t.read(), t.failed(), t.misread(), r.payload,
-                 r.widthDots, r.heightDots, BytesPerSquareInch(r.payload, r.widthDots, r.heightDots), r.a4Bytes,
-                 r.a4Symbols, t.Codes().c_str());
+                 r.code.c_str(), r.table.c_str(), r.dots, r.scanDpi, r.designScanDpi, r.eccRequested, r.checkPercent,
+                 r.correctable, r.severity.c_str(), r.reader.c_str(), t.trials(), t.read(), t.failed(), t.misread(),
+                 r.payload, r.widthDots, r.heightDots, BytesPerSquareInch(r.payload, r.widthDots, r.heightDots),
+                 r.a4Bytes, r.a4Symbols, t.Codes().c_str());
     std::fflush(csv);
 }
 
@@ -50,8 +50,9 @@ void Log(const std::string &line) {
 } // namespace
 
 void WriteDensityHeader(std::FILE *csv) {
-    std::fprintf(csv, "system,code,table,dots,scan_dpi,design_scan_dpi,ecc,check_percent,correctable,severity,reader,trials,read,"
-                      "failed,misread,payload,width_dots,height_dots,bytes_per_in2,a4_bytes,a4_symbols,codes\n");
+    std::fprintf(csv, "system,code,table,dots,scan_dpi,design_scan_dpi,ecc,check_percent,correctable,severity,reader,"
+                      "trials,read,failed,misread,payload,width_dots,height_dots,bytes_per_in2,a4_bytes,a4_symbols,"
+                      "codes\n");
 }
 
 int RunOurDensity(const Options &o, std::FILE *csv) {
@@ -205,7 +206,8 @@ int RunPeerDensity(const Options &o, std::FILE *csv) {
                     p.byReader[k].Add(r);
                     if (r.outcome == Outcome::Misread)
                         Log("MISREAD: " + std::string(PeerName(p.peer)) + " by " + readers[k] + ", module " +
-                            std::to_string(p.dots) + ", scan " + std::to_string(p.scanDpi) + ", " + SeverityName(p.severity) + ", seed " + std::to_string(s));
+                            std::to_string(p.dots) + ", scan " + std::to_string(p.scanDpi) + ", " +
+                            SeverityName(p.severity) + ", seed " + std::to_string(s));
                 }
             });
     Log("peers: " + std::to_string(points.size()) + " points x " + std::to_string(o.seeds) + " seeds");

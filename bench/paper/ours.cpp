@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bench/paper/fresh_thread.h"
 #include "dotweave/reader.h"
 #include "dotweave/writer.h"
 #include "support/page_request.h"
@@ -88,7 +89,7 @@ bool MakeOurSymbol(const CellCase &cell, uint32_t ecc, const OurGeometry &g, uin
     spec.width = kOurSideHundredths;
     spec.height = kOurSideHundredths;
     spec.flags = DW_FLAG_HEIGHT_FIXED;
-    if (!dw::test::MakeSymbol(spec, out)) return false;
+    if (!OnFreshThread([&] { return dw::test::MakeSymbol(spec, out); })) return false;
     return out->bitmap->bitmap.width == g.widthDots && out->bitmap->bitmap.height == g.heightDots;
 }
 

@@ -123,7 +123,8 @@ int main(int argc, char **argv) {
         misreads += r.plainMisread + r.hintedMisread;
         plainFailed += !r.plainRead;
         hintedFailed += !r.hintedRead;
-        std::fprintf(csv, "%s,%s,%s,%s,%u,%u,%u,%d,%d,%u,%u,%u,%s,%u,%d,%d,%s,%u,%s,%u,%u,%d,%d,%d,%g,%d,%s,%d,%s,%.0f\n",
+        std::fprintf(csv,
+                     "%s,%s,%s,%s,%u,%u,%u,%d,%d,%u,%u,%u,%s,%u,%d,%d,%s,%u,%s,%u,%u,%d,%d,%d,%g,%d,%s,%d,%s,%.0f\n",
                      c.key.c_str(), g.id.c_str(), g.design.family.c_str(), g.design.table ? "compact" : "standard",
                      g.design.printX, g.design.printY, g.design.designScan, g.dX, g.dY, g.chars, g.lines, g.payload,
                      g.size.c_str(), g.ecc, g.widthPx, g.heightPx, dw::channel::SeverityTable(c.severity).name,
@@ -133,7 +134,8 @@ int main(int argc, char **argv) {
                      Outcome(r.hintedRead, r.hintedMisread).c_str(), r.milliseconds);
     }
     std::fclose(csv);
-    std::fprintf(stderr, "%.0f s: %zu cases, %d failed with no hints, %d with hints, %d misreads, %d faults of the sweep\n",
+    std::fprintf(stderr,
+                 "%.0f s: %zu cases, %d failed with no hints, %d with hints, %d misreads, %d faults of the sweep\n",
                  seconds, cases.size(), plainFailed, hintedFailed, misreads, faults);
     return misreads || faults ? 1 : 0;
 }

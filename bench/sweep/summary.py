@@ -23,6 +23,9 @@ RESULTS = {
     -703: "frame locator out of memory",
     1: "success with other bytes",
 }
+# the short names of the results in a group's name
+SLUGS = {-1: "correction", -4: "header-crc", -5: "bad-request", -8: "data-crc", -11: "image", 105: "no-frame",
+         -150: "no-width", -703: "framer-memory"}
 READERS = [("plain", "no hints"), ("hinted", "correct hints")]
 
 
@@ -56,7 +59,8 @@ def groups(rows):
                 continue
             slug, _ = pattern(r)
             code = int(r[f"{reader}_code"])
-            key = f"{'nohints' if reader == 'plain' else 'hints'}-{code if r[reader] != 'MISREAD' else 'misread'}-{slug}"
+            result = "misread" if r[reader] == "MISREAD" else SLUGS.get(code, f"result{code}")
+            key = f"{'nohints' if reader == 'plain' else 'hints'}-{result}-{slug}"
             out.setdefault(key, (reader, code, r[reader], pattern(r)[1], []))[4].append(r)
     return collections.OrderedDict(sorted(out.items(), key=lambda kv: -len(kv[1][4])))
 
@@ -159,8 +163,9 @@ def main():
     out.append("")
     for key, (reader, code, outcome, what, members) in g.items():
         out.append(f"### `{key}`: {len(members)} cases\n")
-        for field, title in [("family", "family"), ("print_x", "printer dpi (across)"), ("design_scan", "made for scan dpi"), ("scan_dpi", "scanned at"),
-                             ("depth", "page"), ("severity", "severity"), ("chars", "characters a line"),
+        for field, title in [("family", "family"), ("print_x", "printer dpi (across)"),
+                             ("design_scan", "made for scan dpi"), ("scan_dpi", "scanned at"), ("depth", "page"),
+                             ("severity", "severity"), ("chars", "characters a line"),
                              ("lines", "lines"), ("size", "payload")]:
             out.append(f"- {title}: {counts(members, field)}")
         # the smallest page of the group, the quickest to make again

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/paper/fresh_thread.h"
 #include "bench/sweep/payload.h"
 #include "dotweave/reader.h"
 #include "support/owned_bitmap.h"
@@ -48,7 +49,8 @@ Read ReadPage(const dw::PageImage &page, const Case &c, const std::vector<uint8_
     Read out;
     out.code = ReadDotweave(&r);
     if (out.code == DW_OK) {
-        const bool same = r.outputLength == payload.size() && std::equal(payload.begin(), payload.end(), output.begin());
+        const bool same =
+            r.outputLength == payload.size() && std::equal(payload.begin(), payload.end(), output.begin());
         out.read = same;
         out.misread = !same;
     }
@@ -69,7 +71,7 @@ bool RunCase(const Case &c, CaseResult *out, std::string *error) {
         return false;
     }
     dw::OwnedBitmap symbol(w, h);
-    if (FillGrid(&p, &symbol.bitmap) != DW_OK) {
+    if (paper::OnFreshThread([&] { return FillGrid(&p, &symbol.bitmap); }) != DW_OK) {
         *error = g.id + ": FillGrid failed";
         return false;
     }
