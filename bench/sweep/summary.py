@@ -88,6 +88,9 @@ def repro(r, reader):
 
 # the exit status `dotweave decode` gives for a result (a success with other bytes fails cmp: 1)
 EXIT_FOR = {105: 10, -150: 10, -4: 11, -8: 11, 1: 1}
+# and the words of its message that tell the results of one exit status apart
+TEXT_FOR = {105: "no symbol found", -150: "characters per line could not be established",
+            -4: "header is damaged", -8: "data CRC failed", -5: "bad request", -1: "error correction failed"}
 
 
 def reproduces(r, reader):
@@ -98,10 +101,12 @@ def reproduces(r, reader):
     if made.returncode != 0:
         return f"no, the page could not be made: {made.stderr.decode(errors='replace').strip()[:200]}"
     read = subprocess.run(["bash", "-c", repro(r, reader)[-1]], capture_output=True)
-    want = EXIT_FOR.get(int(r[f"{reader}_code"]), 1)
-    if read.returncode == want:
-        return f"yes (exit {want})"
-    return f"no, exit {read.returncode} where {want} was expected"
+    code = int(r[f"{reader}_code"])
+    want, text = EXIT_FOR.get(code, 1), TEXT_FOR.get(code, "")
+    said = read.stderr.decode(errors="replace")
+    if read.returncode == want and text in said:
+        return f"yes (exit {want}" + (f", \"{text}\")" if text else ")")
+    return f"no, exit {read.returncode} where {want} was expected: {said.strip().splitlines()[-1:]}"
 
 
 def counts(rows, field):
