@@ -47,8 +47,8 @@ bool Full(const Design &d, uint16_t chars, uint16_t lines, Geometry *g) {
 
 std::string Name(const Design &d) {
     std::string s = d.family + "-" + std::to_string(d.printX);
-    if (d.printY != d.printX) s += "x" + std::to_string(d.printY);
-    if (d.family != "fax") s += "-s" + std::to_string(d.designScan);
+    if (d.printY != d.printX) s.append("x").append(std::to_string(d.printY));
+    if (d.family != "fax") s.append("-s").append(std::to_string(d.designScan));
     return s;
 }
 
