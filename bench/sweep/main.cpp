@@ -72,7 +72,6 @@ int main(int argc, char **argv) {
                         c.severity = s;
                         c.scanDpi = scan;
                         c.oneBit = oneBit;
-                        c.seedNumber = n;
                         /* the seed follows the case's place in the full sweep, so a rerun of a
                          * few cases makes the same pages */
                         c.seed = 1000u + (index / uint32_t(o.seeds)) * 100u + uint32_t(n);

@@ -14,7 +14,6 @@ struct Case {
     dw::channel::Severity severity = dw::channel::Severity::Clean;
     uint16_t scanDpi = 300;
     bool oneBit = false;
-    int seedNumber = 1;   /* 1 .. --seeds */
     uint32_t seed = 0;    /* payload, noise, sign of the turn and sampling phase */
     std::string key;      /* geometry id, severity, scan, depth and seed number */
 };
