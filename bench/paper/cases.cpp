@@ -9,10 +9,12 @@ std::vector<CellCase> OurCells() {
     return {{3, 600, 0}, {4, 400, 1}, {5, 400, 0}, {6, 300, 0}, {9, 200, 0}};
 }
 
-uint16_t ScanDpiForDots(int dots) {
+std::vector<DensityScan> DensityScans() {
+    std::vector<DensityScan> all;
+    for (const CellCase &c : OurCells()) all.push_back({c, c.scanDpi});
     for (const CellCase &c : OurCells())
-        if (c.dots == dots) return c.scanDpi;
-    return 300;
+        if (c.scanDpi != kCommonScanDpi) all.push_back({c, kCommonScanDpi});
+    return all;
 }
 
 const char *PeerName(Peer peer) {

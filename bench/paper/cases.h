@@ -24,8 +24,19 @@ struct CellCase {
 /* Every cell size the two tables give at 600 dpi print, smallest first. */
 std::vector<CellCase> OurCells();
 
-/* The scan resolution our tables pair with a cell of `dots` printer dots, for the peers' modules. */
-uint16_t ScanDpiForDots(int dots);
+/* The scan resolution every cell size is also measured at: 300 dpi, the usual scanner setting,
+ * where a 3-dot cell made for a 600 dpi scan is 1.5 scan pixels. */
+inline constexpr uint16_t kCommonScanDpi = 300;
+
+/* One density axis point: a cell size and the resolution its page is scanned at. */
+struct DensityScan {
+    CellCase cell;
+    uint16_t scanDpi;
+};
+
+/* Each cell size at the scan resolution its table names, then every one that names another at
+ * 300 dpi (the 6-dot cell is on both axes with one set of pages). */
+std::vector<DensityScan> DensityScans();
 
 enum class Peer { Qr40L, Qr40M, Dm132, Dm144 };
 const char *PeerName(Peer peer);

@@ -23,7 +23,7 @@ uint32_t Seed(size_t point, int seed) { return uint32_t(point * 100003u + uint32
 
 struct Row {
     std::string system, code, table, reader, severity;
-    int dots = 0, scanDpi = 0;
+    int dots = 0, scanDpi = 0, designScanDpi = 0; /* scanned at; made for (ours) or paired with (peers) */
     double checkPercent = 0, correctable = 0; /* check bytes over data bytes; error share correctable */
     int eccRequested = 0;
     uint32_t payload = 0;
@@ -33,11 +33,11 @@ struct Row {
 };
 
 void WriteRow(std::FILE *csv, const Row &r, const Tally &t) {
-    std::fprintf(csv, "%s,%s,%s,%d,%d,%d,%.1f,%.4f,%s,%s,%d,%d,%d,%d,%u,%d,%d,%.0f,%lld,%d,%s\n", r.system.c_str(),
-                 r.code.c_str(), r.table.c_str(), r.dots, r.scanDpi, r.eccRequested, r.checkPercent, r.correctable,
-                 r.severity.c_str(), r.reader.c_str(), t.trials(), t.read(), t.failed(), t.misread(), r.payload,
-                 r.widthDots, r.heightDots, BytesPerSquareInch(r.payload, r.widthDots, r.heightDots), r.a4Bytes,
-                 r.a4Symbols, t.Codes().c_str());
+    std::fprintf(csv, "%s,%s,%s,%d,%d,%d,%d,%.1f,%.4f,%s,%s,%d,%d,%d,%d,%u,%d,%d,%.0f,%lld,%d,%s\n", r.system.c_str(),
+                 r.code.c_str(), r.table.c_str(), r.dots, r.scanDpi, r.designScanDpi, r.eccRequested, r.checkPercent,
+                 r.correctable, r.severity.c_str(), r.reader.c_str(), t.trials(), t.read(), t.failed(), t.misread(),
+                 r.payload, r.widthDots, r.heightDots, BytesPerSquareInch(r.payload, r.widthDots, r.heightDots),
+                 r.a4Bytes, r.a4Symbols, t.Codes().c_str());
     std::fflush(csv);
 }
 
@@ -50,13 +50,15 @@ void Log(const std::string &line) {
 } // namespace
 
 void WriteDensityHeader(std::FILE *csv) {
-    std::fprintf(csv, "system,code,table,dots,scan_dpi,ecc,check_percent,correctable,severity,reader,trials,read,"
-                      "failed,misread,payload,width_dots,height_dots,bytes_per_in2,a4_bytes,a4_symbols,codes\n");
+    std::fprintf(csv, "system,code,table,dots,scan_dpi,design_scan_dpi,ecc,check_percent,correctable,severity,reader,"
+                      "trials,read,failed,misread,payload,width_dots,height_dots,bytes_per_in2,a4_bytes,a4_symbols,"
+                      "codes\n");
 }
 
 int RunOurDensity(const Options &o, std::FILE *csv) {
     struct Point {
         CellCase cell;
+        uint16_t scanDpi;
         uint32_t ecc;
         dw::channel::Severity severity;
         OurGeometry g, a4;
@@ -64,11 +66,12 @@ int RunOurDensity(const Options &o, std::FILE *csv) {
         bool dumped = false;
     };
     std::deque<Point> points;
-    for (const CellCase &cell : OurCells())
+    for (const auto &[cell, scanDpi] : DensityScans())
         for (uint32_t ecc : {10u, 20u})
             for (dw::channel::Severity s : AllSeverities()) {
                 Point &p = points.emplace_back();
                 p.cell = cell;
+                p.scanDpi = scanDpi;
                 p.ecc = ecc;
                 p.severity = s;
                 if (!OurSymbolGeometry(cell, ecc, kOurSideHundredths, &p.g) || !OurA4Geometry(cell, ecc, &p.a4)) {
@@ -92,25 +95,27 @@ int RunOurDensity(const Options &o, std::FILE *csv) {
                 }
                 Scan scan;
                 std::string error;
-                if (!PrintAndScan(symbol.bitmap->bitmap, {p.severity, p.cell.scanDpi, s}, &scan, &error)) {
+                if (!PrintAndScan(symbol.bitmap->bitmap, {p.severity, p.scanDpi, s}, &scan, &error)) {
                     Log("channel: " + error);
                     p.plain.Add({Outcome::Failed, -1001});
                     p.hinted.Add({Outcome::Failed, -1001});
                     return;
                 }
-                const ReadResult plain = ReadOurs(scan.result.page, symbol, p.cell, false);
-                const ReadResult hinted = ReadOurs(scan.result.page, symbol, p.cell, true);
+                const ReadResult plain = ReadOurs(scan.result.page, symbol, p.cell, p.scanDpi, false);
+                const ReadResult hinted = ReadOurs(scan.result.page, symbol, p.cell, p.scanDpi, true);
                 p.plain.Add(plain);
                 p.hinted.Add(hinted);
                 for (const ReadResult *r : {&plain, &hinted})
                     if (r->outcome == Outcome::Misread)
-                        Log("MISREAD: ours, cell " + std::to_string(p.cell.dots) + ", " + SeverityName(p.severity) +
+                        Log("MISREAD: ours, cell " + std::to_string(p.cell.dots) + ", scan " +
+                            std::to_string(p.scanDpi) + ", " + SeverityName(p.severity) +
                             ", seed " + std::to_string(s) + (r == &hinted ? ", with hints" : ", no hints"));
                 if (!o.dump.empty() && (plain.outcome != Outcome::Read || hinted.outcome != Outcome::Read)) {
                     std::lock_guard<std::mutex> lock(dumpMutex);
                     if (!p.dumped) {
                         p.dumped = true;
-                        const std::string name = o.dump + "/ours-cell" + std::to_string(p.cell.dots) + "-ecc" +
+                        const std::string name = o.dump + "/ours-cell" + std::to_string(p.cell.dots) + "-scan" +
+                                                 std::to_string(p.scanDpi) + "-ecc" +
                                                  std::to_string(p.ecc) + "-" + SeverityName(p.severity) + "-seed" +
                                                  std::to_string(s) + "-r" + std::to_string(plain.code) + "-h" +
                                                  std::to_string(hinted.code) + ".png";
@@ -128,7 +133,8 @@ int RunOurDensity(const Options &o, std::FILE *csv) {
         r.code = p.cell.table ? "Dotweave compact" : "Dotweave standard";
         r.table = p.cell.table ? "compact" : "standard";
         r.dots = p.cell.dots;
-        r.scanDpi = p.cell.scanDpi;
+        r.scanDpi = p.scanDpi;
+        r.designScanDpi = p.cell.scanDpi;
         r.eccRequested = int(p.ecc);
         r.checkPercent = 100.0 * p.g.checkBytes / (p.g.codewordLength - p.g.checkBytes);
         r.correctable = p.g.checkBytes / 2.0 / p.g.codewordLength;
@@ -156,19 +162,26 @@ int RunPeerDensity(const Options &o, std::FILE *csv) {
     struct Point {
         Peer peer;
         int dots;
+        uint16_t scanDpi, pairedScanDpi;
         dw::channel::Severity severity;
         std::deque<Tally> byReader;
     };
     std::deque<Point> points;
-    for (Peer peer : AllPeers())
-        for (const CellCase &cell : OurCells())
-            for (dw::channel::Severity s : AllSeverities()) {
-                Point &p = points.emplace_back();
-                p.peer = peer;
-                p.dots = cell.dots;
-                p.severity = s;
-                p.byReader.resize(PeerReaders(peer).size());
-            }
+    /* the points at each table's own scan resolution first, so that their seeds stay those of the
+     * runs before the 300 dpi axis was added */
+    for (bool atCommon : {false, true})
+        for (Peer peer : AllPeers())
+            for (const auto &[cell, scanDpi] : DensityScans())
+                for (dw::channel::Severity s : AllSeverities()) {
+                    if ((scanDpi != cell.scanDpi) != atCommon) continue;
+                    Point &p = points.emplace_back();
+                    p.peer = peer;
+                    p.dots = cell.dots;
+                    p.scanDpi = scanDpi;
+                    p.pairedScanDpi = cell.scanDpi;
+                    p.severity = s;
+                    p.byReader.resize(PeerReaders(peer).size());
+                }
     std::vector<std::function<void()>> tasks;
     for (size_t i = 0; i < points.size(); ++i)
         for (int seed = 0; seed < o.seeds; ++seed)
@@ -182,7 +195,7 @@ int RunPeerDensity(const Options &o, std::FILE *csv) {
                 TrialDir dir;
                 const std::string file = dir.File("scan.png");
                 if (!MakePeerSymbol(p.peer, p.dots, s, &symbol, &error) ||
-                    !PrintAndScan(symbol.bitmap->bitmap, {p.severity, ScanDpiForDots(p.dots), s}, &scan, &error) ||
+                    !PrintAndScan(symbol.bitmap->bitmap, {p.severity, p.scanDpi, s}, &scan, &error) ||
                     !dw::SavePageImage(file, scan.result.page, &error)) {
                     Log(error);
                     for (Tally &t : p.byReader) t.Add({Outcome::Failed, -1000});
@@ -193,7 +206,8 @@ int RunPeerDensity(const Options &o, std::FILE *csv) {
                     p.byReader[k].Add(r);
                     if (r.outcome == Outcome::Misread)
                         Log("MISREAD: " + std::string(PeerName(p.peer)) + " by " + readers[k] + ", module " +
-                            std::to_string(p.dots) + ", " + SeverityName(p.severity) + ", seed " + std::to_string(s));
+                            std::to_string(p.dots) + ", scan " + std::to_string(p.scanDpi) + ", " +
+                            SeverityName(p.severity) + ", seed " + std::to_string(s));
                 }
             });
     Log("peers: " + std::to_string(points.size()) + " points x " + std::to_string(o.seeds) + " seeds");
@@ -206,7 +220,8 @@ int RunPeerDensity(const Options &o, std::FILE *csv) {
         r.system = "peer";
         r.code = PeerName(p.peer);
         r.dots = p.dots;
-        r.scanDpi = ScanDpiForDots(p.dots);
+        r.scanDpi = p.scanDpi;
+        r.designScanDpi = p.pairedScanDpi;
         /* check codewords over data codewords (ISO/IEC 18004 and 16022 tables) */
         const double check[] = {750, 1372, 496, 620}, data[] = {2956, 2334, 1304, 1558};
         const int k = int(p.peer);

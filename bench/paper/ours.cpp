@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bench/paper/fresh_thread.h"
 #include "dotweave/reader.h"
 #include "dotweave/writer.h"
 #include "support/page_request.h"
@@ -88,17 +89,18 @@ bool MakeOurSymbol(const CellCase &cell, uint32_t ecc, const OurGeometry &g, uin
     spec.width = kOurSideHundredths;
     spec.height = kOurSideHundredths;
     spec.flags = DW_FLAG_HEIGHT_FIXED;
-    if (!dw::test::MakeSymbol(spec, out)) return false;
+    if (!OnFreshThread([&] { return dw::test::MakeSymbol(spec, out); })) return false;
     return out->bitmap->bitmap.width == g.widthDots && out->bitmap->bitmap.height == g.heightDots;
 }
 
-ReadResult ReadOurs(const dw::PageImage &page, const dw::test::Symbol &symbol, const CellCase &cell, bool hints) {
+ReadResult ReadOurs(const dw::PageImage &page, const dw::test::Symbol &symbol, const CellCase &cell, uint16_t scanDpi,
+                    bool hints) {
     std::vector<uint8_t> output(std::max<size_t>(symbol.payload.size(), DW_MIN_OUTPUT));
     ReadParams r = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
     if (hints) {
         r.charsPerLine = symbol.params.charsPerLine;
         r.printResolution = kPrintDpi;
-        r.scanResolution = cell.scanDpi;
+        r.scanResolution = scanDpi;
         r.cellTable = int16_t(cell.table);
     }
     const int32_t result = ReadDotweave(&r);

@@ -28,8 +28,10 @@ bool OurA4Geometry(const CellCase &cell, uint32_t ecc, OurGeometry *out);
 /* A symbol of that geometry carrying random bytes of `seed`. */
 bool MakeOurSymbol(const CellCase &cell, uint32_t ecc, const OurGeometry &g, uint32_t seed, dw::test::Symbol *out);
 
-/* ReadDotweave on an 8-bit page, with no hints (as a user's scan is read) or with the
- * characters per line, both resolutions and the cell table. */
-ReadResult ReadOurs(const dw::PageImage &page, const dw::test::Symbol &symbol, const CellCase &cell, bool hints);
+/* ReadDotweave on an 8-bit page scanned at `scanDpi`, with no hints (as a user's scan is read) or
+ * with the correct ones: the characters per line, the printer's and the scanner's resolutions and
+ * the cell table. */
+ReadResult ReadOurs(const dw::PageImage &page, const dw::test::Symbol &symbol, const CellCase &cell, uint16_t scanDpi,
+                    bool hints);
 
 } // namespace paper

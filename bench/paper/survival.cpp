@@ -124,7 +124,7 @@ int RunSurvival(const Options &o, std::FILE *csv) {
                         return;
                     }
                     DamagePage(c.damage, c.steps[step], draw, scan, c.g.heightDots, cell.scanDpi);
-                    const ReadResult r = ReadOurs(scan.result.page, symbol, cell, false);
+                    const ReadResult r = ReadOurs(scan.result.page, symbol, cell, cell.scanDpi, false);
                     c.tallies[step].Add(r);
                     if (r.outcome == Outcome::Misread)
                         std::fprintf(stderr, "MISREAD: %s %.2f %% at %u %%, seed %u\n", DamageName(c.damage),
