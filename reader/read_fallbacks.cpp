@@ -1,12 +1,13 @@
 /* When the read as asked finds no symbol, the page is read again in the ways that reach
  * what that read loses: without the caller's hints, which describe a printer and a scanner
  * and need not be the design the symbol was made for; of every other candidate frame and of
- * the frames that two candidates make together; at every width of the search; and at half
- * resolution, for cells of
+ * the frames that two candidates make together; at every width of the search; as a
+ * negative, light and dark swapped (the frame locator takes a dark page for ink); and at
+ * half resolution, for cells of
  * so many pixels that the frame locator does not see them as texture (a 600 dpi scan of a
  * symbol made for 300 dpi). Every read is judged by the symbol's own CRCs, so a further
  * read can only turn a failure into the exact payload or into another failure. */
-#include "reader/half_page.h"
+#include "reader/page_copies.h"
 #include "reader/joined_frame.h"
 #include "reader/progress.h"
 #include "reader/reader_call.h"
@@ -61,6 +62,10 @@ public:
         }
         if (Final(result = EachFrame(caller))) return result;
         if (seen.located && Final(result = EachWidth(caller, seen.frame, searched))) return result;
+        if (OwnedImage negative; InvertPage(caller, &negative) == 1) {
+            progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_NEGATIVE, 1);
+            if (Final(result = Again(negative.view, 0, nullptr, nullptr))) return result;
+        }
         PageView page = caller;
         OwnedImage halves[kMostHalvings];
         for (int k = 0; k < kMostHalvings; ++k) {

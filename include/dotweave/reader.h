@@ -90,7 +90,8 @@ enum {
     DW_AGAIN_WITHOUT_HINTS = 1, /* the given characters per line or resolutions led to no symbol */
     DW_AGAIN_HALVED = 2,        /* the image halved in both directions (2 x 2 pixels averaged) */
     DW_AGAIN_WIDTH = 3,         /* a whole read at one more width of the search (the detail) */
-    DW_AGAIN_FRAME = 4          /* a read of another candidate frame, or of two joined (detail: its number from 1) */
+    DW_AGAIN_FRAME = 4,         /* a read of another candidate frame, or of two joined (detail: its number from 1) */
+    DW_AGAIN_NEGATIVE = 5       /* the image with light and dark swapped */
 };
 
 /* Reads the one symbol on the page described by the request into its output buffer.

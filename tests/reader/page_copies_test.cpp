@@ -1,5 +1,5 @@
 /* Halving a page for the read at half resolution: 2 x 2 means, 1-bit pages turned grey. */
-#include "reader/half_page.h"
+#include "reader/page_copies.h"
 
 #include <gtest/gtest.h>
 
