@@ -1,37 +1,35 @@
 #include "print/cups_print.h"
 
-#include <cups/cups.h>
-
 namespace dw {
-namespace {
 
-std::string Reason() {
-    const char *text = cupsLastErrorString();
-    return text != nullptr && *text != '\0' ? std::string(": ") + text : std::string();
-}
-
-} // namespace
-
-PrintJob PrintPdfOnCups(const std::string &pdfPath, const std::string &printer, const std::string &title,
-                        uint16_t dpi) {
+PrintJob PrintPdfOnCups(const CupsConnection &connection, const PrintRequest &request) {
     PrintJob job;
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.empty() ? nullptr : printer.c_str(), nullptr);
+    if (connection.http() == nullptr) return job.error = connection.Reason(), job;
+    cups_dest_t *dest = cupsGetNamedDest(connection.http(), request.printer.empty() ? nullptr : request.printer.c_str(),
+                                         nullptr);
     if (dest == nullptr) {
-        job.error = (printer.empty() ? std::string("no default printer") : "no printer \"" + printer + "\"") +
-                    " available" + Reason();
+        const std::string what = request.printer.empty() ? "no default printer" : "no printer \"" + request.printer + "\"";
+        job.error = what + " on " + connection.Server() + ": " + connection.Reason();
+        return job;
+    }
+    job.printer = dest->name;
+    job.problems = QueueProblems(connection.http(), dest, request.placement);
+    if (!job.problems.empty() && !request.force) {
+        cupsFreeDests(1, dest);
         return job;
     }
     cups_option_t *options = nullptr;
     int count = 0;
     for (int i = 0; i < dest->num_options; ++i)
-        count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
-    /* the page is laid out in printer dots already: any scaling would break the symbol */
-    count = cupsAddOption("print-scaling", "none", count, &options);
-    if (dpi != 0)
-        count = cupsAddOption("printer-resolution", (std::to_string(dpi) + "dpi").c_str(), count, &options);
-    job.id = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, pdfPath.c_str(), title.c_str(), count, options);
-    if (job.id == 0)
-        job.error = "printing on \"" + std::string(dest->name) + "\" failed" + Reason();
+        if (ReservedOptionReason(dest->options[i].name) == nullptr)
+            count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
+    for (const JobOption &o : request.options)
+        if (ReservedOptionReason(o.first) == nullptr) count = cupsAddOption(o.first.c_str(), o.second.c_str(), count, &options);
+    const SymbolPlacement &p = request.placement;
+    for (const JobOption &o : SymbolJobOptions(p.paper, p.dpiX, p.dpiY, request.copies))
+        count = cupsAddOption(o.first.c_str(), o.second.c_str(), count, &options);
+    job.id = cupsPrintFile2(connection.http(), dest->name, request.pdfPath.c_str(), request.title.c_str(), count, options);
+    if (job.id == 0) job.error = "printing on \"" + job.printer + "\" failed: " + connection.Reason();
     cupsFreeOptions(count, options);
     cupsFreeDests(1, dest);
     return job;

@@ -1,18 +1,36 @@
 #pragma once
-#include <cstdint>
+/* Sends a symbol page to a CUPS queue so that it is printed exactly as laid out. */
+#include "print/cups_connection.h"
+#include "print/job_options.h"
+#include "print/queue_check.h"
+
 #include <string>
+#include <vector>
 
 namespace dw {
 
-/* What became of a print request: the CUPS job id, or 0 and the reason. */
-struct PrintJob {
-    int id = 0;
-    std::string error;
+struct PrintRequest {
+    std::string pdfPath;
+    std::string printer; /* empty: the default destination */
+    std::string title;
+    SymbolPlacement placement;
+    int copies = 1;
+    std::vector<JobOption> options; /* passed on, after the queue's saved options */
+    bool force = false;             /* send even when the queue cannot honour the page */
 };
 
-/* Sends a PDF page to a CUPS printer (the default destination when `printer` is empty),
- * unscaled and, when dpi is not 0, at that resolution, so one pixel stays one dot. */
-PrintJob PrintPdfOnCups(const std::string &pdfPath, const std::string &printer, const std::string &title,
-                        uint16_t dpi);
+/* What became of a print request: the CUPS job id, or 0 and the reason. `problems` lists
+ * what the queue cannot honour; without `force` any of them stops the job. */
+struct PrintJob {
+    int id = 0;
+    std::string printer;
+    std::string error;
+    std::vector<std::string> problems;
+};
+
+/* The PDF goes out with the queue's saved options less those that would change the
+ * layout, then the request's own options, then the options that pin paper, resolution,
+ * colour and layout (SymbolJobOptions), which no earlier one can override. */
+PrintJob PrintPdfOnCups(const CupsConnection &connection, const PrintRequest &request);
 
 } // namespace dw

@@ -1,5 +1,6 @@
 #pragma once
 #include "dotweave/writer.h"
+#include "print/paper.h"
 
 #include <cstdint>
 #include <string>
@@ -9,7 +10,6 @@ typedef struct _cairo cairo_t;
 
 namespace dw {
 
-enum class Paper { A4, Letter };
 enum class PageFormat { Pdf, PostScript };
 
 /* A one-page PDF or PostScript document that behaves as a printer page at dpiX × dpiY:
