@@ -24,6 +24,13 @@ int CupsConnection::KeepWaiting(http_t *, void *user) {
     return 0; /* give up: the server had its time */
 }
 
+bool CupsConnection::Answers() {
+    if (http_ == nullptr) return false;
+    ipp_t *response = cupsDoRequest(http_, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    ippDelete(response);
+    return response != nullptr && !timedOut_;
+}
+
 std::string CupsConnection::Server() const {
     /* a name starting with '/' is the scheduler's local socket */
     return "the CUPS server at " + server_ + (server_.rfind('/', 0) == 0 ? "" : ":" + std::to_string(ippPort()));

@@ -18,6 +18,10 @@ public:
 
     /* Null when the server could not be reached; Reason() says why. */
     http_t *http() const { return http_; }
+    /* Whether the server answers a request at all (its default destination, even "none"),
+     * within the bounded time. Some library calls make a connection of their own with the
+     * library's long timeouts; asking first keeps an unanswering server from reaching them. */
+    bool Answers();
     /* "the CUPS server at NAME" */
     std::string Server() const;
     /* Why the last request failed: that the server did not answer in time, or the

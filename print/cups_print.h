@@ -1,7 +1,8 @@
 #pragma once
-/* Sends a symbol page to a CUPS queue so that it is printed exactly as laid out. */
+/* A CUPS queue that a symbol page is printed on exactly as laid out. */
 #include "print/cups_connection.h"
 #include "print/job_options.h"
+#include "print/pdf_surface.h"
 #include "print/queue_check.h"
 
 #include <string>
@@ -11,26 +12,40 @@ namespace dw {
 
 struct PrintRequest {
     std::string pdfPath;
-    std::string printer; /* empty: the default destination */
     std::string title;
     SymbolPlacement placement;
     int copies = 1;
     std::vector<JobOption> options; /* passed on, after the queue's saved options */
-    bool force = false;             /* send even when the queue cannot honour the page */
 };
 
-/* What became of a print request: the CUPS job id, or 0 and the reason. `problems` lists
- * what the queue cannot honour; without `force` any of them stops the job. */
-struct PrintJob {
-    int id = 0;
-    std::string printer;
-    std::string error;
-    std::vector<std::string> problems;
-};
+class CupsQueue {
+public:
+    /* The named destination, or the default one when `printer` is empty. */
+    CupsQueue(CupsConnection &connection, const std::string &printer);
+    ~CupsQueue();
+    CupsQueue(const CupsQueue &) = delete;
+    CupsQueue &operator=(const CupsQueue &) = delete;
 
-/* The PDF goes out with the queue's saved options less those that would change the
- * layout, then the request's own options, then the options that pin paper, resolution,
- * colour and layout (SymbolJobOptions), which no earlier one can override. */
-PrintJob PrintPdfOnCups(const CupsConnection &connection, const PrintRequest &request);
+    bool ok() const { return dest_ != nullptr; }
+    const std::string &error() const { return error_; }
+    const std::string &name() const { return name_; }
+
+    /* The queue's own size of the paper (PPD drivers mostly round A4 to 595 × 842 pt), or
+     * the nominal one when the queue does not list it. */
+    SheetSize Sheet(Paper paper) const;
+    /* What the queue cannot honour (QueueProblems). */
+    std::vector<std::string> Problems(const SymbolPlacement &placement) const;
+    /* Sends the PDF with the queue's saved options less those that would change the
+     * layout, then the request's own, then those that pin paper, resolution, colour and
+     * layout (SymbolJobOptions), which no earlier one can override. The job id, or 0 with
+     * *error. */
+    int Print(const PrintRequest &request, std::string *error) const;
+
+private:
+    CupsConnection &connection_;
+    cups_dest_t *dest_ = nullptr;
+    cups_dinfo_t *info_ = nullptr;
+    std::string name_, error_;
+};
 
 } // namespace dw

@@ -62,10 +62,9 @@ void CheckMargins(const cups_size_t &size, const SymbolPlacement &p, const Paper
 
 } // namespace
 
-std::vector<std::string> QueueProblems(http_t *http, cups_dest_t *dest, const SymbolPlacement &placement) {
+std::vector<std::string> QueueProblems(http_t *http, cups_dest_t *dest, cups_dinfo_t *info,
+                                       const SymbolPlacement &placement) {
     std::vector<std::string> problems;
-    cups_dinfo_t *info = cupsCopyDestInfo(http, dest);
-    if (info == nullptr) return problems;
     const PaperSize paper = PaperSizeOf(placement.paper);
     CheckPaper(cupsFindDestSupported(http, dest, info, CUPS_MEDIA), paper, &problems);
     CheckResolution(cupsFindDestSupported(http, dest, info, "printer-resolution"), placement.dpiX, placement.dpiY,
@@ -73,7 +72,6 @@ std::vector<std::string> QueueProblems(http_t *http, cups_dest_t *dest, const Sy
     cups_size_t size;
     if (cupsGetDestMediaByName(http, dest, info, paper.pwgName, CUPS_MEDIA_FLAGS_DEFAULT, &size))
         CheckMargins(size, placement, paper, &problems);
-    cupsFreeDestInfo(info);
     return problems;
 }
 

@@ -22,6 +22,7 @@ struct SymbolPlacement {
 };
 
 /* One sentence for each thing the queue cannot honour, naming what it can do. */
-std::vector<std::string> QueueProblems(http_t *http, cups_dest_t *dest, const SymbolPlacement &placement);
+std::vector<std::string> QueueProblems(http_t *http, cups_dest_t *dest, cups_dinfo_t *info,
+                                       const SymbolPlacement &placement);
 
 } // namespace dw

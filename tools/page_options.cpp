@@ -45,8 +45,9 @@ bool IsPagePath(const std::string &path, PageFormat *format) {
 }
 
 int WriteSymbolPage(const std::string &path, PageFormat format, const PageOptions &page, GridParams params,
-                    const MonoBitmap &bitmap, const char *command) {
-    PageSurface surface(path, format, page.paper, params.printResolutionX, params.printResolutionY);
+                    const MonoBitmap &bitmap, const char *command, const SheetSize *sheet) {
+    PageSurface surface(path, format, sheet != nullptr ? *sheet : SheetSizeOf(page.paper), params.printResolutionX,
+                        params.printResolutionY);
     if (!surface.ok()) {
         std::fprintf(stderr, "%s: %s\n", command, surface.error().c_str());
         return kExitIo;

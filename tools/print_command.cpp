@@ -11,6 +11,7 @@
 #include "tools/option_table.h"
 #include "tools/symbol_render.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -112,34 +113,54 @@ SymbolPlacement PlacementOf(const PageOptions &page, const GridParams &params, c
     return p;
 }
 
+/* The states a job passes through on its way; the last one is reported with its reasons. */
 void ReportState(const std::string &state) {
-    std::fprintf(stderr, "dotweave print: %s\n", state.c_str());
+    if (state == "pending" || state == "processing") std::fprintf(stderr, "dotweave print: %s\n", state.c_str());
 }
 
-/* Sends the page; follows the job with --wait. Returns an exit code. */
-int Send(const std::string &pdf, const std::string &title, const SymbolPlacement &placement, const PrintOptions &o) {
-    const CupsConnection connection(o.timeout);
+/* Lays the page out on the queue's own sheet, sends it unless the queue cannot print it
+ * as laid out (or --force), and follows the job with --wait. Returns an exit code. */
+int Send(const RenderedSymbol &symbol, const PageOptions &page, const std::string &title, const PrintOptions &o) {
+    const char *tmp = std::getenv("TMPDIR");
+    const TemporaryFile pdf(tmp && *tmp ? tmp : "/tmp", "dotweave-print-", ".pdf");
+    if (!pdf.ok()) return std::fprintf(stderr, "dotweave print: %s\n", pdf.error().c_str()), kExitIo;
+    /* on the paper's nominal sheet first, so that a symbol too large for it is told before
+     * any server is asked */
+    const MonoBitmap &bitmap = symbol.bitmap->bitmap;
+    if (int code = WriteSymbolPage(pdf.path(), PageFormat::Pdf, page, symbol.params, bitmap, "dotweave print");
+        code != kExitOk)
+        return code;
+
+    CupsConnection connection(o.timeout);
+    const CupsQueue queue(connection, o.printer);
+    if (!queue.ok()) return std::fprintf(stderr, "dotweave print: %s\n", queue.error().c_str()), kExitIo;
+    const SheetSize nominal = SheetSizeOf(page.paper), sheet = queue.Sheet(page.paper);
+    if (std::fabs(sheet.widthPt - nominal.widthPt) > 1e-3 || std::fabs(sheet.heightPt - nominal.heightPt) > 1e-3)
+        if (int code = WriteSymbolPage(pdf.path(), PageFormat::Pdf, page, symbol.params, bitmap, "dotweave print", &sheet);
+            code != kExitOk)
+            return code;
+
     PrintRequest request;
-    request.pdfPath = pdf;
-    request.printer = o.printer;
+    request.pdfPath = pdf.path();
     request.title = title;
-    request.placement = placement;
+    request.placement = PlacementOf(page, symbol.params, bitmap);
     request.copies = o.copies;
     request.options = o.extra;
-    request.force = o.force;
-    const PrintJob job = PrintPdfOnCups(connection, request);
-    for (const std::string &problem : job.problems)
+    const std::vector<std::string> problems = queue.Problems(request.placement);
+    for (const std::string &problem : problems)
         std::fprintf(stderr, "dotweave print: %s%s\n", o.force ? "warning: " : "", problem.c_str());
-    if (job.id == 0 && !job.problems.empty()) {
-        std::fprintf(stderr, "dotweave print: nothing sent to \"%s\" (--force sends it all the same)\n", job.printer.c_str());
+    if (!problems.empty() && !o.force) {
+        std::fprintf(stderr, "dotweave print: nothing sent to \"%s\" (--force sends it all the same)\n", queue.name().c_str());
         return kExitGeometry;
     }
-    if (job.id == 0) return std::fprintf(stderr, "dotweave print: %s\n", job.error.c_str()), kExitIo;
-    std::fprintf(stderr, "dotweave print: job %d sent to \"%s\"\n", job.id, job.printer.c_str());
+    std::string error;
+    const int id = queue.Print(request, &error);
+    if (id == 0) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
+    std::fprintf(stderr, "dotweave print: job %d sent to \"%s\"\n", id, queue.name().c_str());
     if (!o.wait) return kExitOk;
-    const JobEnd end = WaitForJob(connection, job.printer, job.id, ReportState);
-    if (end.completed) return kExitOk;
-    std::fprintf(stderr, "dotweave print: job %d %s%s%s\n", job.id, end.state.empty() ? "lost" : end.state.c_str(),
+    const JobEnd end = WaitForJob(connection, queue.name(), id, ReportState);
+    if (end.completed) return std::fprintf(stderr, "dotweave print: job %d completed\n", id), kExitOk;
+    std::fprintf(stderr, "dotweave print: job %d %s%s%s\n", id, end.state.empty() ? "lost" : end.state.c_str(),
                  end.reason.empty() ? "" : ": ", end.reason.c_str());
     return kExitIo;
 }
@@ -205,14 +226,7 @@ int RunPrint(int argc, char **argv) {
         if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
     }
 
-    const char *tmp = std::getenv("TMPDIR");
-    const TemporaryFile pdf(tmp && *tmp ? tmp : "/tmp", "dotweave-print-", ".pdf");
-    if (!pdf.ok()) return std::fprintf(stderr, "dotweave print: %s\n", pdf.error().c_str()), kExitIo;
-    const MonoBitmap &bitmap = symbolImage.bitmap->bitmap;
-    if (int code = WriteSymbolPage(pdf.path(), PageFormat::Pdf, options.page, symbolImage.params, bitmap, "dotweave print");
-        code != kExitOk)
-        return code;
-    return Send(pdf.path(), input, PlacementOf(options.page, symbolImage.params, bitmap), print);
+    return Send(symbolImage, options.page, input, print);
 }
 
 } // namespace dw::cli
