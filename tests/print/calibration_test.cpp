@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace dw::test {
 namespace {
@@ -60,6 +61,32 @@ TEST_F(Calibrate, RulersAndCheckerboardsAreTrueToTheDot) {
         for (int32_t y = 0; y < 360; ++y)
             for (int32_t x = 0; x < 360; ++x) wrong += Black(sheet, x0 + x, y0 + y) != ((x / n + y / n) % 2 == 0);
         EXPECT_EQ(wrong, 0) << n << "-dot checkerboard";
+    }
+}
+
+TEST_F(Calibrate, SheetGoesToAPageOrRefusesWhatCannotBeMade) {
+    const struct {
+        const char *arguments;
+        int exit;
+        const char *starts; /* the file's first bytes, or "" when none is written */
+    } cases[] = {
+        {"-o sheet.pdf --paper letter", 0, "%PDF-"},
+        {"-o sheet.ps -p 300", 0, "%!PS-Adobe"},
+        {"-o sheet.pdf -p 123", 5, ""}, /* no cell table has a row for 100 dpi */
+        {"-o sheet.pdf --left 300", 5, ""}, /* 3 + 7 in is wider than A4 */
+        {"", 2, ""},
+        {"-o sheet.pdf --read scan.png", 2, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::remove((dir + "/sheet.pdf").c_str());
+        EXPECT_EQ(Run(Tool() + " calibrate " + c.arguments), c.exit);
+        if (*c.starts == '\0') {
+            EXPECT_FALSE(Exists("sheet.pdf"));
+            continue;
+        }
+        const auto bytes = Read(std::string(c.arguments).find(".ps") != std::string::npos ? "sheet.ps" : "sheet.pdf");
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()).rfind(c.starts, 0), 0u);
     }
 }
 

@@ -50,7 +50,9 @@ protected:
 
 struct JobCase {
     const char *name;
-    const char *arguments; /* page and symbol options, given to encode and print alike */
+    const char *maker;     /* the command that writes the page's bitmap as reference.png */
+    const char *input;     /* what is printed: the document, or reference.png itself */
+    const char *arguments; /* page and resolution options, given to both commands alike */
     const char *savedOptions; /* lpoptions for the queue, or "" */
     uint32_t pageWidthPt, pageHeightPt;
     uint32_t dpiX, dpiY;
@@ -63,7 +65,7 @@ class CupsJob : public CupsPrint, public ::testing::WithParamInterface<JobCase> 
 
 TEST_P(CupsJob, CapturedPageHoldsTheSymbolDotForDot) {
     const JobCase c = GetParam();
-    ASSERT_EQ(Run(Tool() + " encode doc.bin -o symbol.png " + c.arguments), 0);
+    ASSERT_EQ(Run(Tool() + " " + c.maker + " -o reference.png " + c.arguments), 0);
     if (*c.savedOptions != '\0') {
         ASSERT_EQ(Run("env " + cups.Environment() + " lpoptions -p raster " + c.savedOptions), 0);
         /* the saved options are really there for the client to find */
@@ -71,13 +73,13 @@ TEST_P(CupsJob, CapturedPageHoldsTheSymbolDotForDot) {
         const auto saved = Read("saved");
         EXPECT_NE(std::string(saved.begin(), saved.end()).find("number-up=2"), std::string::npos);
     }
-    ASSERT_EQ(Dotweave("print doc.bin --printer raster --wait " + std::string(c.arguments)), 0) << Stderr();
+    ASSERT_EQ(Dotweave("print " + std::string(c.input) + " --printer raster --wait " + c.arguments), 0) << Stderr();
     EXPECT_NE(Stderr().find("completed"), std::string::npos) << Stderr();
     EXPECT_TRUE(NoTemporaryPageLeft());
 
     PageImage symbol;
     std::string error;
-    ASSERT_TRUE(LoadPageImage(dir + "/symbol.png", &symbol, &error)) << error;
+    ASSERT_TRUE(LoadPageImage(dir + "/reference.png", &symbol, &error)) << error;
     ASSERT_EQ(symbol.bitsPerPixel, 1);
     const auto jobs = cups.Captured("raster");
     ASSERT_EQ(jobs.size(), 1u);
@@ -134,10 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
     Jobs, CupsJob,
     ::testing::Values(
         /* the queue's default paper is Letter: an A4 page must still come out as A4 */
-        JobCase{"A4OnALetterQueue", "--paper a4 --left 30 --top 30", "", 595, 842, 600, 600, 30, 30},
-        JobCase{"LetterAt600x1200", "--paper letter -p 600x1200 --left 50 --top 75", "", 612, 792, 600, 1200, 50, 75},
-        JobCase{"At300", "--paper a4 -p 300 --left 120 --top 40", "", 595, 842, 300, 300, 120, 40},
-        JobCase{"SavedLayoutOptionsDoNotApply", "--paper a4 --left 50 --top 50",
+        JobCase{"A4OnALetterQueue", "encode doc.bin", "doc.bin", "--paper a4 --left 30 --top 30", "", 595, 842, 600,
+                600, 30, 30},
+        JobCase{"LetterAt600x1200", "encode doc.bin", "doc.bin", "--paper letter -p 600x1200 --left 50 --top 75", "", 612,
+                792, 600, 1200, 50, 75},
+        JobCase{"At300", "encode doc.bin", "doc.bin", "--paper a4 -p 300 --left 120 --top 40", "", 595, 842, 300, 300,
+                120, 40},
+        /* a symbol image as encode or calibrate wrote it, printed as it is */
+        JobCase{"CalibrationSheetImage", "calibrate", "reference.png", "--paper a4 --left 40 --top 60", "", 595, 842, 600,
+                600, 40, 60},
+        JobCase{"SavedLayoutOptionsDoNotApply", "encode doc.bin", "doc.bin", "--paper a4 --left 50 --top 50",
                 "-o number-up=2 -o orientation-requested=4 -o mirror=true -o fit-to-page=true -o scaling=50 "
                 "-o print-scaling=fill -o landscape -o media=na_letter_8.5x11in -o Resolution=300dpi",
                 595, 842, 600, 600, 50, 50}),
