@@ -12,6 +12,8 @@ packages=(
   poppler-utils
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox
   clang libclang-rt-14-dev
+  # print tests: a private CUPS scheduler, its real filters, and lpadmin/lpstat/lpoptions
+  cups-daemon cups-filters cups-client
 )
 
 sudo=""
