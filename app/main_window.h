@@ -46,6 +46,7 @@ public:
     const QString &documentPath() const { return documentPath_; }
     const QString &workingDirectory() const { return workingDirectory_; }
     bool busy() const { return busy_; }
+    Scanner &scanner() { return *scanner_; }
 
 public slots:
     void OpenAndRead();

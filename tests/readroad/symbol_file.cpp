@@ -1,5 +1,6 @@
 #include "tests/readroad/symbol_file.h"
 
+#include "channel/channel.h"
 #include "document/pack.h"
 #include "document/trailer.h"
 #include "dotweave/writer.h"
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace dw::test {
 
@@ -33,7 +35,9 @@ std::vector<uint8_t> PayloadWithTrailer(const std::vector<uint8_t> &body, int16_
     return payload;
 }
 
-bool WriteSymbolFile(const std::string &path, const std::vector<uint8_t> &payload) {
+namespace {
+
+bool RenderSymbol(const std::vector<uint8_t> &payload, std::unique_ptr<OwnedBitmap> *out) {
     GridParams params{};
     params.scanResolution = 300;
     params.printResolutionX = params.printResolutionY = 600;
@@ -42,8 +46,17 @@ bool WriteSymbolFile(const std::string &path, const std::vector<uint8_t> &payloa
     params.requestedCharsPerLine = payload.size() < 2000 ? 24 : payload.size() < 20000 ? 48 : 84;
     uint16_t w = 0, h = 0;
     if (GetGridParam(&params, &w, &h) != DW_OK) return false;
-    OwnedBitmap bitmap(w, h);
-    if (FillGrid(&params, &bitmap.bitmap) != DW_OK) return false;
+    *out = std::make_unique<OwnedBitmap>(w, h);
+    return FillGrid(&params, &(*out)->bitmap) == DW_OK;
+}
+
+} // namespace
+
+bool WriteSymbolFile(const std::string &path, const std::vector<uint8_t> &payload) {
+    std::unique_ptr<OwnedBitmap> symbol;
+    if (!RenderSymbol(payload, &symbol)) return false;
+    const OwnedBitmap &bitmap = *symbol;
+    const int w = bitmap.bitmap.width, h = bitmap.bitmap.height;
     constexpr int kMargin = 64;
     PageImage page = BlankPage(w + 2 * kMargin, h + 2 * kMargin, 1);
     page.dpiX = page.dpiY = 600;
@@ -57,6 +70,15 @@ bool WriteSymbolFile(const std::string &path, const std::vector<uint8_t> &payloa
     const bool saved = SavePageImage(path, page, &error);
     if (!saved) std::fprintf(stderr, "%s\n", error.c_str());
     return saved;
+}
+
+bool WriteScannedSymbolFile(const std::string &path, const std::vector<uint8_t> &payload) {
+    std::unique_ptr<OwnedBitmap> symbol;
+    if (!RenderSymbol(payload, &symbol)) return false;
+    channel::ChannelOptions options;
+    channel::ChannelResult scan;
+    std::string error;
+    return channel::PrintAndScan(symbol->bitmap, options, &scan, &error) && SavePageImage(path, scan.page, &error);
 }
 
 std::vector<uint8_t> LetterText(size_t size) {

@@ -17,6 +17,10 @@ std::vector<uint8_t> PayloadWithTrailer(const std::vector<uint8_t> &body, int16_
 /* Writes the payload's symbol as a 1-bit PNG at 600 dpi, with a white margin around it. */
 bool WriteSymbolFile(const std::string &path, const std::vector<uint8_t> &payload);
 
+/* Prints and scans the payload's symbol through the channel (mild, 300 dpi) and writes
+ * the grey page; the format follows the extension (.pgm for a scanner's page). */
+bool WriteScannedSymbolFile(const std::string &path, const std::vector<uint8_t> &payload);
+
 /* Text that compresses well. */
 std::vector<uint8_t> LetterText(size_t size);
 
