@@ -1,6 +1,6 @@
 /* Read From Scanner with SANE under a configuration of the test's own: the test backend
- * (two devices, a document feeder, simulated failures) and the pnm backend, whose
- * "filename" option names the page it delivers: here a symbol scanned by the channel. */
+ * (two devices, a document feeder) and the pnm backend, whose "filename" option names the
+ * page it delivers (here a symbol scanned by the channel) and which can fail on request. */
 #include "app/main_window.h"
 #include "readroad/string_table.h"
 #include "tests/app/app_test_main.h"
@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <list>
@@ -123,22 +126,47 @@ private slots:
         QVERIFY(w.Lines().first().startsWith("Loading file : dw_"));
     }
 
-    void cancelAndFailureLeaveNoFile_data() {
+    void failureLeavesNoFile_data() {
         QTest::addColumn<QString>("status");
-        QTest::newRow("cancelled") << "SANE_STATUS_CANCELLED";
-        QTest::newRow("device error") << "SANE_STATUS_IO_ERROR";
-        QTest::newRow("jammed") << "SANE_STATUS_JAMMED";
+        QTest::newRow("device error") << "status-ioerror";
+        QTest::newRow("jammed") << "status-jammed";
+        QTest::newRow("cover open") << "status-coveropen";
     }
-    void cancelAndFailureLeaveNoFile() {
+    void failureLeavesNoFile() {
         QFETCH(QString, status);
-        Configure("test\n", 2);
+        Configure("test\npnm\n", 2);
         Window w;
-        w->scanner().settings().options = {{"enable-test-options", "1"}, {"read-return-value", status.toStdString()}};
+        w.Choose("pnm:0");
+        w->scanner().settings().options = {{"filename", samples.filePath("page.pgm").toStdString()},
+                                           {status.toStdString(), "1"}};
         w->action(kCmdScan)->trigger();
         QVERIFY(w.ScanFiles().isEmpty());
         QCOMPARE(w->statusList()->count(), 0);
         QVERIFY(!w->action(kCmdReport)->isEnabled());
         QVERIFY(!w->busy());
+    }
+
+    void cancelLeavesNoFile() {
+        Configure("test\npnm\n", 2);
+        Window w;
+        w.Choose("pnm:0");
+        w->scanner().settings().options = {{"filename", samples.filePath("page.pgm").toStdString()}};
+        bool cancelled = false;
+        /* the person presses Cancel in the progress dialog while the page comes in */
+        QTimer press;
+        connect(&press, &QTimer::timeout, [&] {
+            auto *progress = w->findChild<QProgressDialog *>();
+            if (!progress || !progress->isVisible() || cancelled) return;
+            for (auto *button : progress->findChildren<QPushButton *>())
+                if (button->text() == "Cancel") QTest::mouseClick(button, Qt::LeftButton), cancelled = true;
+        });
+        press.start(0);
+        w->action(kCmdScan)->trigger();
+        QVERIFY(cancelled);
+        QVERIFY(w.ScanFiles().isEmpty());
+        QCOMPARE(w->statusList()->count(), 0);
+        QVERIFY(!w->busy());
+        QVERIFY(w->action(kCmdScan)->isEnabled());
     }
 };
 
