@@ -1,6 +1,7 @@
 /* The reader program's window, driven as a person would through injected choosers,
  * prompts and message boxes: what is enabled, the status lines of a read, the output
  * entry, View, Save As, the report and the reset. */
+#include "app/about_box.h"
 #include "app/main_window.h"
 #include "app/password_dialog.h"
 #include "app/settings.h"
@@ -11,7 +12,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -312,6 +315,20 @@ private slots:
         dialog.TakePassword(&password);
         QCOMPARE(password, std::string(63, 'p'));
         QVERIFY(dialog.field()->text().isEmpty());
+    }
+
+    void aboutBoxClosesWithEnter() {
+        AboutBox box;
+        QCOMPARE(box.windowTitle(), QString("About Lumaglyph Reader"));
+        QStringList texts;
+        for (const QLabel *label : box.findChildren<QLabel *>()) texts << label->text();
+        QVERIFY(texts.contains("Lumaglyph Reader"));
+        QVERIFY(texts.contains("Vertion 2.6"));
+        QVERIFY(box.findChildren<QAbstractButton *>().isEmpty());
+        box.show();
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+        QVERIFY(!box.isVisible());
     }
 
     void windowAfterAReadAsAPicture() {
