@@ -29,10 +29,17 @@ unset QT_QPA_PLATFORMTHEME
 "$program" >"$work/app.log" 2>&1 &
 app=$!
 window=$(timeout 30 xdotool search --sync --name '^Lumaglyph Reader$' | head -1)
-# there is no window manager to give the focus, so it is given to each window in turn
-xdotool windowfocus --sync "$window" key --delay 100 alt+f
-xdotool key --delay 100 o
-dialog=$(timeout 30 xdotool search --sync --name '^Open File$' | head -1)
+# There is no window manager to give the focus, so it is given to each window in turn.
+# On a busy machine the menu may not be up yet when "o" arrives: then try again.
+dialog=""
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$window" key --delay 100 alt+f
+  sleep 0.5
+  xdotool key --delay 100 o
+  dialog=$(timeout 10 xdotool search --sync --name '^Open File$' | head -1) && break
+  xdotool key Escape
+done
+[ -n "$dialog" ] || { echo "the Open & Read dialog did not open"; exit 1; }
 xdotool windowfocus --sync "$dialog" type --delay 10 "$work/letter.png"
 xdotool key --window "$dialog" Return
 
