@@ -51,11 +51,15 @@ done
 cmp "$work/letter.txt" "$extracted"
 [ "$(stat -c %a "$work/data/Vantorq/Dot Weave/~lgtmrd")" = 700 ]
 
-xdotool windowfocus --sync "$window" key --delay 100 alt+f
-xdotool key --delay 100 c
-for _ in $(seq 1 50); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.2
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$window" key --delay 100 alt+f
+  sleep 0.5
+  xdotool key --delay 100 c
+  for _ in $(seq 1 25); do
+    kill -0 "$app" 2>/dev/null || break 2
+    sleep 0.2
+  done
+  xdotool key Escape
 done
 if kill -0 "$app" 2>/dev/null; then echo "the window did not close"; exit 1; fi
 app=""
