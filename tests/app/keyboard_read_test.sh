@@ -41,7 +41,7 @@ for _ in 1 2 3; do
 done
 [ -n "$dialog" ] || { echo "the Open & Read dialog did not open"; exit 1; }
 xdotool windowfocus --sync "$dialog" type --delay 10 "$work/letter.png"
-xdotool key --window "$dialog" Return
+xdotool key Return
 
 extracted="$work/data/Vantorq/Dot Weave/~lgtmrd/letter.txt"
 for _ in $(seq 1 100); do
