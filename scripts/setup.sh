@@ -16,6 +16,14 @@ packages=(
   cups-daemon cups-filters cups-client
 )
 
+# The reader program LumaglyphRead and its tests: Qt 6 Widgets, SANE with its test and
+# pnm backends, a font for the offscreen and Xvfb displays, Xvfb and xdotool for the
+# keyboard-driven check.
+packages+=(
+  qt6-base-dev libsane-dev libsane1 sane-utils
+  fonts-dejavu-core xvfb xauth xdotool
+)
+
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
