@@ -1,40 +1,56 @@
 #include "print/cups_print.h"
 
-#include <cups/cups.h>
-
 namespace dw {
-namespace {
 
-std::string Reason() {
-    const char *text = cupsLastErrorString();
-    return text != nullptr && *text != '\0' ? std::string(": ") + text : std::string();
+CupsQueue::CupsQueue(CupsConnection &connection, const std::string &printer) : connection_(connection) {
+    if (!connection.Answers()) {
+        error_ = connection.Reason();
+        return;
+    }
+    dest_ = cupsGetNamedDest(connection.http(), printer.empty() ? nullptr : printer.c_str(), nullptr);
+    if (dest_ == nullptr) {
+        const std::string what = printer.empty() ? "no default printer" : "no printer \"" + printer + "\"";
+        error_ = what + " on " + connection.Server() + ": " + connection.Reason();
+        return;
+    }
+    name_ = dest_->name;
+    info_ = cupsCopyDestInfo(connection.http(), dest_);
 }
 
-} // namespace
+CupsQueue::~CupsQueue() {
+    if (info_ != nullptr) cupsFreeDestInfo(info_);
+    if (dest_ != nullptr) cupsFreeDests(1, dest_);
+}
 
-PrintJob PrintPdfOnCups(const std::string &pdfPath, const std::string &printer, const std::string &title,
-                        uint16_t dpi) {
-    PrintJob job;
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.empty() ? nullptr : printer.c_str(), nullptr);
-    if (dest == nullptr) {
-        job.error = (printer.empty() ? std::string("no default printer") : "no printer \"" + printer + "\"") +
-                    " available" + Reason();
-        return job;
-    }
+SheetSize CupsQueue::Sheet(Paper paper) const {
+    cups_size_t size;
+    if (info_ == nullptr ||
+        !cupsGetDestMediaByName(connection_.http(), dest_, info_, PaperSizeOf(paper).pwgName, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        return SheetSizeOf(paper);
+    return {size.width * 72.0 / 2540.0, size.length * 72.0 / 2540.0};
+}
+
+std::vector<std::string> CupsQueue::Problems(const SymbolPlacement &placement) const {
+    if (info_ == nullptr) return {};
+    return QueueProblems(connection_.http(), dest_, info_, placement);
+}
+
+int CupsQueue::Print(const PrintRequest &request, std::string *error) const {
     cups_option_t *options = nullptr;
     int count = 0;
-    for (int i = 0; i < dest->num_options; ++i)
-        count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
-    /* the page is laid out in printer dots already: any scaling would break the symbol */
-    count = cupsAddOption("print-scaling", "none", count, &options);
-    if (dpi != 0)
-        count = cupsAddOption("printer-resolution", (std::to_string(dpi) + "dpi").c_str(), count, &options);
-    job.id = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, pdfPath.c_str(), title.c_str(), count, options);
-    if (job.id == 0)
-        job.error = "printing on \"" + std::string(dest->name) + "\" failed" + Reason();
+    for (int i = 0; i < dest_->num_options; ++i)
+        if (ReservedOptionReason(dest_->options[i].name) == nullptr)
+            count = cupsAddOption(dest_->options[i].name, dest_->options[i].value, count, &options);
+    for (const JobOption &o : request.options)
+        if (ReservedOptionReason(o.first) == nullptr) count = cupsAddOption(o.first.c_str(), o.second.c_str(), count, &options);
+    const SymbolPlacement &p = request.placement;
+    for (const JobOption &o : SymbolJobOptions(p.paper, p.dpiX, p.dpiY, request.copies))
+        count = cupsAddOption(o.first.c_str(), o.second.c_str(), count, &options);
+    const int id = cupsPrintFile2(connection_.http(), name_.c_str(), request.pdfPath.c_str(), request.title.c_str(), count,
+                                  options);
+    if (id == 0) *error = "printing on \"" + name_ + "\" failed: " + connection_.Reason();
     cupsFreeOptions(count, options);
-    cupsFreeDests(1, dest);
-    return job;
+    return id;
 }
 
 } // namespace dw

@@ -1,18 +1,51 @@
 #pragma once
-#include <cstdint>
+/* A CUPS queue that a symbol page is printed on exactly as laid out. */
+#include "print/cups_connection.h"
+#include "print/job_options.h"
+#include "print/pdf_surface.h"
+#include "print/queue_check.h"
+
 #include <string>
+#include <vector>
 
 namespace dw {
 
-/* What became of a print request: the CUPS job id, or 0 and the reason. */
-struct PrintJob {
-    int id = 0;
-    std::string error;
+struct PrintRequest {
+    std::string pdfPath;
+    std::string title;
+    SymbolPlacement placement;
+    int copies = 1;
+    std::vector<JobOption> options; /* passed on, after the queue's saved options */
 };
 
-/* Sends a PDF page to a CUPS printer (the default destination when `printer` is empty),
- * unscaled and, when dpi is not 0, at that resolution, so one pixel stays one dot. */
-PrintJob PrintPdfOnCups(const std::string &pdfPath, const std::string &printer, const std::string &title,
-                        uint16_t dpi);
+class CupsQueue {
+public:
+    /* The named destination, or the default one when `printer` is empty. */
+    CupsQueue(CupsConnection &connection, const std::string &printer);
+    ~CupsQueue();
+    CupsQueue(const CupsQueue &) = delete;
+    CupsQueue &operator=(const CupsQueue &) = delete;
+
+    bool ok() const { return dest_ != nullptr; }
+    const std::string &error() const { return error_; }
+    const std::string &name() const { return name_; }
+
+    /* The queue's own size of the paper (PPD drivers mostly round A4 to 595 × 842 pt), or
+     * the nominal one when the queue does not list it. */
+    SheetSize Sheet(Paper paper) const;
+    /* What the queue cannot honour (QueueProblems). */
+    std::vector<std::string> Problems(const SymbolPlacement &placement) const;
+    /* Sends the PDF with the queue's saved options less those that would change the
+     * layout, then the request's own, then those that pin paper, resolution, colour and
+     * layout (SymbolJobOptions), which no earlier one can override. The job id, or 0 with
+     * *error. */
+    int Print(const PrintRequest &request, std::string *error) const;
+
+private:
+    CupsConnection &connection_;
+    cups_dest_t *dest_ = nullptr;
+    cups_dinfo_t *info_ = nullptr;
+    std::string name_, error_;
+};
 
 } // namespace dw

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 
 namespace dw {
@@ -15,17 +16,6 @@ namespace {
  * edge lying exactly on a dot boundary outward (poppler does) would otherwise paint one
  * extra row and column and bleed each band into the next. */
 constexpr double kInset = 1.0 / 16.0;
-
-struct Sheet {
-    double widthPt, heightPt;        /* page size for the document */
-    int64_t widthNum, heightNum, den; /* page size in inches as fractions, for whole dots */
-};
-
-Sheet SheetOf(Paper paper) {
-    if (paper == Paper::Letter)
-        return {612.0, 792.0, 85, 110, 10};            /* 8.5 × 11 in */
-    return {210.0 / 25.4 * 72.0, 297.0 / 25.4 * 72.0, 2100, 2970, 254}; /* 210 × 297 mm */
-}
 
 uint8_t Reversed(uint8_t b) {
     b = static_cast<uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
@@ -57,13 +47,20 @@ cairo_surface_t *BlackMask(const MonoBitmap &band, int32_t rows) {
 
 } // namespace
 
+SheetSize SheetSizeOf(Paper paper) {
+    if (paper == Paper::Letter) return {612.0, 792.0};   /* 8.5 × 11 in */
+    return {210.0 / 25.4 * 72.0, 297.0 / 25.4 * 72.0}; /* 210 × 297 mm */
+}
+
 PageSurface::PageSurface(const std::string &path, PageFormat format, Paper paper, uint16_t dpiX, uint16_t dpiY)
+    : PageSurface(path, format, SheetSizeOf(paper), dpiX, dpiY) {}
+
+PageSurface::PageSurface(const std::string &path, PageFormat format, SheetSize sheet, uint16_t dpiX, uint16_t dpiY)
     : surface_{0, 0, this, &PageSurface::BlitRows} {
     if (dpiX == 0 || dpiY == 0) {
         error_ = "the print resolution must not be 0";
         return;
     }
-    const Sheet sheet = SheetOf(paper);
     document_ = format == PageFormat::Pdf
                     ? cairo_pdf_surface_create(path.c_str(), sheet.widthPt, sheet.heightPt)
                     : cairo_ps_surface_create(path.c_str(), sheet.widthPt, sheet.heightPt);
@@ -77,8 +74,10 @@ PageSurface::PageSurface(const std::string &path, PageFormat format, Paper paper
     }
     cairo_scale(context_, 72.0 / dpiX, 72.0 / dpiY); /* one user unit = one device dot */
     cairo_set_source_rgb(context_, 0, 0, 0);
-    surface_.horzRes = static_cast<int32_t>(sheet.widthNum * dpiX / sheet.den);
-    surface_.vertRes = static_cast<int32_t>(sheet.heightNum * dpiY / sheet.den);
+    /* whole dots; the small allowance keeps 210 mm at 600 dpi (4960.6) and 8.5 in (5100)
+     * from losing a dot to the rounding of the point sizes */
+    surface_.horzRes = static_cast<int32_t>(std::floor(sheet.widthPt * dpiX / 72.0 + 1e-6));
+    surface_.vertRes = static_cast<int32_t>(std::floor(sheet.heightPt * dpiY / 72.0 + 1e-6));
 }
 
 PageSurface::~PageSurface() {

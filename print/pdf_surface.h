@@ -1,5 +1,6 @@
 #pragma once
 #include "dotweave/writer.h"
+#include "print/paper.h"
 
 #include <cstdint>
 #include <string>
@@ -9,8 +10,15 @@ typedef struct _cairo cairo_t;
 
 namespace dw {
 
-enum class Paper { A4, Letter };
 enum class PageFormat { Pdf, PostScript };
+
+/* A sheet in points (1/72 inch). */
+struct SheetSize {
+    double widthPt = 0, heightPt = 0;
+};
+
+/* The nominal size of a paper. */
+SheetSize SheetSizeOf(Paper paper);
 
 /* A one-page PDF or PostScript document that behaves as a printer page at dpiX × dpiY:
  * its printable area is the whole sheet in device dots, and every bitmap pixel that
@@ -19,6 +27,9 @@ enum class PageFormat { Pdf, PostScript };
 class PageSurface {
 public:
     PageSurface(const std::string &path, PageFormat format, Paper paper, uint16_t dpiX, uint16_t dpiY);
+    /* A sheet of the given size: a printer's own idea of a paper, to the hundredth of a
+     * millimetre, so that no filter centres the page on it by a fraction of a dot. */
+    PageSurface(const std::string &path, PageFormat format, SheetSize sheet, uint16_t dpiX, uint16_t dpiY);
     ~PageSurface();
     PageSurface(const PageSurface &) = delete;
     PageSurface &operator=(const PageSurface &) = delete;

@@ -12,6 +12,16 @@ packages=(
   poppler-utils
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox
   clang libclang-rt-14-dev
+  # print tests: a private CUPS scheduler, its real filters, and lpadmin/lpstat/lpoptions
+  cups-daemon cups-filters cups-client
+)
+
+# The reader program LumaglyphRead and its tests: Qt 6 Widgets, SANE with its test and
+# pnm backends, a font for the offscreen and Xvfb displays, Xvfb and xdotool for the
+# keyboard-driven check.
+packages+=(
+  qt6-base-dev libsane-dev libsane1 sane-utils
+  fonts-dejavu-core xvfb xauth xdotool
 )
 
 sudo=""

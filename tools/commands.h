@@ -7,5 +7,6 @@ int RunEncode(int argc, char **argv);
 int RunInfo(int argc, char **argv);
 int RunPrint(int argc, char **argv);
 int RunDecode(int argc, char **argv);
+int RunCalibrate(int argc, char **argv);
 
 } // namespace dw::cli

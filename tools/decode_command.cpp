@@ -1,11 +1,9 @@
 /* dotweave decode: reads the symbol on a page image back into the document it holds. */
 #include "document/file_name.h"
-#include "document/pack.h"
-#include "document/safe_write.h"
 #include "dotweave/framing.h"
-#include "dotweave/reader.h"
-#include "imaging/page_image.h"
-#include "support/page_request.h"
+#include "readroad/read_road.h"
+#include "readroad/status_text.h"
+#include "readroad/string_table.h"
 #include "tools/commands.h"
 #include "tools/debug_image.h"
 #include "tools/exit_codes.h"
@@ -15,7 +13,6 @@
 #include "tools/password_input.h"
 #include "tools/progress.h"
 #include "tools/result_text.h"
-#include "tools/status_text.h"
 #include "tools/symbol_options.h"
 
 #include <cstdio>
@@ -49,43 +46,64 @@ void PrintHelp() {
                 kUsage);
 }
 
-/* What the progress events of one read leave behind; the callback has no user pointer. */
-struct ReadWatch {
+/* The command's side of the read road: status lines on stderr when verbose, else a
+ * running line; and the trace of the read for --debug-image. */
+class DecodeStatus : public StatusSink {
+public:
     bool verbose = false;
+    bool payloadStarted = false; /* from then on the events are 110 and 111, not the reader's */
     ReadTrace trace;
+
+    void StatusLine(const std::string &line) override {
+        if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    void ProgressEvent(int32_t event, int32_t value, intptr_t detail) override {
+        if (payloadStarted) {
+            if (!verbose) TerminalProgress(event, value, detail);
+            return;
+        }
+        if (!verbose && event == DW_EV_READ_BAND)
+            ShowProgressLine("Reading line " + std::to_string(detail) + " of " + std::to_string(trace.dataLines));
+        if (event == DW_EV_FRAME && detail) {
+            std::memcpy(trace.frame, reinterpret_cast<const int32_t *>(detail), sizeof trace.frame);
+            trace.frameTaken = true;
+        } else if (event == DW_EV_READ_AGAIN) {
+            trace.halving = value == DW_AGAIN_HALVED ? int(detail) : 1;
+        } else if (event == DW_EV_GEOMETRY) {
+            trace.charsPerLine = uint16_t(value);
+            trace.dataLines = uint32_t(detail);
+        } else if (event == DW_EV_CORRECTED && detail) {
+            const DecodeBuffers *buffers = reinterpret_cast<const DecodeBuffers *>(detail);
+            const size_t size = size_t(trace.charsPerLine) * trace.dataLines;
+            if (buffers->status && size <= DW_MAX_PAYLOAD) trace.status.assign(buffers->status, buffers->status + size);
+        }
+    }
 };
-ReadWatch *watch = nullptr;
 
-int32_t WatchProgress(int32_t event, int32_t value, intptr_t detail) {
-    if (!watch) return 1;
-    if (watch->verbose) {
-        if (const std::string line = EventLine(event, value, detail); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
-    } else if (event == DW_EV_READ_BAND) {
-        ShowProgressLine("Reading line " + std::to_string(detail) + " of " + std::to_string(watch->trace.dataLines));
-    }
-    if (event == DW_EV_FRAME && detail) {
-        std::memcpy(watch->trace.frame, reinterpret_cast<const int32_t *>(detail), sizeof watch->trace.frame);
-        watch->trace.frameTaken = true;
-    } else if (event == DW_EV_READ_AGAIN) {
-        watch->trace.halving = value == DW_AGAIN_HALVED ? int(detail) : 1;
-    } else if (event == DW_EV_GEOMETRY) {
-        watch->trace.charsPerLine = uint16_t(value);
-        watch->trace.dataLines = uint32_t(detail);
-    } else if (event == DW_EV_CORRECTED && detail) {
-        const DecodeBuffers *buffers = reinterpret_cast<const DecodeBuffers *>(detail);
-        const size_t size = size_t(watch->trace.charsPerLine) * watch->trace.dataLines;
-        if (buffers->status && size <= DW_MAX_PAYLOAD) watch->trace.status.assign(buffers->status, buffers->status + size);
-    }
-    return 1;
-}
+/* Passwords from a file, a descriptor or the terminal. A file or descriptor would give
+ * the same password again, so a second attempt gives up, and the failure says "wrong". */
+class DecodePasswords : public PasswordPrompt, public MessageBoxes {
+public:
+    explicit DecodePasswords(const PasswordSource &source) : source_(source) {}
+    bool gaveUpAfterWrong = false;
 
-/* Expanding and decrypting: status lines when verbose, else a running percentage. */
-bool verbosePayload = false;
-int32_t PayloadProgress(int32_t event, int32_t value, intptr_t detail) {
-    if (!verbosePayload) return TerminalProgress(event, value, detail);
-    if (const std::string line = EventLine(event, value, detail); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
-    return 1;
-}
+    bool AskPassword(int attempt, std::string *password) override {
+        if (attempt > 1 && !FromTerminal()) return gaveUpAfterWrong = true, false;
+        std::string why;
+        if (ReadPassword(source_, "Password: ", false, password, &why)) return true;
+        std::fprintf(stderr, "dotweave decode: %s\n", why.c_str());
+        return false;
+    }
+    MessageAnswer ShowMessage(int stringId, const std::string &) override {
+        if (stringId == kStrWrongPassword && FromTerminal())
+            std::fprintf(stderr, "dotweave decode: Password to decode data is wrong\n");
+        return MessageAnswer::kOk;
+    }
+
+private:
+    bool FromTerminal() const { return source_.file.empty() && source_.fd < 0; }
+    const PasswordSource &source_;
+};
 
 int ExitForDocument(int32_t result) {
     switch (result) {
@@ -124,7 +142,7 @@ int RunDecode(int argc, char **argv) {
     PasswordSource passwordSource;
     std::string output, debugImage, error;
     bool raw = false, overwrite = false, json = false, scanGiven = false;
-    ReadWatch readWatch;
+    DecodeStatus readStatus;
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, "o:vhc:p:s:", longOptions.data(), nullptr)) != -1;) {
         switch (c) {
@@ -136,7 +154,7 @@ int RunDecode(int argc, char **argv) {
             if (!ParseDescriptor(optarg, &passwordSource.fd))
                 return std::fprintf(stderr, "dotweave decode: invalid descriptor '%s'\n", optarg), kExitUsage;
             break;
-        case 'v': readWatch.verbose = true; break;
+        case 'v': readStatus.verbose = true; break;
         case kOptJson: json = true; break;
         case kOptDebugImage: debugImage = optarg; break;
         case 'h': return PrintHelp(), kExitOk;
@@ -150,84 +168,74 @@ int RunDecode(int argc, char **argv) {
     }
     if (optind + 1 != argc) return std::fprintf(stderr, "dotweave decode: one image expected\n%s", kUsage), kExitUsage;
 
-    PageImage page;
-    LoadFailure failure = LoadFailure::kNone;
-    if (!LoadPageImage(argv[optind], &page, &error, &failure)) {
-        std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
-        return failure == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
+    DecodePasswords passwords(passwordSource);
+    const FrontEnd ends{readStatus, passwords, passwords};
+    ReadRoad road(ends);
+    if (road.LoadImage(argv[optind]) != DW_OK) {
+        std::fprintf(stderr, "dotweave decode: %s\n", road.loadError().c_str());
+        return road.loadFailure() == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
     }
-
-    std::vector<uint8_t> decoded(DW_MAX_PAYLOAD);
-    ReadParams request = RequestForPage(page, decoded.data(), uint32_t(decoded.size()));
-    request.charsPerLine = symbol.charsPerLine;
-    request.printResolution = symbol.printDpiX;
-    request.scanResolution = scanGiven ? symbol.scanDpi : uint16_t(page.dpiX);
-    request.cellTable = symbol.compact ? 1 : 0;
-    request.progress = WatchProgress;
-    watch = &readWatch;
-    const int32_t result = ReadDotweave(&request);
-    watch = nullptr;
+    ReadOptions options;
+    options.charsPerLine = symbol.charsPerLine;
+    options.printResolution = symbol.printDpiX;
+    options.scanResolution = symbol.scanDpi;
+    options.scanFromFile = !scanGiven;
+    options.cellTable = symbol.compact ? 1 : 0;
+    const int32_t result = road.ReadSymbol(options);
     EndProgress();
 
     if (!debugImage.empty()) {
+        const PageImage &page = road.page();
         FrameCorners candidates[DW_MAX_FRAMES];
         int16_t count = 0;
         if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates, &count) == DW_OK)
             for (int i = 0; i < count && i < DW_MAX_FRAMES; ++i) {
                 const FrameCorners &f = candidates[i];
-                readWatch.trace.candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
+                readStatus.trace.candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
             }
-        PlaceFrameOnPage(&readWatch.trace);
-        if (!WriteDebugImage(debugImage, page, readWatch.trace, &error)) std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
+        PlaceFrameOnPage(&readStatus.trace);
+        if (!WriteDebugImage(debugImage, page, readStatus.trace, &error)) std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
     }
-    if (readWatch.verbose) std::fprintf(stderr, "%s\n", ResultStatusText(result).c_str());
     if (result != DW_OK) {
+        road.Finish(result);
         const std::string status = ResultStatusText(result);
         std::fprintf(stderr, "dotweave decode: %s (%s)\n", status.c_str(), ResultText(result));
         if (json) std::printf("{\"result\":%d,\"text\":%s}\n", result, JsonString(status).c_str());
         return ExitCodeFor(result);
     }
-    decoded.resize(request.outputLength);
+    const std::vector<uint8_t> &decoded = road.decoded();
+    const unsigned charsPerLine = road.request().charsPerLine;
 
     if (raw) {
+        road.Finish(result);
         if (!WriteFileBytes(output.empty() ? "-" : output, decoded.data(), decoded.size(), &error, 0600)) {
             std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
             return kExitIo;
         }
-        if (json) std::printf("{\"result\":1,\"bytes\":%zu,\"charsPerLine\":%u}\n", decoded.size(), request.charsPerLine);
+        if (json) std::printf("{\"result\":1,\"bytes\":%zu,\"charsPerLine\":%u}\n", decoded.size(), charsPerLine);
         return kExitOk;
     }
 
-    bool wrongPassword = false;
-    const PasswordSource source = passwordSource;
-    auto askPassword = [&](int attempt, std::string *password) -> int32_t {
-        if (attempt > 1) {
-            /* a file or descriptor gives the same password again: the failure below says it */
-            if (!source.file.empty() || source.fd >= 0) return wrongPassword = true, 0;
-            std::fprintf(stderr, "dotweave decode: Password to decode data is wrong\n");
-        }
-        std::string why;
-        if (ReadPassword(source, "Password: ", false, password, &why)) return 1;
-        std::fprintf(stderr, "dotweave decode: %s\n", why.c_str());
-        return 0;
-    };
-    UnpackedDocument document;
-    verbosePayload = readWatch.verbose;
-    int32_t unpacked = UnpackDocument(decoded, askPassword, PayloadProgress, &document);
+    readStatus.payloadStarted = true;
+    int32_t unpacked = road.Unpack();
     EndProgress();
-    if (unpacked == DW_ERR_CANCELLED && wrongPassword) unpacked = DW_ERR_CHECK_VALUE;
+    if (unpacked == DW_ERR_CANCELLED && passwords.gaveUpAfterWrong) unpacked = DW_ERR_CHECK_VALUE;
     if (unpacked != DW_OK) {
+        road.Finish(unpacked);
         std::fprintf(stderr, "dotweave decode: %s\n", DocumentFailure(unpacked));
         if (json) std::printf("{\"result\":%d,\"text\":%s}\n", unpacked, JsonString(DocumentFailure(unpacked)).c_str());
         return ExitForDocument(unpacked);
     }
+    const UnpackedDocument &document = road.document();
     if (!IsPlainFileName(document.fileName)) {
+        road.Finish(DW_ERR_BAD_REQUEST);
         std::fprintf(stderr, "dotweave decode: the stored file name is not safe to use; nothing written (try --raw)\n");
         return kExitBadDocument;
     }
     const std::string directory = output.empty() ? "." : output;
     int errorNumber = 0;
-    const int32_t written = WriteDocumentFile(directory, document.fileName, document.bytes, overwrite, &errorNumber);
+    const int32_t written = road.WriteDocument(directory, overwrite, &errorNumber);
+    road.Finish(written);
     if (written != DW_OK) {
         std::fprintf(stderr, "dotweave decode: cannot write %s in %s: %s%s\n", document.fileName.c_str(), directory.c_str(),
                      errorNumber ? std::strerror(errorNumber) : "failed",
@@ -239,7 +247,7 @@ int RunDecode(int argc, char **argv) {
     if (json)
         std::printf("{\"result\":1,\"file\":%s,\"bytes\":%zu,\"encrypted\":%s,\"compressed\":%s,\"charsPerLine\":%u}\n",
                     JsonString(directory + "/" + document.fileName).c_str(), document.bytes.size(),
-                    document.encrypted ? "true" : "false", document.compressed ? "true" : "false", request.charsPerLine);
+                    document.encrypted ? "true" : "false", document.compressed ? "true" : "false", charsPerLine);
     return kExitOk;
 }
 

@@ -16,7 +16,8 @@ const char *const kUsage =
     "  encode INPUT -o OUTPUT   store a document as a symbol image or a page to print\n"
     "  decode IMAGE [-o DIR]    read the symbol on a scanned page back into its document\n"
     "  print INPUT              print a document's symbol, or a symbol image, with CUPS\n"
-    "  info [INPUT]             print the symbol geometry for a payload, write nothing\n\n"
+    "  info [INPUT]             print the symbol geometry for a payload, write nothing\n"
+    "  calibrate -o FILE        a sheet that shows what a printer and scanner read\n\n"
     "'dotweave COMMAND --help' describes a command's options.\n\n"
     "Exit codes: 0 success, 1 other failure, 2 bad command line, 3 file not read or\n"
     "written, 4 payload too long, 5 unsupported resolution or size, 10 no symbol found,\n"
@@ -45,6 +46,7 @@ int Run(int argc, char **argv) {
     if (!std::strcmp(command, "info")) return RunInfo(argc - 1, argv + 1);
     if (!std::strcmp(command, "print")) return RunPrint(argc - 1, argv + 1);
     if (!std::strcmp(command, "decode")) return RunDecode(argc - 1, argv + 1);
+    if (!std::strcmp(command, "calibrate")) return RunCalibrate(argc - 1, argv + 1);
     std::fprintf(stderr, "dotweave: unknown command '%s'\n%s", command, kUsage);
     return kExitUsage;
 }

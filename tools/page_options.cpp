@@ -16,7 +16,7 @@ const struct option kPageLongOptions[] = {{"paper", required_argument, nullptr, 
                                           {nullptr, 0, nullptr, 0}};
 
 const char *const kPageOptionsHelp =
-    "      --paper a4|letter   sheet of a PDF or PostScript page (default a4)\n"
+    "      --paper a4|letter   the sheet of the page, and the paper print asks for (default a4)\n"
     "      --left N, --top N   the symbol's offset on the sheet in 1/100 inch (default 50)\n";
 
 OptionUse ApplyPageOption(int option, const char *value, PageOptions *o, std::string *error) {
@@ -45,10 +45,11 @@ bool IsPagePath(const std::string &path, PageFormat *format) {
 }
 
 int WriteSymbolPage(const std::string &path, PageFormat format, const PageOptions &page, GridParams params,
-                    const MonoBitmap &bitmap) {
-    PageSurface surface(path, format, page.paper, params.printResolutionX, params.printResolutionY);
+                    const MonoBitmap &bitmap, const char *command, const SheetSize *sheet) {
+    PageSurface surface(path, format, sheet != nullptr ? *sheet : SheetSizeOf(page.paper), params.printResolutionX,
+                        params.printResolutionY);
     if (!surface.ok()) {
-        std::fprintf(stderr, "dotweave: %s\n", surface.error().c_str());
+        std::fprintf(stderr, "%s: %s\n", command, surface.error().c_str());
         return kExitIo;
     }
     params.printLeft = page.left;
@@ -58,12 +59,12 @@ int WriteSymbolPage(const std::string &path, PageFormat format, const PageOption
     EndProgress();
     const bool written = surface.Finish();
     if (result != DW_OK) {
-        std::fprintf(stderr, "dotweave: %s\n", ResultText(result));
+        std::fprintf(stderr, "%s: %s\n", command, ResultText(result));
         std::remove(path.c_str());
         return ExitCodeFor(result);
     }
     if (!written) {
-        std::fprintf(stderr, "dotweave: %s\n", surface.error().c_str());
+        std::fprintf(stderr, "%s: %s\n", command, surface.error().c_str());
         return kExitIo;
     }
     return kExitOk;

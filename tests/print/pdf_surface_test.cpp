@@ -1,4 +1,5 @@
 #include "dotweave/writer.h"
+#include "print/cups_connection.h"
 #include "print/cups_print.h"
 #include "print/pdf_surface.h"
 #include "test_bitmap.h"
@@ -162,9 +163,13 @@ TEST(PdfPage, UnusableDocumentSaysWhy) {
 }
 
 TEST(CupsPrint, UnknownPrinterIsAClearError) {
-    const PrintJob job = PrintPdfOnCups("/nonexistent.pdf", "dotweave-no-such-printer", "test", 600);
-    EXPECT_EQ(job.id, 0);
-    EXPECT_NE(job.error.find("\"dotweave-no-such-printer\""), std::string::npos) << job.error;
+    CupsConnection connection(5);
+    const CupsQueue queue(connection, "dotweave-no-such-printer");
+    EXPECT_FALSE(queue.ok());
+    /* the machine's own server, if one runs, does not know the printer; else it is named */
+    EXPECT_TRUE(queue.error().find("\"dotweave-no-such-printer\"") != std::string::npos ||
+                queue.error().find("cannot reach the CUPS server at ") == 0)
+        << queue.error();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "tools/status_text.h"
+#include "readroad/status_text.h"
 
 #include <gtest/gtest.h>
 
-namespace dw::cli {
+namespace dw {
 namespace {
 
 TEST(StatusText, EventLines) {
@@ -37,5 +37,23 @@ TEST(StatusText, ResultTexts) {
     for (int32_t code : {0, 2, 105, -2, -150}) EXPECT_EQ(ResultStatusText(code), "Unknown error") << code;
 }
 
+TEST(StatusText, ResultLineAppendsUnknownErrorToTheLastStep) {
+    struct Case {
+        int32_t result;
+        const char *line;
+    } cases[] = {
+        {1, "Result : OK "},
+        {-11, "Wrong image type"},
+        {-1, "Not enough memory to complete the process"},
+        {-7, "Reading aborted by callback function"},
+        {2, "Reading file : a.bmp...Unknown error"},
+        {105, "Reading file : a.bmp...Unknown error"},
+        {-150, "Reading file : a.bmp...Unknown error"},
+        {0, "Reading file : a.bmp...Unknown error"},
+        {-2, "Reading file : a.bmp...Unknown error"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(ResultLine(c.result, "Reading file : a.bmp..."), c.line) << c.result;
+}
+
 } // namespace
-} // namespace dw::cli
+} // namespace dw

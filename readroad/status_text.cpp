@@ -1,8 +1,8 @@
-#include "tools/status_text.h"
+#include "readroad/status_text.h"
 
 #include <cstdio>
 
-namespace dw::cli {
+namespace dw {
 
 std::string EventLine(int32_t event, int32_t value, intptr_t detail) {
     char line[256];
@@ -53,4 +53,14 @@ std::string ResultStatusText(int32_t result) {
     }
 }
 
-} // namespace dw::cli
+namespace {
+
+bool HasOwnText(int32_t result) { return result == 1 || (result <= -3 && result >= -11) || result == -1; }
+
+} // namespace
+
+std::string ResultLine(int32_t result, const std::string &lastStepLine) {
+    return HasOwnText(result) ? ResultStatusText(result) : lastStepLine + ResultStatusText(result);
+}
+
+} // namespace dw

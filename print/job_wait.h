@@ -1,0 +1,21 @@
+#pragma once
+/* Following a CUPS job to the state it ends in. */
+#include "print/cups_connection.h"
+
+#include <string>
+
+namespace dw {
+
+struct JobEnd {
+    bool completed = false;
+    std::string state;  /* "completed", "aborted", "canceled", "stopped", "held", or "" when unknown */
+    std::string reason; /* job-state-reasons and the printer's message, or why the job was lost */
+};
+
+/* Asks the server for the job's state once a second until it is completed, cancelled or
+ * aborted, or stands held or stopped (both wait for a person); each state on the way is
+ * reported through `report`. */
+JobEnd WaitForJob(const CupsConnection &connection, const std::string &printer, int jobId,
+                  void (*report)(const std::string &state));
+
+} // namespace dw

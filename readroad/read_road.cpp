@@ -1,0 +1,97 @@
+#include "readroad/read_road.h"
+
+#include "document/safe_write.h"
+#include "readroad/status_text.h"
+#include "readroad/string_table.h"
+#include "support/page_request.h"
+
+namespace dw {
+namespace {
+
+/* The progress callback has no user pointer: the road that is reading, on this thread.
+ * Reads never overlap, so one is enough. */
+thread_local ReadRoad *reading = nullptr;
+
+struct Reading {
+    explicit Reading(ReadRoad *road) { reading = road; }
+    ~Reading() { reading = nullptr; }
+};
+
+/* The file's name and extension, without its directory. */
+std::string DisplayName(const std::string &path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+void ReadRoad::Line(const std::string &line) { ends_.status.StatusLine(line); }
+
+int32_t ReadRoad::Progress(int32_t event, int32_t value, intptr_t detail) {
+    if (!reading) return 1;
+    reading->ends_.status.ProgressEvent(event, value, detail);
+    if (const std::string line = EventLine(event, value, detail); !line.empty()) reading->Line(line);
+    return 1;
+}
+
+int32_t ReadRoad::LoadImage(const std::string &path) {
+    displayName_ = DisplayName(path);
+    lastStepLine_ = FormatString(kStrLoadingFile, displayName_);
+    Line(lastStepLine_);
+    loadError_.clear();
+    return LoadPageImage(path, &page_, &loadError_, &loadFailure_) ? DW_OK : DW_ERR_IMAGE;
+}
+
+int32_t ReadRoad::ReadSymbol(const ReadOptions &options) {
+    lastStepLine_ = FormatString(kStrReadingFile, displayName_);
+    Line(lastStepLine_);
+    decoded_.assign(DW_MAX_PAYLOAD, 0);
+    request_ = RequestForPage(page_, decoded_.data(), uint32_t(decoded_.size()));
+    request_.charsPerLine = options.charsPerLine;
+    request_.printResolution = options.printResolution;
+    request_.scanResolution = options.scanFromFile ? uint16_t(page_.dpiX) : options.scanResolution;
+    request_.cellTable = options.cellTable;
+    request_.progress = Progress;
+    int32_t result;
+    {
+        Reading current(this);
+        result = ReadDotweave(&request_);
+    }
+    readerCalled_ = true;
+    decoded_.resize(result == DW_OK ? request_.outputLength : 0);
+    return result;
+}
+
+int32_t ReadRoad::Unpack() {
+    auto ask = [this](int attempt, std::string *password) -> int32_t {
+        if (attempt > 1) ends_.messages.ShowMessage(kStrWrongPassword, {});
+        return ends_.passwords.AskPassword(attempt, password) ? 1 : 0;
+    };
+    Reading current(this);
+    return UnpackDocument(decoded_, ask, Progress, &document_);
+}
+
+int32_t ReadRoad::WriteDocument(const std::string &directory, bool replace, int *error) {
+    const int32_t result = WriteDocumentFile(directory, document_.fileName, document_.bytes, replace, error);
+    if (result == DW_OK) documentPath_ = directory + "/" + document_.fileName;
+    return result;
+}
+
+void ReadRoad::Finish(int32_t result) { Line(ResultLine(result, lastStepLine_)); }
+
+ReadOutcome RunReadPipeline(const std::string &imagePath, const std::string &directory, const FrontEnd &ends) {
+    ReadOutcome outcome;
+    if (imagePath.empty()) return outcome;
+    ReadRoad road(ends);
+    int32_t result = road.LoadImage(imagePath);
+    if (result == DW_OK) result = road.ReadSymbol(ReadOptions{});
+    if (result == DW_OK) result = road.Unpack();
+    if (result == DW_OK) result = road.WriteDocument(directory, true);
+    road.Finish(result);
+    outcome.result = result;
+    outcome.readerCalled = road.readerCalled();
+    outcome.documentPath = road.documentPath();
+    return outcome;
+}
+
+} // namespace dw

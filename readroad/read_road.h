@@ -1,0 +1,86 @@
+#pragma once
+/* One read, from an image file to a document file, shared by the reader program and
+ * `dotweave decode`: load the page, read its symbol, split off the trailer, decrypt with
+ * the person's password, expand, and write the document safely. Each step reports its
+ * status lines to the front end; a front end that needs only part of the road (the raw
+ * payload, a picture of the read) calls the steps itself. */
+#include "document/pack.h"
+#include "dotweave/reader.h"
+#include "imaging/page_image.h"
+#include "readroad/front_end.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dw {
+
+struct ReadOptions {
+    uint16_t charsPerLine = 0;    /* 0: the reader finds it */
+    uint16_t printResolution = 0; /* 0: not given */
+    uint16_t scanResolution = 0;  /* 0: not given */
+    bool scanFromFile = false;    /* take the scan resolution from the image file */
+    int16_t cellTable = 0;        /* 1: compact cell table */
+};
+
+class ReadRoad {
+public:
+    explicit ReadRoad(const FrontEnd &ends) : ends_(ends) {}
+    ReadRoad(const ReadRoad &) = delete;
+    ReadRoad &operator=(const ReadRoad &) = delete;
+
+    /* Loads the page ("Loading file : NAME..."). 1, or -11 for a file that is missing,
+     * unreadable, no image, or over the image limits (loadFailure() tells which). */
+    int32_t LoadImage(const std::string &path);
+    /* Reads the loaded page's symbol ("Reading file : NAME...", then the reader's lines)
+     * into a buffer of the largest payload the reader can deliver. ReadDotweave's result. */
+    int32_t ReadSymbol(const ReadOptions &options);
+    /* Splits off the trailer, asks for the password of an encrypted document (three
+     * attempts, the wrong-password box before the second and third), expands. 1, or
+     * UnpackDocument's failures. */
+    int32_t Unpack();
+    /* Writes the unpacked document under its stored name into the directory (mode 0600,
+     * no link followed). 1; -5 the name is not plain or the file cannot be created; 0 a
+     * write failed. *error, when given, gets the errno. */
+    int32_t WriteDocument(const std::string &directory, bool replace, int *error = nullptr);
+    /* The last status line for the read's result. */
+    void Finish(int32_t result);
+
+    const PageImage &page() const { return page_; }
+    LoadFailure loadFailure() const { return loadFailure_; }
+    const std::string &loadError() const { return loadError_; }
+    bool readerCalled() const { return readerCalled_; }
+    const ReadParams &request() const { return request_; }
+    const std::vector<uint8_t> &decoded() const { return decoded_; }
+    const UnpackedDocument &document() const { return document_; }
+    const std::string &documentPath() const { return documentPath_; }
+
+private:
+    void Line(const std::string &line);
+    static int32_t Progress(int32_t event, int32_t value, intptr_t detail);
+
+    const FrontEnd &ends_;
+    std::string displayName_;
+    std::string lastStepLine_; /* the loading or reading line, for "Unknown error" */
+    PageImage page_;
+    LoadFailure loadFailure_ = LoadFailure::kNone;
+    std::string loadError_;
+    bool readerCalled_ = false;
+    ReadParams request_{};
+    std::vector<uint8_t> decoded_;
+    UnpackedDocument document_;
+    std::string documentPath_;
+};
+
+struct ReadOutcome {
+    int32_t result = 0;
+    bool readerCalled = false; /* the symbol reader was reached, whatever it answered */
+    std::string documentPath;  /* the document written, on success */
+};
+
+/* The whole road with the reader program's settings: the reader finds the characters per
+ * line, no resolutions are given, the document replaces a file of its name in the
+ * directory. Ends with the result line. */
+ReadOutcome RunReadPipeline(const std::string &imagePath, const std::string &directory, const FrontEnd &ends);
+
+} // namespace dw
