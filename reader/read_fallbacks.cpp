@@ -11,6 +11,7 @@
 #include "reader/joined_frame.h"
 #include "reader/progress.h"
 #include "reader/reader_call.h"
+#include "reader/texture_fit.h"
 
 #include <algorithm>
 
@@ -38,6 +39,24 @@ bool HasHints(const ReadParams &r) {
     return r.charsPerLine != 0 || (r.printResolution != 0 && r.scanResolution != 0);
 }
 
+/* Whether a corner moved by more than a pixel. */
+bool Moved(const FrameCorners &a, const FrameCorners &b) {
+    const int32_t d[8] = {a.x0 - b.x0, a.y0 - b.y0, a.x1 - b.x1, a.y1 - b.y1,
+                          a.x2 - b.x2, a.y2 - b.y2, a.x3 - b.x3, a.y3 - b.y3};
+    return std::any_of(d, d + 8, [](int32_t v) { return v > 1 || v < -1; });
+}
+
+/* More than half of a sample of the page's pixels (every 8th of every 8th row) dark. */
+bool MostlyDark(const PageView &page) {
+    uint64_t dark = 0, all = 0;
+    for (uint32_t r = 0; r < page.height; r += 8) {
+        const uint8_t *row = page.pixels + size_t{r} * page.bytesPerLine;
+        for (uint32_t x = 0; x < page.width; x += 8, ++all)
+            dark += page.bitsPerPixel == 1 ? (row[x / 8] & 0x80) == 0 : row[x] < 128;
+    }
+    return 2 * dark > all;
+}
+
 /* A halved page must still be able to hold the smallest symbol with its frame. */
 constexpr uint32_t kSmallestHalvedSide = 64;
 /* Halving at most twice reaches a 1200 dpi scan of a symbol made for 300 dpi. */
@@ -60,12 +79,12 @@ public:
             if (Final(result = Again(caller, 0, nullptr, &seen))) return result;
             searched = request_->charsPerLine;
         }
+        /* A page mostly dark is most likely a negative: that read comes first then. */
+        const bool dark = MostlyDark(caller);
+        if (dark && Final(result = Negative(caller))) return result;
         if (Final(result = EachFrame(caller))) return result;
         if (seen.located && Final(result = EachWidth(caller, seen.frame, searched))) return result;
-        if (OwnedImage negative; InvertPage(caller, &negative) == 1) {
-            progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_NEGATIVE, 1);
-            if (Final(result = Again(negative.view, 0, nullptr, nullptr))) return result;
-        }
+        if (!dark && Final(result = Negative(caller))) return result;
         PageView page = caller;
         OwnedImage halves[kMostHalvings];
         for (int k = 0; k < kMostHalvings; ++k) {
@@ -80,10 +99,11 @@ public:
     }
 
 private:
-    /* The read as asked takes the first candidate that reads well at the top; a band or a blot
-     * can split the symbol into two candidates, and the right frame can come later in the
-     * list. Each candidate after the first is read alone, then each pair that lines up as the
-     * two parts of one symbol is read as the frame they make together. */
+    /* The read as asked takes the first candidate that reads well at the top; the right frame
+     * can come later in the list, a candidate can lie inside the symbol when its thin border
+     * is lost in the scan, and a band or a blot can split the symbol into two candidates.
+     * Each candidate after the first is read alone, then each candidate moved onto the outer
+     * edge of the texture, then each pair that lines up as the two parts of one symbol. */
     int32_t EachFrame(const PageView &page) {
         FrameCorners found[DW_MAX_FRAMES] = {};
         int16_t count = 0;
@@ -91,9 +111,12 @@ private:
                              int32_t(page.bitsPerPixel), found, &count) != 1)
             return best_;
         count = std::clamp<int16_t>(count, 0, DW_MAX_FRAMES);
-        FrameCorners frames[DW_MAX_FRAMES + DW_MAX_FRAMES * (DW_MAX_FRAMES - 1)];
+        FrameCorners frames[2 * DW_MAX_FRAMES + DW_MAX_FRAMES * (DW_MAX_FRAMES - 1)];
         int n = 0;
         for (int i = 1; i < count; ++i) frames[n++] = found[i];
+        for (int i = 0; i < count; ++i)
+            if (const FrameCorners fitted = FitToTexture(page, FitToTexture(page, found[i])); Moved(fitted, found[i]))
+                frames[n++] = fitted;
         for (int i = 0; i < count; ++i)
             for (int j = 0; j < count; ++j)
                 if (i != j && JoinedFrame(found[i], found[j], &frames[n])) ++n;
@@ -102,6 +125,13 @@ private:
             if (const int32_t result = Again(page, 0, &frames[k], nullptr); Final(result)) return result;
         }
         return best_;
+    }
+
+    int32_t Negative(const PageView &page) {
+        OwnedImage negative;
+        if (InvertPage(page, &negative) != 1) return best_;
+        progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_NEGATIVE, 1);
+        return Again(negative.view, 0, nullptr, nullptr);
     }
 
     /* The trial reads judge a width before small characters are enlarged, and from the top

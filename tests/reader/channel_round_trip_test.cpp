@@ -102,7 +102,8 @@ const Case kCases[] = {
     {"harsh_level", kHarsh, 600, 300, 0, 40, 0, 2000, 0.0, false, false, false, false, false, true},
     {"harsh_own_rotation", kHarsh, 600, 300, 0, 40, 0, 2000, kOwn, false, false, false, false, false, false},
     {"harsh_1bit_jpeg", kHarsh, 600, 300, 0, 40, 0, 2000, kOwn, true, false, true, false, false, false},
-    {"negative", kMild, 600, 300, 0, 40, 0, 2000, kOwn, false, true, false, true, false, false},
+    {"negative", kMild, 600, 300, 0, 40, 0, 2000, kOwn, false, true, false, true, false, true},
+    {"negative_no_hints_1bit", kMedium, 600, 300, 0, 32, 0, 1500, kOwn, true, true, false, false, false, true},
     /* At the edge of readability: over a dozen channel seeds each of these fails now and then
      * (fax at medium severity about one in eleven; compact cells of 2.75 pixels and characters
      * of 21 to 22 pixels up to three in eleven), so they may fail but never misread. */
