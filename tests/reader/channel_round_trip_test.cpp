@@ -120,4 +120,32 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ChannelRoundTrip, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
 
+TEST(ChannelRoundTrip, CrispOneBitScanThatLostTheBorder) {
+    /* Half a scan pixel of phase on a sharp 1-bit scan: the 2-dot border falls as grey on two
+     * pixels and thresholds away, and the frame locator frames the texture a few cells in. */
+    dw::test::SymbolSpec spec;
+    spec.chars = 12;
+    spec.length = 200;
+    spec.level = 20;
+    spec.seed = 13;
+    dw::test::Symbol symbol;
+    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+    for (const double margin : {0.751667, 0.7525}) {
+        dw::channel::ChannelOptions o;
+        o.severity = Severity::Clean;
+        o.rotationDegrees = 0;
+        o.marginInches = margin;
+        o.oneBit = true;
+        o.seed = 13101;
+        dw::channel::ChannelResult scan;
+        std::string error;
+        ASSERT_TRUE(dw::channel::PrintAndScan(symbol.bitmap->bitmap, o, &scan, &error)) << error;
+        std::vector<uint8_t> output(DW_MIN_OUTPUT, 0);
+        ReadParams r = dw::RequestForPage(scan.page, output.data(), uint32_t(output.size()));
+        ASSERT_EQ(ReadDotweave(&r), DW_OK) << "margin " << margin;
+        EXPECT_EQ(r.outputLength, symbol.payload.size());
+        EXPECT_EQ(std::memcmp(output.data(), symbol.payload.data(), symbol.payload.size()), 0);
+    }
+}
+
 } // namespace
