@@ -24,6 +24,13 @@ int32_t TopEdgeLength(const ReadFrame &f) {
 
 } // namespace
 
+int32_t WidthRange(const ReadFrame &frame, int32_t *lowest, int32_t *bound) {
+    const int32_t t = TopEdgeLength(frame);
+    *lowest = std::max((t / 64) & ~3, 4);
+    *bound = std::min(((t / 16) + 3) & ~3, 85) + 1;
+    return t;
+}
+
 int32_t Reader::Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t chars) {
     SamplerInput in;
     in.page = &page_;
@@ -73,10 +80,15 @@ int32_t Reader::Rate(int32_t lowest, int32_t bound) {
 int32_t Reader::FrameStep() {
     FrameCorners candidates[DW_MAX_FRAMES] = {};
     int16_t count = 0;
-    const int32_t located = services_.locate(page_.pixels, int32_t(page_.width), int32_t(page_.height),
-                                             int32_t(page_.bytesPerLine), int32_t(page_.bitsPerPixel), candidates,
-                                             &count);
-    if (located != 1) return located;
+    if (hasGiven_) {
+        candidates[0] = given_;
+        count = 1;
+    } else {
+        const int32_t located = services_.locate(page_.pixels, int32_t(page_.width), int32_t(page_.height),
+                                                 int32_t(page_.bytesPerLine), int32_t(page_.bitsPerPixel),
+                                                 candidates, &count);
+        if (located != 1) return located;
+    }
     if (count <= 0) return DW_NO_FRAME;
     count = std::min<int16_t>(count, DW_MAX_FRAMES);
 
@@ -87,14 +99,13 @@ int32_t Reader::FrameStep() {
         frame_ = FromCandidate(candidates[d]);
         const int64_t area = (int64_t{frame_.tr.x} - frame_.tl.x) * (int64_t{frame_.bl.y} - frame_.tl.y);
         if (area > largestArea) largest = d, largestArea = area;
-        const int32_t t = TopEdgeLength(frame_);
-        const int32_t lowest = std::max((t / 64) & ~3, 4);
-        const int32_t bound = std::min(((t / 16) + 3) & ~3, 85) + 1;
+        int32_t lowest = 0, bound = 0;
+        WidthRange(frame_, &lowest, &bound);
         if (Rate(lowest, bound) > 4) taken = d;
     }
     if (taken < 0) taken = largest;
-    if (request_->charsPerLine == 0) return DW_ERR_NO_CHARS_PER_LINE;
     frame_ = FromCandidate(candidates[taken]);
+    if (request_->charsPerLine == 0) return DW_ERR_NO_CHARS_PER_LINE;
     return 1;
 }
 

@@ -23,6 +23,31 @@ int64_t CropArea(const ReadFrame &f) {
     return (int64_t{std::max(f.bl.y, f.br.y)} + 18 - c.top) * (int64_t{std::max(f.tr.x, f.br.x)} + 18 - c.left);
 }
 
+namespace {
+
+constexpr int64_t kFilterLag = 4;
+
+/* A point of the caller's image in the enlarged copy: 1-bit pages are enlarged whole by
+ * 3/2; 8-bit ones from the crop by 5/4 or 3/2, through a 9-tap filter whose output lags
+ * its input by 4 samples. */
+void Carry(int32_t *x, int32_t *y, int code, const CropRegion &crop) {
+    const int64_t num = code == kGreyFiveFourths ? 5 : 3, den = num - 1;
+    const bool mono = code == kMonoThreeHalves;
+    const int64_t left = mono ? 0 : crop.left - kFilterLag, top = mono ? 0 : crop.top - kFilterLag;
+    *x = int32_t((*x - left) * num / den);
+    *y = int32_t((*y - top) * num / den);
+}
+
+} // namespace
+
+FrameCorners CarryIntoEnlargement(FrameCorners f, int code, const CropRegion &crop) {
+    Carry(&f.x0, &f.y0, code, crop);
+    Carry(&f.x1, &f.y1, code, crop);
+    Carry(&f.x2, &f.y2, code, crop);
+    Carry(&f.x3, &f.y3, code, crop);
+    return f;
+}
+
 int32_t Normalise(int code, const PageView &in, const ReadFrame &frame, OwnedImage *out) {
     if (code == kMonoThreeHalves) return EnlargeMono(in, out);
     if (code != kGreyThreeHalves && code != kGreyFiveFourths) return 0;

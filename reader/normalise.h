@@ -1,4 +1,5 @@
 #pragma once
+#include "dotweave/framing.h"
 #include "dotweave/reader.h"
 #include "reader/page_view.h"
 
@@ -31,6 +32,9 @@ int64_t CropArea(const ReadFrame &frame);
 int32_t EnlargeMono(const PageView &in, OwnedImage *out);
 int32_t EnlargeGreyRows(const PageView &in, const CropRegion &crop, int ratio, OwnedImage *out);
 int32_t EnlargeGreyColumns(const PageView &in, int ratio, OwnedImage *out);
+
+/* A frame of the image in the copy that Normalise makes of it with this code and crop. */
+FrameCorners CarryIntoEnlargement(FrameCorners frame, int code, const CropRegion &crop);
 
 /* Runs the enlargement of code 2, 3 or 4; 1 when *out holds the new image. */
 int32_t Normalise(int code, const PageView &in, const ReadFrame &frame, OwnedImage *out);

@@ -31,6 +31,7 @@ int32_t Reader::NormaliseImage() {
     const int code = NormaliseCode();
     if (code == kVirtual) virtualEnlargement_ = true;
     if (code < kGreyFiveFourths || Normalise(code, page_, frame_, &enlarged_) != 1) return 1;
+    if (hasGiven_) given_ = CarryIntoEnlargement(given_, code, CropAround(frame_, page_.width, page_.height));
     page_ = enlarged_.view;
     request_->image = page_.pixels;
     request_->bytesPerLine = uint16_t(page_.bytesPerLine);

@@ -1,5 +1,5 @@
 /* Polarity of the symbol: the frame's corners are ink and the symbol's middle is about half
- * ink, so a centre lighter than the corners means light and dark are swapped. */
+ * ink, so a middle lighter than the corners means light and dark are swapped. */
 #include "reader/polarity.h"
 
 #include <algorithm>
@@ -36,8 +36,15 @@ void BuildPolarityTable(const PageView &page, const RowTable &rows, const ReadFr
         l = std::min<int64_t>(l, c.x), r = std::max<int64_t>(r, c.x);
         t = std::min<int64_t>(t, c.y), b = std::max<int64_t>(b, c.y);
     }
-    const uint32_t centre = FillMeasure(page, rows, (l + r) / 2, (t + b) / 2, f.threshold);
-    const bool complement = centre > cornerSum / 4;
+    /* The middle of the symbol is measured at nine points (at a quarter, a half and three
+     * quarters across and down) and their median taken: one square at the centre would let
+     * a white blot or band there turn every byte of an undamaged symbol into its complement. */
+    uint32_t inside[9];
+    for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 3; ++i)
+            inside[(j - 1) * 3 + (i - 1)] = FillMeasure(page, rows, l + (r - l) * i / 4, t + (b - t) * j / 4, f.threshold);
+    std::nth_element(inside, inside + 4, inside + 9);
+    const bool complement = inside[4] > cornerSum / 4;
     for (int v = 0; v < 256; ++v) table[v] = uint8_t(complement ? 255 - v : v);
 }
 

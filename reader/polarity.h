@@ -6,8 +6,9 @@
 
 namespace dw {
 
-/* Identity, or the complement when the frame's centre measures lighter than its corners,
- * as in a negative image: every sampled byte passes through the table. */
+/* Identity, or the complement when the middle of the frame (the median of nine points)
+ * measures lighter than its corners, as in a negative image: every sampled byte passes
+ * through the table. */
 void BuildPolarityTable(const PageView &page, const RowTable &rows, const ReadFrame &frame, uint8_t table[256]);
 
 /* Percentage of light pixels in the 32 x 32 square around (x, y), clipped to the image,

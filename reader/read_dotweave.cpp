@@ -58,17 +58,24 @@ int32_t Reader::Run() {
                      request_->bitsPerPixel};
     const uint8_t *callerImage = request_->image;
     int32_t result = FrameStep();
+    located_ = result == 1 || result == DW_ERR_NO_CHARS_PER_LINE;
+    located_frame_ = frame_;
     if (result == 1) result = NormaliseImage();
     if (result == 1) result = ReadAndDecode();
     request_->image = callerImage;
     return result;
 }
 
-int32_t ReadSymbol(ReadParams *request, const ReaderServices &services) {
+int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame,
+                    ReadSeen *seen) {
+    if (seen) *seen = ReadSeen{};
     if (!request || !services.locate) return DW_ERR_BAD_REQUEST;
     try {
         Reader reader(request, services);
-        return reader.Run();
+        if (frame) reader.GiveFrame(*frame);
+        const int32_t result = reader.Run();
+        if (seen) seen->located = reader.Located(&seen->frame);
+        return result;
     } catch (...) {
         return DW_ERR_MEMORY; /* nothing is thrown on purpose; a failed allocation is all it can be */
     }

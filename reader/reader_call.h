@@ -31,6 +31,13 @@ public:
     Reader(ReadParams *request, const ReaderServices &services)
         : request_(request), services_(services), progress_(request->progress) {}
 
+    /* Reads this frame of the caller's image instead of the locator's candidates; on an
+     * enlarged copy it is carried over into the copy's coordinates. */
+    void GiveFrame(const FrameCorners &frame) {
+        given_ = frame;
+        hasGiven_ = true;
+    }
+
     int32_t Run();
 
     /* The frame step: candidates from the locator, one chosen by trial reads, the
@@ -41,6 +48,12 @@ public:
     int32_t Rate(int32_t lowest, int32_t bound);
 
     const ReadFrame &frame() const { return frame_; }
+    /* The frame the frame step took on the caller's image (before any enlargement), when it
+     * took one: also when it found no characters per line. */
+    bool Located(ReadFrame *frame) const {
+        if (located_) *frame = located_frame_;
+        return located_;
+    }
 
 private:
     int32_t CheckRequest() const;
@@ -58,9 +71,30 @@ private:
     alignas(8) ReadFrame frame_{}; /* the detail of event 106 points at its corners */
     uint8_t polarity_[256]{};
     bool virtualEnlargement_ = false;
+    bool located_ = false;
+    ReadFrame located_frame_{};
+    bool hasGiven_ = false;
+    FrameCorners given_{};
 };
 
-/* ReadDotweave with the given services. */
+/* The widths the frame step tries on a frame: from lowest up to bound (exclusive), in steps
+ * of 4. Returns the length of the frame's top edge they come from. */
+int32_t WidthRange(const ReadFrame &frame, int32_t *lowest, int32_t *bound);
+
+/* What one read saw besides its result: the frame its frame step took on the caller's
+ * image, when it took one. */
+struct ReadSeen {
+    bool located = false;
+    ReadFrame frame{};
+};
+
+/* One read of the request exactly as given, with the given services; of the given frame
+ * alone when frame is not null. */
+int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame = nullptr,
+                    ReadSeen *seen = nullptr);
+
+/* ReadDotweave with the given services: the read as asked, then the fallback reads when
+ * that finds no symbol. */
 int32_t ReadSymbol(ReadParams *request, const ReaderServices &services);
 
 } // namespace dw

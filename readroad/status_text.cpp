@@ -25,6 +25,13 @@ std::string EventLine(int32_t event, int32_t value, intptr_t detail) {
     case 111: std::snprintf(line, sizeof line, "Decrypting %d %%", int(value)); return line;
     case 114: return "Calculating characters per line...";
     case 115: std::snprintf(line, sizeof line, "Characters per Line:  %d", int(detail)); return line;
+    case 116:
+        if (value == 1) return "No symbol with the given characters per line or resolutions: reading again without them";
+        if (value == 5) return "Reading again as a negative";
+        if (value == 4) std::snprintf(line, sizeof line, "Reading again in frame %d", int(detail));
+        else if (value == 3) std::snprintf(line, sizeof line, "Reading again with %d characters per line", int(detail));
+        else std::snprintf(line, sizeof line, "Reading again at 1/%d of the resolution", int(detail));
+        return line;
     default: return {};
     }
 }

@@ -95,10 +95,17 @@ void FramePoint(const ReadTrace &t, double u, double v, double *x, double *y) {
 
 } // namespace
 
-void PlaceFrameOnPage(ReadTrace *t, int32_t pageWidth, int32_t readWidth) {
-    if (!t->frameTaken || readWidth == pageWidth || t->candidates.empty()) return;
+void PlaceFrameOnPage(ReadTrace *t) {
+    if (!t->frameTaken) return;
+    if (t->halving > 1) {
+        t->scale = t->halving;
+        return;
+    }
     const double frameWidth = t->frame[2] - t->frame[0];
+    /* A frame that matches a candidate as it is stays where it is. */
     double bestMiss = 0.1;
+    for (const auto &c : t->candidates)
+        if (c[2] - c[0] > 0) bestMiss = std::min(bestMiss, std::fabs(frameWidth / (c[2] - c[0]) - 1) + 1e-9);
     for (const auto &c : t->candidates) {
         const double width = c[2] - c[0];
         if (width <= 0) continue;

@@ -13,18 +13,19 @@ struct ReadTrace {
     std::vector<std::vector<int32_t>> candidates; /* 8 coordinates each: TL, TR, BR, BL */
     bool frameTaken = false;
     int32_t frame[8] = {};  /* TL, TR, BL, BR as the reader reports them */
-    /* An enlarged copy of the page around the symbol, when the reader made one, puts the
-     * frame in its own coordinates: page = offset + frame * scale. */
+    /* An enlarged or halved copy of the page, when the reader read one, puts the frame in
+     * its own coordinates: page = offset + frame * scale. */
     double scale = 1, offsetX = 0, offsetY = 0;
+    int halving = 1; /* the read that ended was of the page halved this many times over */
     uint16_t charsPerLine = 0;
     uint32_t dataLines = 0;
     std::vector<uint8_t> status; /* read-status map, one byte per data byte, when sampled */
 };
 
-/* Finds how the frame's coordinates sit on the page when the reader read an enlarged copy
- * (the request's width differs from the page's): from the candidate whose size, enlarged
- * by 5/4 or 3/2, matches the frame's. */
-void PlaceFrameOnPage(ReadTrace *trace, int32_t pageWidth, int32_t readWidth);
+/* Finds how the frame's coordinates sit on the page: scaled back when the read was of a
+ * halved page, else, when the reader read an enlarged copy, from the candidate whose size,
+ * enlarged by 5/4 or 3/2, matches the frame's, unless one matches it as it is. */
+void PlaceFrameOnPage(ReadTrace *trace);
 
 bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadTrace &trace, std::string *error);
 

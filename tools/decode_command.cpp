@@ -67,6 +67,8 @@ public:
         if (event == DW_EV_FRAME && detail) {
             std::memcpy(trace.frame, reinterpret_cast<const int32_t *>(detail), sizeof trace.frame);
             trace.frameTaken = true;
+        } else if (event == DW_EV_READ_AGAIN) {
+            trace.halving = value == DW_AGAIN_HALVED ? int(detail) : 1;
         } else if (event == DW_EV_GEOMETRY) {
             trace.charsPerLine = uint16_t(value);
             trace.dataLines = uint32_t(detail);
@@ -191,7 +193,7 @@ int RunDecode(int argc, char **argv) {
                 const FrameCorners &f = candidates[i];
                 readStatus.trace.candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
             }
-        PlaceFrameOnPage(&readStatus.trace, page.width, road.request().width);
+        PlaceFrameOnPage(&readStatus.trace);
         if (!WriteDebugImage(debugImage, page, readStatus.trace, &error)) std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
     }
     if (result != DW_OK) {

@@ -30,7 +30,11 @@ std::string SummaryText(const GridParams &p, const SymbolSummary &s) {
                   p.dataLength, s.bitmapWidth, s.bitmapHeight, p.printResolutionX, p.printResolutionY,
                   s.paperWidth / 100, s.paperWidth % 100, s.paperHeight / 100, s.paperHeight % 100,
                   s.largestPayload);
-    return text;
+    std::string out = text;
+    if (uint32_t{p.charsPerLine} * p.lines < DW_SMALLEST_FOUND_SYMBOL)
+        out += "warning:           a symbol this small is not found on a scan; the smallest found\n"
+               "                   are 4 characters x 48 lines and 8 characters x 24 lines\n";
+    return out;
 }
 
 std::string SummaryJson(const GridParams &p, const SymbolSummary &s) {
@@ -39,10 +43,11 @@ std::string SummaryJson(const GridParams &p, const SymbolSummary &s) {
                   "{\"dotsPerCell\":[%d,%d],\"charsPerLine\":%u,\"lines\":%u,\"eccLevel\":%u,"
                   "\"codewordLength\":%u,\"checkBytes\":%u,\"payloadBytes\":%u,\"bitmapWidth\":%u,"
                   "\"bitmapHeight\":%u,\"printDpi\":[%u,%u],\"paperWidth\":%u,\"paperHeight\":%u,"
-                  "\"largestPayload\":%d}",
+                  "\"largestPayload\":%d,\"foundOnScans\":%s}",
                   s.dotsX, s.dotsY, p.charsPerLine, p.lines, p.eccLevel, p.codewordLength, p.checkBytes,
                   p.dataLength, s.bitmapWidth, s.bitmapHeight, p.printResolutionX, p.printResolutionY,
-                  s.paperWidth, s.paperHeight, s.largestPayload);
+                  s.paperWidth, s.paperHeight, s.largestPayload,
+                  uint32_t{p.charsPerLine} * p.lines < DW_SMALLEST_FOUND_SYMBOL ? "false" : "true");
     return text;
 }
 

@@ -40,6 +40,11 @@ typedef struct GridParams {
 
 #define DW_FLAG_HEIGHT_FIXED 1u
 
+/* Characters per line times lines of the smallest symbol the frame locator finds on a
+ * scan (4 x 48 or 8 x 24). GetGridParam makes a smaller one (4 x 24) only when both the
+ * width and the height are fixed. */
+#define DW_SMALLEST_FOUND_SYMBOL 192u
+
 /* A printer page in device pixels. */
 typedef struct PrintSurface {
     int32_t horzRes, vertRes; /* printable width and height */

@@ -91,10 +91,19 @@ const Case kCases[] = {
     {"medium_resolutions_given", kMedium, 600, 300, 0, 40, 0, 2000, kOwn, false, false, false, false, true, true},
     {"fax_p300_s200_mild", kMild, 300, 204, 200, 32, 0, 700, kOwn, false, false, false, false, false, true},
     {"compact_p600_s400", kMedium, 600, 400, 0, 32, 1, 1200, kOwn, false, false, false, false, false, true},
+    /* Cells of many pixels are read at half resolution, cells of 1.5 pixels (whose width the
+     * trial reads miss) by whole reads at each width, and resolutions that are not the
+     * symbol's design are dropped for a read without them. */
+    {"s200_scanned_600", kMedium, 600, 200, 600, 32, 0, 2000, kOwn, false, false, false, false, false, true},
+    {"fax_scanned_600_1bit", kMild, 600, 204, 600, 32, 0, 700, kOwn, true, false, false, false, false, true},
+    {"s300_scanned_1200", kMild, 600, 300, 1200, 24, 0, 600, kOwn, false, false, false, false, false, true},
+    {"cells_of_1_5_pixels_clean", Severity::Clean, 600, 600, 300, 32, 0, 3000, kOwn, false, false, false, false, false, true},
+    {"compact_s400_scanned_300_design_given", kMild, 600, 400, 300, 24, 1, 1000, kOwn, false, false, false, false, true, true},
     {"harsh_level", kHarsh, 600, 300, 0, 40, 0, 2000, 0.0, false, false, false, false, false, true},
     {"harsh_own_rotation", kHarsh, 600, 300, 0, 40, 0, 2000, kOwn, false, false, false, false, false, false},
     {"harsh_1bit_jpeg", kHarsh, 600, 300, 0, 40, 0, 2000, kOwn, true, false, true, false, false, false},
-    {"negative", kMild, 600, 300, 0, 40, 0, 2000, kOwn, false, true, false, true, false, false},
+    {"negative", kMild, 600, 300, 0, 40, 0, 2000, kOwn, false, true, false, true, false, true},
+    {"negative_no_hints_1bit", kMedium, 600, 300, 0, 32, 0, 1500, kOwn, true, true, false, false, false, true},
     /* At the edge of readability: over a dozen channel seeds each of these fails now and then
      * (fax at medium severity about one in eleven; compact cells of 2.75 pixels and characters
      * of 21 to 22 pixels up to three in eleven), so they may fail but never misread. */
@@ -110,5 +119,33 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, ChannelRoundTrip, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+
+TEST(ChannelRoundTrip, CrispOneBitScanThatLostTheBorder) {
+    /* Half a scan pixel of phase on a sharp 1-bit scan: the 2-dot border falls as grey on two
+     * pixels and thresholds away, and the frame locator frames the texture a few cells in. */
+    dw::test::SymbolSpec spec;
+    spec.chars = 12;
+    spec.length = 200;
+    spec.level = 20;
+    spec.seed = 13;
+    dw::test::Symbol symbol;
+    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+    for (const double margin : {0.751667, 0.7525}) {
+        dw::channel::ChannelOptions o;
+        o.severity = Severity::Clean;
+        o.rotationDegrees = 0;
+        o.marginInches = margin;
+        o.oneBit = true;
+        o.seed = 13101;
+        dw::channel::ChannelResult scan;
+        std::string error;
+        ASSERT_TRUE(dw::channel::PrintAndScan(symbol.bitmap->bitmap, o, &scan, &error)) << error;
+        std::vector<uint8_t> output(DW_MIN_OUTPUT, 0);
+        ReadParams r = dw::RequestForPage(scan.page, output.data(), uint32_t(output.size()));
+        ASSERT_EQ(ReadDotweave(&r), DW_OK) << "margin " << margin;
+        EXPECT_EQ(r.outputLength, symbol.payload.size());
+        EXPECT_EQ(std::memcmp(output.data(), symbol.payload.data(), symbol.payload.size()), 0);
+    }
+}
 
 } // namespace

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
 namespace {
 
+using dw::PageImage;
 using dw::channel::Ink;
 
 struct Case {
@@ -74,5 +76,59 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, Damage, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+
+/* Damage on the scanned page of a symbol of about 2 x 2 inches at the default 20 % level,
+ * medium scan, read without hints: a white band across the whole page (frame included) and
+ * discs on the centre, up to what the check bytes can carry as erasures. */
+struct ScanCase {
+    const char *name;
+    std::function<void(PageImage &, double left, double top, double side)> damage;
+};
+
+void PrintTo(const ScanCase &c, std::ostream *os) { *os << c.name; }
+
+class ScanDamage : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanDamage, ReadAtTheDefaultLevel) {
+    const ScanCase &c = GetParam();
+    dw::test::SymbolSpec spec;
+    spec.chars = 24;
+    spec.level = 20;
+    spec.length = 2700; /* 24 x 144: 1.92 x 1.92 inches */
+    spec.seed = 5;
+    dw::test::Symbol symbol;
+    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+    ASSERT_EQ(symbol.params.lines, 144);
+    dw::channel::ChannelOptions o;
+    o.severity = dw::channel::Severity::Medium;
+    o.seed = 3;
+    dw::channel::ChannelResult scan;
+    std::string error;
+    ASSERT_TRUE(dw::channel::PrintAndScan(symbol.bitmap->bitmap, o, &scan, &error)) << error;
+    const double left = scan.corners[0][0], top = scan.corners[0][1], side = scan.corners[2][1] - scan.corners[0][1];
+    c.damage(scan.page, left, top, side);
+
+    std::vector<uint8_t> output(DW_MIN_OUTPUT);
+    ReadParams r = dw::RequestForPage(scan.page, output.data(), uint32_t(output.size()));
+    const int32_t result = ReadDotweave(&r);
+    ASSERT_EQ(result, DW_OK);
+    EXPECT_EQ(r.outputLength, symbol.payload.size());
+    EXPECT_EQ(std::memcmp(output.data(), symbol.payload.data(), symbol.payload.size()), 0);
+}
+
+/* A share of the symbol's area as the radius of a disc. */
+double Radius(double side, double share) { return side * std::sqrt(share / 3.14159265358979); }
+
+const ScanCase kScanCases[] = {
+    {"white_band_8pc_of_the_height",
+     [](PageImage &p, double, double top, double side) { dw::channel::LoseBand(p, int32_t(top + side * 0.46), int32_t(side * 0.08)); }},
+    {"white_disc_10pc_on_the_centre",
+     [](PageImage &p, double left, double top, double side) { dw::channel::InkBlot(p, left + side / 2, top + side / 2, Radius(side, 0.10), Ink::White); }},
+    {"black_disc_10pc_on_the_centre",
+     [](PageImage &p, double left, double top, double side) { dw::channel::InkBlot(p, left + side / 2, top + side / 2, Radius(side, 0.10)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ScanDamage, testing::ValuesIn(kScanCases),
+                         [](const testing::TestParamInfo<ScanCase> &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -219,4 +219,31 @@ TEST(EnlargeGrey, MatchesThePushedFilter) {
     }
 }
 
+TEST(CarryIntoEnlargement, LandsWhereTheFilterPutsADarkDot) {
+    /* A light page with one dark 3 x 3 dot: the carried centre of the dot must be the darkest
+     * point of the enlarged copy, within a pixel, for both grey ratios and dot phases. */
+    for (const int code : {dw::kGreyFiveFourths, dw::kGreyThreeHalves})
+        for (const int32_t at : {60, 61, 62, 63}) {
+            const uint32_t side = 128;
+            std::vector<uint8_t> page(side * side, 230);
+            for (int32_t y = at - 1; y <= at + 1; ++y)
+                for (int32_t x = at - 1; x <= at + 1; ++x) page[size_t(y) * side + size_t(x)] = 20;
+            const dw::PageView in{page.data(), side, side, side, 8};
+            const ReadFrame frame{{40, 40}, {90, 40}, {40, 90}, {90, 90}, 128};
+            dw::OwnedImage out;
+            ASSERT_EQ(dw::Normalise(code, in, frame, &out), 1);
+            FrameCorners dot{at, at, at, at, at, at, at, at, 128, 0};
+            dot = dw::CarryIntoEnlargement(dot, code, dw::CropAround(frame, side, side));
+            uint32_t darkX = 0, darkY = 0;
+            uint8_t darkest = 255;
+            /* the filter starts from a dark history: the first rows and columns are dark too */
+            for (uint32_t y = 16; y + 16 < out.view.height; ++y)
+                for (uint32_t x = 16; x + 16 < out.view.width; ++x)
+                    if (const uint8_t v = out.view.pixels[size_t(y) * out.view.bytesPerLine + x]; v < darkest)
+                        darkest = v, darkX = x, darkY = y;
+            EXPECT_NEAR(dot.x0, int32_t(darkX), 1) << "code " << code << ", dot at " << at;
+            EXPECT_NEAR(dot.y0, int32_t(darkY), 1) << "code " << code << ", dot at " << at;
+        }
+}
+
 } // namespace

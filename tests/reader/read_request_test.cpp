@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -58,6 +59,12 @@ protected:
         request.progress = Record;
     }
     int32_t Read() {
+        dw::ReaderServices services;
+        services.locate = FakeLocator::Locate;
+        services.probe = dw::test::ProbeSucceeds;
+        return dw::ReadAsAsked(&request, services);
+    }
+    int32_t ReadWithFallbacks() {
         dw::ReaderServices services;
         services.locate = FakeLocator::Locate;
         services.probe = dw::test::ProbeSucceeds;
@@ -305,6 +312,30 @@ TEST_F(ReadRequest, ImagePointerComesBackAfterEnlargement) {
     EXPECT_EQ(FakeLocator::calls, 2);
     EXPECT_EQ(static_cast<const uint8_t *>(request.image), caller);
     EXPECT_NE(uint32_t{request.width}, page_->width); /* the geometry of the enlarged copy */
+}
+
+TEST_F(ReadRequest, WrongHintsAreDroppedForASecondRead) {
+    request.charsPerLine = 28; /* the symbol has 32 */
+    request.printResolution = 600, request.scanResolution = 400;
+    const ReadParams asked = request;
+    ASSERT_EQ(ReadWithFallbacks(), DW_OK);
+    EXPECT_TRUE(PayloadBack());
+    const std::vector<int32_t> codes = Codes();
+    const auto again = std::find(codes.begin(), codes.end(), DW_EV_READ_AGAIN);
+    ASSERT_NE(again, codes.end());
+    EXPECT_EQ(events[size_t(again - codes.begin())].value, DW_AGAIN_WITHOUT_HINTS);
+    EXPECT_NE(std::find(again, codes.end(), DW_EV_WIDTH_FOUND), codes.end()) << "the width searched";
+    EXPECT_EQ(uint16_t{request.charsPerLine}, 32) << "the width found is stored";
+    EXPECT_EQ(static_cast<const uint8_t *>(request.image), asked.image);
+    EXPECT_EQ(uint16_t{request.printResolution}, 600);
+    EXPECT_EQ(uint16_t{request.scanResolution}, 400);
+}
+
+TEST_F(ReadRequest, RightHintsReadOnce) {
+    ASSERT_EQ(ReadWithFallbacks(), DW_OK);
+    EXPECT_EQ(FakeLocator::calls, 1);
+    const std::vector<int32_t> codes = Codes();
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), DW_EV_READ_AGAIN), codes.end());
 }
 
 } // namespace

@@ -36,11 +36,11 @@ struct Entry {
     double rotation;
 };
 
-/* Both cell tables, fax mode, the smallest symbol the writer makes (not framed by today's
- * reader) and the smallest that reads, a given width and height, and a wide one; with and
+/* Both cell tables, fax mode, the smallest symbol the writer makes (4 x 24, only with its
+ * width and height fixed; not framed on a scan) and the smallest that reads, a given width and height, and a wide one; with and
  * without a password, compressed and not. */
 const Entry kEntries[] = {
-    {"smallest-4x24", Content::Random, 40, 1, nullptr, nullptr, false, 600, 300, 0, 4, 0, 0, 0, 20, "mild", 0.3},
+    {"smallest-4x24", Content::Random, 40, 1, nullptr, nullptr, false, 600, 300, 0, 0, 32, 31, DW_FLAG_HEIGHT_FIXED, 20, "mild", 0.3},
     {"smallest-read-4x48", Content::Text, 30, 2, "note.txt", nullptr, true, 600, 300, 0, 4, 0, 0, 0, 20, "medium", -0.5},
     {"compact-454-300", Content::Text, 3000, 3, "letter.txt", "reference password 1", true, 454, 300, 1, 28, 0, 0, 0, 20, "medium", 0.8},
     {"fax-300-204", Content::Random, 900, 4, "fax.bin", nullptr, true, 300, 204, 0, 12, 0, 0, 0, 30, "mild", -0.4},

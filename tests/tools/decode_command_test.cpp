@@ -67,28 +67,29 @@ TEST_F(DecodeCommand, EncryptedPdfPageRenderedAt300DpiComesBack) {
 
 TEST_F(DecodeCommand, ScanResolutionDefaultsToTheImageFiles) {
     /* With the print resolution given and no characters per line, the reader estimates the
-     * width from both resolutions: a page stored at 300 dpi reads, the same pixels stored at
-     * 400 dpi give a wrong width and fail, and -s 300 overrides the stored value. */
+     * width from both resolutions: a page stored at 300 dpi reads at once; the same pixels
+     * stored at 400 dpi give a wrong width, and the reader reads again without the hints. */
     const auto bytes = Write("doc.txt", Text(6000));
     ASSERT_NO_FATAL_FAILURE(EncodeAndScan("doc.txt", "-c 40"));
     ASSERT_EQ(Run("gm convert -units PixelsPerInch -density 400x400 scan.png wrong.png"), 0);
     const struct {
         const char *args;
-        int exitCode;
+        bool readAgain;
     } cases[] = {
-        {"scan.png -p 600", 0},
-        {"wrong.png -p 600", 11},
-        {"wrong.png -p 600 -s 300", 0},
-        {"scan.png -p 600 -s 400", 11},
-        {"wrong.png", 0}, /* no print resolution: the width is searched, the scan's does not matter */
+        {"scan.png -p 600", false},
+        {"wrong.png -p 600", true},
+        {"wrong.png -p 600 -s 300", false},
+        {"scan.png -p 600 -s 400", true},
+        {"wrong.png", false}, /* no print resolution: the width is searched, the scan's does not matter */
     };
     for (const auto &c : cases) {
         ASSERT_EQ(Run("rm -f out/doc.txt"), 0);
-        EXPECT_EQ(Run(Tool() + " decode " + c.args + " -o out"), c.exitCode) << c.args;
-        EXPECT_EQ(Exists("out/doc.txt"), c.exitCode == 0) << c.args;
-        if (c.exitCode == 0) {
-            EXPECT_EQ(Read("out/doc.txt"), bytes) << c.args;
-        }
+        EXPECT_EQ(Run("sh -c '" + Tool() + " decode " + c.args + " -o out -v 2> status.txt'"), 0) << c.args;
+        EXPECT_EQ(Read("out/doc.txt"), bytes) << c.args;
+        const auto status = Read("status.txt");
+        EXPECT_EQ(std::string(status.begin(), status.end()).find("reading again without them") != std::string::npos,
+                  c.readAgain)
+            << c.args;
     }
 }
 

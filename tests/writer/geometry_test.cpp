@@ -127,6 +127,28 @@ TEST(Geometry, WidthAndHeightToCharsAndLines) {
     }
 }
 
+TEST(Geometry, AFreeDimensionNeverGivesTheUnfoundFourByTwentyFour) {
+    /* 10 bytes fit 4 x 24; that symbol is only made when both dimensions are fixed. */
+    struct Case {
+        uint16_t chars, width, height;
+        uint32_t flags;
+        uint16_t wantChars, wantLines;
+    } cases[] = {
+        {4, 0, 0, 0, 4, 48},                       /* lines free */
+        {0, 10, 0, 0, 4, 48},                      /* width to 4 characters, lines free */
+        {0, 0, 31, 0, 8, 24},                      /* 24 lines, characters free */
+        {0, 32, 31, DW_FLAG_HEIGHT_FIXED, 4, 24},  /* both fixed */
+        {8, 0, 0, 0, 8, 24},                       /* already large enough */
+    };
+    for (const Case &c : cases) {
+        GridParams p = Request(300, 600, 600, c.chars, 10);
+        p.requestedWidth = c.width, p.requestedHeight = c.height, p.flags = c.flags;
+        ASSERT_EQ(GetGridParam(&p, nullptr, nullptr), DW_OK) << c.chars << " " << c.width << "x" << c.height;
+        EXPECT_EQ(p.charsPerLine, c.wantChars) << c.chars << " " << c.width << "x" << c.height;
+        EXPECT_EQ(p.lines, c.wantLines) << c.chars << " " << c.width << "x" << c.height;
+    }
+}
+
 TEST(Geometry, LineHeightTruncatesDotsTimes1333) {
     /* d = dY x 1333 / print in 1/1000 inch: 9 dots at 600 dpi give 19 (19.995), 6 give 13;
      * lines from a height are height x 10 / d, in whole groups of 24. */
