@@ -3,6 +3,7 @@
 #include "imaging/page_image.h"
 #include "tools/commands.h"
 #include "tools/encode_options.h"
+#include "tools/encode_parts.h"
 #include "tools/exit_codes.h"
 #include "imaging/file_bytes.h"
 #include "tools/json.h"
@@ -64,6 +65,10 @@ int RunEncode(int argc, char **argv) {
         return read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
     }
     if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
+    /* a size of the user's own is one symbol as asked; otherwise the sheet decides */
+    const SymbolOptions &s = options.symbol;
+    if (!options.document.raw && !s.width && !s.height && !s.charsPerLine && NeedsSheetSizing(payload, options))
+        return WriteSheetSizedDocument(payload, options, output, json);
 
     RenderedSymbol symbolImage;
     if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
