@@ -107,7 +107,8 @@ int WriteSheetSizedDocument(const std::vector<uint8_t> &whole, const EncodeOptio
     if (document && !document->Finish()) return Fail(document->error(), kExitIo);
     if (pages) files.push_back(output);
 
-    const SymbolSummary summary = Summarise(first);
+    SymbolSummary summary = Summarise(first);
+    summary.largestPayload = int32_t(capacity); /* of a symbol that fits the sheet, not of this width alone */
     if (json) {
         std::string list;
         for (const std::string &f : files) {
