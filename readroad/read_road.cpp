@@ -62,6 +62,36 @@ int32_t ReadRoad::ReadSymbol(const ReadOptions &options) {
     return result;
 }
 
+int32_t ReadRoad::ReadPages(const std::vector<std::string> &paths, const ReadOptions &options,
+                            PageGathering *gathering, std::vector<std::pair<std::string, int32_t>> *unread) {
+    int32_t firstFailure = DW_OK;
+    bool taken = false;
+    for (const std::string &path : paths) {
+        int32_t result = LoadImage(path);
+        if (result == DW_OK) result = ReadSymbol(options);
+        if (result == DW_OK) result = gathering->Take(decoded_);
+        Finish(result);
+        if (result == DW_OK) {
+            taken = true;
+            continue;
+        }
+        if (firstFailure == DW_OK) firstFailure = result;
+        unread->emplace_back(path, result);
+    }
+    if (!taken) {
+        decoded_.clear();
+        return firstFailure;
+    }
+    return UseGathered(*gathering);
+}
+
+int32_t ReadRoad::UseGathered(const PageGathering &gathering) {
+    std::vector<uint8_t> decoded;
+    const int32_t result = gathering.Finish(&decoded);
+    decoded_ = result == DW_OK ? std::move(decoded) : std::vector<uint8_t>{};
+    return result;
+}
+
 int32_t ReadRoad::Unpack() {
     auto ask = [this](int attempt, std::string *password) -> int32_t {
         if (attempt > 1) ends_.messages.ShowMessage(kStrWrongPassword, {});

@@ -8,9 +8,11 @@
 #include "dotweave/reader.h"
 #include "imaging/page_image.h"
 #include "readroad/front_end.h"
+#include "readroad/page_gathering.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dw {
@@ -35,6 +37,14 @@ public:
     /* Reads the loaded page's symbol ("Reading file : NAME...", then the reader's lines)
      * into a buffer of the largest payload the reader can deliver. ReadDotweave's result. */
     int32_t ReadSymbol(const ReadOptions &options);
+    /* Loads and reads every page in turn, gathering what their symbols hold, and makes
+     * the document they hold together the decoded data that Unpack takes. A page that
+     * cannot be loaded or read is noted in *unread with its result and the read goes on.
+     * PageGathering::Finish's result, or the first page's failure when no symbol was read. */
+    int32_t ReadPages(const std::vector<std::string> &paths, const ReadOptions &options, PageGathering *gathering,
+                      std::vector<std::pair<std::string, int32_t>> *unread);
+    /* Makes the gathered document the decoded data; PageGathering::Finish's result. */
+    int32_t UseGathered(const PageGathering &gathering);
     /* Splits off the trailer, asks for the password of an encrypted document (three
      * attempts, the wrong-password box before the second and third), expands. 1, or
      * UnpackDocument's failures. */

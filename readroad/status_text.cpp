@@ -49,13 +49,17 @@ std::string ResultStatusText(int32_t result) {
     case -9: return "Failed to frame the Lumaglyph image";
     case -10: return "Password to decode data is wrong";
     case -11: return "Wrong image type";
+    case -30: return "Parts of the document are missing";
+    case -31: return "Symbols of different documents";
     default: return "Unknown error";
     }
 }
 
 namespace {
 
-bool HasOwnText(int32_t result) { return result == 1 || (result <= -3 && result >= -11) || result == -1; }
+bool HasOwnText(int32_t result) {
+    return result == 1 || (result <= -3 && result >= -11) || result == -1 || result == -30 || result == -31;
+}
 
 } // namespace
 

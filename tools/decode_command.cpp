@@ -1,5 +1,6 @@
 /* dotweave decode: reads the symbol on a page image back into the document it holds. */
 #include "document/file_name.h"
+#include "document/part.h"
 #include "dotweave/framing.h"
 #include "readroad/read_road.h"
 #include "readroad/status_text.h"
@@ -23,12 +24,14 @@ namespace dw::cli {
 namespace {
 
 enum { kOptVerbose = 700, kOptDebugImage, kOptOverwrite, kOptRawOut, kOptPasswordFileIn, kOptPasswordFdIn };
-const char *const kUsage = "usage: dotweave decode IMAGE [-o DIR] [options]\n";
+const char *const kUsage = "usage: dotweave decode IMAGE... [-o DIR] [options]\n";
 
 void PrintHelp() {
     std::printf("%s\nReads the symbol on a scanned page (any image format; \"-\" = standard input) and\n"
                 "writes the document it holds under its stored name into DIR (default: the current\n"
-                "directory), asking for the password of an encrypted document.\n\n"
+                "directory), asking for the password of an encrypted document. A document in parts\n"
+                "is read from several images, in any order, repeats allowed; it is written only when\n"
+                "every part is there and the whole verifies, else the missing parts are listed.\n\n"
                 "  -o, --output DIR        where the document goes (with --raw: the file, \"-\" = stdout)\n"
                 "      --raw               write the payload as read, without unpacking a document\n"
                 "      --overwrite         replace a file of the document's name\n"
@@ -41,7 +44,7 @@ void PrintHelp() {
                 "  -v, --verbose           show the reader's status lines\n"
                 "      --json              print the result as JSON on standard output\n"
                 "      --debug-image FILE  draw the candidate frames, the frame taken and the\n"
-                "                          read-status map over the page\n"
+                "                          read-status map over the page (one image only)\n"
                 "  -h, --help              this help\n",
                 kUsage);
 }
@@ -124,6 +127,88 @@ const char *DocumentFailure(int32_t result) {
     }
 }
 
+/* "[2,5]" */
+std::string JsonNumbers(const std::vector<uint16_t> &numbers) {
+    std::string list;
+    for (uint16_t n : numbers) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(n);
+    }
+    return "[" + list + "]";
+}
+
+std::string JsonNames(const std::vector<std::pair<std::string, int32_t>> &pages) {
+    std::string list;
+    for (const auto &page : pages) {
+        if (!list.empty()) list += ',';
+        list += JsonString(page.first);
+    }
+    return "[" + list + "]";
+}
+
+/* Why the symbols read do not make a document: exit 15 for missing parts, 14 otherwise. */
+int ReportGathering(int32_t result, const PageGathering &gathering,
+                    const std::vector<std::pair<std::string, int32_t>> &unread, bool json) {
+    const std::vector<uint16_t> missing = gathering.parts().Missing();
+    std::string text;
+    if (result == kPartsMissing) {
+        std::string numbers;
+        for (uint16_t n : missing) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+        text = "parts missing: " + numbers + " of " + std::to_string(gathering.parts().count()) + "; nothing written";
+    } else if (result == kOtherDocuments) {
+        text = "the symbols belong to different documents; nothing written";
+    } else {
+        text = "the parts put together do not match their length and hash; nothing written";
+    }
+    std::fprintf(stderr, "dotweave decode: %s\n", text.c_str());
+    if (json)
+        std::printf("{\"result\":%d,\"text\":%s,\"parts\":%u,\"missing\":%s,\"unread\":%s}\n", result,
+                    JsonString(text).c_str(), unsigned(gathering.parts().count()), JsonNumbers(missing).c_str(),
+                    JsonNames(unread).c_str());
+    return result == kPartsMissing ? kExitPartsMissing : kExitBadDocument;
+}
+
+/* Unpacks the decoded data (one symbol's, or the parts' put together) and writes the
+ * document; `parts` is the number of parts it came in, 0 for one symbol. */
+int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &passwords, const std::string &output,
+                  bool overwrite, bool json, uint16_t parts) {
+    readStatus.payloadStarted = true;
+    int32_t unpacked = road.Unpack();
+    EndProgress();
+    if (unpacked == DW_ERR_CANCELLED && passwords.gaveUpAfterWrong) unpacked = DW_ERR_CHECK_VALUE;
+    if (unpacked != DW_OK) {
+        road.Finish(unpacked);
+        std::fprintf(stderr, "dotweave decode: %s\n", DocumentFailure(unpacked));
+        if (json) std::printf("{\"result\":%d,\"text\":%s}\n", unpacked, JsonString(DocumentFailure(unpacked)).c_str());
+        return ExitForDocument(unpacked);
+    }
+    const UnpackedDocument &document = road.document();
+    if (!IsPlainFileName(document.fileName)) {
+        road.Finish(DW_ERR_BAD_REQUEST);
+        std::fprintf(stderr, "dotweave decode: the stored file name is not safe to use; nothing written (try --raw)\n");
+        return kExitBadDocument;
+    }
+    const std::string directory = output.empty() ? "." : output;
+    int errorNumber = 0;
+    const int32_t written = road.WriteDocument(directory, overwrite, &errorNumber);
+    road.Finish(written);
+    if (written != DW_OK) {
+        std::fprintf(stderr, "dotweave decode: cannot write %s in %s: %s%s\n", document.fileName.c_str(), directory.c_str(),
+                     errorNumber ? std::strerror(errorNumber) : "failed",
+                     errorNumber == EEXIST ? " (use --overwrite to replace it)" : "");
+        return kExitIo;
+    }
+    std::fprintf(stderr, "%s/%s: %zu bytes%s%s\n", directory.c_str(), document.fileName.c_str(), document.bytes.size(),
+                 document.encrypted ? ", was encrypted" : "", document.compressed ? ", was compressed" : "");
+    const std::string partsField = parts ? ",\"parts\":" + std::to_string(parts) : std::string();
+    if (json)
+        std::printf("{\"result\":1,\"file\":%s,\"bytes\":%zu,\"encrypted\":%s,\"compressed\":%s,\"charsPerLine\":%u%s}\n",
+                    JsonString(directory + "/" + document.fileName).c_str(), document.bytes.size(),
+                    document.encrypted ? "true" : "false", document.compressed ? "true" : "false",
+                    unsigned(road.request().charsPerLine), partsField.c_str());
+    return kExitOk;
+}
+
 } // namespace
 
 int RunDecode(int argc, char **argv) {
@@ -166,21 +251,39 @@ int RunDecode(int argc, char **argv) {
             return kExitUsage;
         }
     }
-    if (optind + 1 != argc) return std::fprintf(stderr, "dotweave decode: one image expected\n%s", kUsage), kExitUsage;
+    const std::vector<std::string> images(argv + optind, argv + argc);
+    if (images.empty()) return std::fprintf(stderr, "dotweave decode: no image given\n%s", kUsage), kExitUsage;
+    if (images.size() > 1 && (raw || !debugImage.empty()))
+        return std::fprintf(stderr, "dotweave decode: --raw and --debug-image take one image\n%s", kUsage), kExitUsage;
 
     DecodePasswords passwords(passwordSource);
     const FrontEnd ends{readStatus, passwords, passwords};
     ReadRoad road(ends);
-    if (road.LoadImage(argv[optind]) != DW_OK) {
-        std::fprintf(stderr, "dotweave decode: %s\n", road.loadError().c_str());
-        return road.loadFailure() == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
-    }
     ReadOptions options;
     options.charsPerLine = symbol.charsPerLine;
     options.printResolution = symbol.printDpiX;
     options.scanResolution = symbol.scanDpi;
     options.scanFromFile = !scanGiven;
     options.cellTable = symbol.compact ? 1 : 0;
+    PageGathering gathering;
+    std::vector<std::pair<std::string, int32_t>> unread;
+    if (images.size() > 1) {
+        const int32_t gathered = road.ReadPages(images, options, &gathering, &unread);
+        EndProgress();
+        for (const auto &[path, failure] : unread)
+            std::fprintf(stderr, "dotweave decode: %s: %s\n", path.c_str(), ResultText(failure));
+        if (gathering.parts().empty() && gathered != kOtherDocuments && gathered != DW_OK) {
+            if (json) std::printf("{\"result\":%d,\"text\":%s,\"unread\":%s}\n", gathered,
+                                  JsonString(ResultStatusText(gathered)).c_str(), JsonNames(unread).c_str());
+            return ExitCodeFor(gathered);
+        }
+        if (gathered != DW_OK) return ReportGathering(gathered, gathering, unread, json);
+        return WriteDocument(road, readStatus, passwords, output, overwrite, json, gathering.parts().count());
+    }
+    if (road.LoadImage(images[0]) != DW_OK) {
+        std::fprintf(stderr, "dotweave decode: %s\n", road.loadError().c_str());
+        return road.loadFailure() == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
+    }
     const int32_t result = road.ReadSymbol(options);
     EndProgress();
 
@@ -216,39 +319,14 @@ int RunDecode(int argc, char **argv) {
         return kExitOk;
     }
 
-    readStatus.payloadStarted = true;
-    int32_t unpacked = road.Unpack();
-    EndProgress();
-    if (unpacked == DW_ERR_CANCELLED && passwords.gaveUpAfterWrong) unpacked = DW_ERR_CHECK_VALUE;
-    if (unpacked != DW_OK) {
-        road.Finish(unpacked);
-        std::fprintf(stderr, "dotweave decode: %s\n", DocumentFailure(unpacked));
-        if (json) std::printf("{\"result\":%d,\"text\":%s}\n", unpacked, JsonString(DocumentFailure(unpacked)).c_str());
-        return ExitForDocument(unpacked);
+    /* one symbol of a document in parts: the others are missing */
+    if (IsDocumentPart(decoded)) {
+        const int32_t taken = gathering.Take(decoded);
+        const int32_t gathered = taken == DW_OK ? road.UseGathered(gathering) : taken;
+        road.Finish(gathered);
+        return ReportGathering(gathered, gathering, unread, json);
     }
-    const UnpackedDocument &document = road.document();
-    if (!IsPlainFileName(document.fileName)) {
-        road.Finish(DW_ERR_BAD_REQUEST);
-        std::fprintf(stderr, "dotweave decode: the stored file name is not safe to use; nothing written (try --raw)\n");
-        return kExitBadDocument;
-    }
-    const std::string directory = output.empty() ? "." : output;
-    int errorNumber = 0;
-    const int32_t written = road.WriteDocument(directory, overwrite, &errorNumber);
-    road.Finish(written);
-    if (written != DW_OK) {
-        std::fprintf(stderr, "dotweave decode: cannot write %s in %s: %s%s\n", document.fileName.c_str(), directory.c_str(),
-                     errorNumber ? std::strerror(errorNumber) : "failed",
-                     errorNumber == EEXIST ? " (use --overwrite to replace it)" : "");
-        return kExitIo;
-    }
-    std::fprintf(stderr, "%s/%s: %zu bytes%s%s\n", directory.c_str(), document.fileName.c_str(), document.bytes.size(),
-                 document.encrypted ? ", was encrypted" : "", document.compressed ? ", was compressed" : "");
-    if (json)
-        std::printf("{\"result\":1,\"file\":%s,\"bytes\":%zu,\"encrypted\":%s,\"compressed\":%s,\"charsPerLine\":%u}\n",
-                    JsonString(directory + "/" + document.fileName).c_str(), document.bytes.size(),
-                    document.encrypted ? "true" : "false", document.compressed ? "true" : "false", charsPerLine);
-    return kExitOk;
+    return WriteDocument(road, readStatus, passwords, output, overwrite, json, 0);
 }
 
 } // namespace dw::cli

@@ -3,6 +3,7 @@
 #include "imaging/page_image.h"
 #include "tools/commands.h"
 #include "tools/encode_options.h"
+#include "tools/encode_parts.h"
 #include "tools/exit_codes.h"
 #include "imaging/file_bytes.h"
 #include "tools/json.h"
@@ -18,10 +19,13 @@ namespace {
 const char *const kUsage = "usage: dotweave encode INPUT -o OUTPUT [options]\n";
 
 void PrintHelp() {
-    std::printf("%s\nStores INPUT (\"-\" = standard input) as one symbol: compressed, optionally\n"
+    std::printf("%s\nStores INPUT (\"-\" = standard input) as a symbol: compressed, optionally\n"
                 "encrypted, with its file name. OUTPUT's extension chooses the form: an image at\n"
                 "the print resolution (.png, .tif with CCITT G4, .bmp, .pcx; \"-\" = PNG on\n"
-                "standard output) or a page ready to print (.pdf, .ps); print it at actual size.\n\n"
+                "standard output) or a page ready to print (.pdf, .ps); print it at actual size.\n"
+                "Symbols are sized to the sheet for a page, and for an image when --paper, --left\n"
+                "or --top is given; a document that one of them cannot hold is split into parts:\n"
+                "one page each, or images OUTPUT-1.png, OUTPUT-2.png, ... Decode them together.\n\n"
                 "  -o, --output FILE       the symbol image or page\n%s%s%s"
                 "      --json              print the geometry as JSON on standard output\n"
                 "  -h, --help              this help\n",
@@ -64,12 +68,20 @@ int RunEncode(int argc, char **argv) {
         return read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
     }
     if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
+    /* A size of the user's own is one symbol as asked. Otherwise a page, or an image for
+     * a sheet that was named, holds symbols that fit the sheet; an image for no sheet in
+     * particular is one symbol, whatever its size. */
+    const SymbolOptions &s = options.symbol;
+    PageFormat format;
+    const bool forSheet = IsPagePath(output, &format) || options.page.sheetGiven;
+    if (forSheet && !options.document.raw && !s.width && !s.height && !s.charsPerLine &&
+        NeedsSheetSizing(payload, options))
+        return WriteSheetSizedDocument(payload, options, output, json);
 
     RenderedSymbol symbolImage;
     if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
     const GridParams &params = symbolImage.params;
 
-    PageFormat format;
     if (IsPagePath(output, &format)) {
         if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
     } else if (const MonoBitmap &b = symbolImage.bitmap->bitmap; !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error)) {

@@ -14,7 +14,8 @@ enum ExitCode {
     kExitDamaged = 11,     /* the symbol is damaged beyond repair */
     kExitPassword = 12,    /* wrong password, or none could be asked for */
     kExitCancelled = 13,   /* cancelled */
-    kExitBadDocument = 14, /* decoded data is not a valid document */
+    kExitBadDocument = 14, /* decoded data is not a valid document, or symbols of different ones */
+    kExitPartsMissing = 15, /* parts of a document in parts were not read */
 };
 
 } // namespace dw::cli

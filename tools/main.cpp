@@ -14,14 +14,15 @@ const char *const kUsage =
     "usage: dotweave COMMAND [options]\n\n"
     "Commands:\n"
     "  encode INPUT -o OUTPUT   store a document as a symbol image or a page to print\n"
-    "  decode IMAGE [-o DIR]    read the symbol on a scanned page back into its document\n"
+    "  decode IMAGE... [-o DIR] read the symbols on scanned pages back into their document\n"
     "  print INPUT              print a document's symbol, or a symbol image, with CUPS\n"
     "  info [INPUT]             print the symbol geometry for a payload, write nothing\n"
     "  calibrate -o FILE        a sheet that shows what a printer and scanner read\n\n"
     "'dotweave COMMAND --help' describes a command's options.\n\n"
     "Exit codes: 0 success, 1 other failure, 2 bad command line, 3 file not read or\n"
     "written, 4 payload too long, 5 unsupported resolution or size, 10 no symbol found,\n"
-    "11 damaged beyond repair, 12 wrong password, 13 cancelled, 14 not a valid document.\n";
+    "11 damaged beyond repair, 12 wrong password, 13 cancelled, 14 not a valid document,\n"
+    "15 parts of a document missing.\n";
 
 /* A closed standard descriptor gets /dev/null opened the other way round: no file the
  * command opens can take its number, and a write to a closed standard output fails. */

@@ -17,13 +17,15 @@ const struct option kPageLongOptions[] = {{"paper", required_argument, nullptr, 
 
 const char *const kPageOptionsHelp =
     "      --paper a4|letter   the sheet of the page, and the paper print asks for (default a4)\n"
-    "      --left N, --top N   the symbol's offset on the sheet in 1/100 inch (default 50)\n";
+    "      --left N, --top N   the symbol's offset on the sheet in 1/100 inch (default 50),\n"
+    "                          also the margin kept free on the right and at the bottom\n";
 
 OptionUse ApplyPageOption(int option, const char *value, PageOptions *o, std::string *error) {
     if (option == kOptPaper) {
         if (!std::strcmp(value, "a4")) o->paper = Paper::A4;
         else if (!std::strcmp(value, "letter")) o->paper = Paper::Letter;
         else return *error = std::string("unknown paper '") + value + "' (a4 or letter)", OptionUse::Bad;
+        o->sheetGiven = true;
         return OptionUse::Taken;
     }
     if (option != kOptLeft && option != kOptTop) return OptionUse::NotMine;
@@ -31,6 +33,7 @@ OptionUse ApplyPageOption(int option, const char *value, PageOptions *o, std::st
     const long v = std::strtol(value, &end, 10);
     if (!*value || *end || v < 0 || v > 2000) return *error = std::string("invalid offset '") + value + "'", OptionUse::Bad;
     (option == kOptLeft ? o->left : o->top) = uint16_t(v);
+    o->sheetGiven = true;
     return OptionUse::Taken;
 }
 

@@ -11,6 +11,7 @@ namespace dw::cli {
 struct PageOptions {
     Paper paper = Paper::A4;
     uint16_t left = 50, top = 50; /* 1/100 inch */
+    bool sheetGiven = false;      /* --paper, --left or --top was given */
 };
 
 enum { kOptPaper = 500, kOptLeft, kOptTop };

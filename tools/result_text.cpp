@@ -1,6 +1,7 @@
 #include "tools/result_text.h"
 
 #include "dotweave/dotweave.h"
+#include "readroad/page_gathering.h"
 #include "tools/exit_codes.h"
 
 namespace dw::cli {
@@ -26,6 +27,8 @@ const char *ResultText(int32_t result) {
     case DW_NO_FRAME: return "no symbol found on the page";
     case DW_ERR_NO_CHARS_PER_LINE: return "the characters per line could not be established";
     case DW_ERR_FRAMER_MEMORY: return "not enough memory to locate the symbol";
+    case kPartsMissing: return "parts of the document are missing";
+    case kOtherDocuments: return "the symbol belongs to another document than the others";
     default: return "unexpected failure";
     }
 }
@@ -44,6 +47,8 @@ int ExitCodeFor(int32_t result) {
     case DW_ERR_DATA_CRC: return kExitDamaged;
     case DW_ERR_CHECK_VALUE: return kExitPassword;
     case DW_ERR_CANCELLED: return kExitCancelled;
+    case kPartsMissing: return kExitPartsMissing;
+    case kOtherDocuments: return kExitBadDocument;
     default: return kExitFailure;
     }
 }

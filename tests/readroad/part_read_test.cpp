@@ -1,0 +1,110 @@
+/* The read road with a document in parts: a reader of single symbols refuses a part, and
+ * reading the pages one after another puts the document back together. */
+#include "document/part.h"
+#include "readroad/read_road.h"
+#include "tests/readroad/fake_front_end.h"
+#include "tests/readroad/symbol_file.h"
+#include "tests/support/random_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dw {
+namespace {
+
+class PartReadTest : public testing::Test {
+protected:
+    std::string dir, out;
+    std::vector<uint8_t> document = test::RandomBytes(6000, 61);
+    std::vector<std::string> pages; /* pages[k - 1] holds part k */
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/dotweave-parts-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        out = dir + "/out";
+        mkdir(out.c_str(), 0700);
+        std::vector<std::vector<uint8_t>> payloads;
+        ASSERT_EQ(SplitDocument(test::PackedPayload(document, "doc.bin"), 3, &payloads), 1);
+        for (size_t k = 0; k < payloads.size(); ++k) {
+            pages.push_back(dir + "/part-" + std::to_string(k + 1) + ".png");
+            ASSERT_TRUE(test::WriteSymbolFile(pages.back(), payloads[k]));
+        }
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    bool Written() const { return access((out + "/doc.bin").c_str(), F_OK) == 0; }
+};
+
+TEST_F(PartReadTest, TheSingleSymbolRoadRefusesAPart) {
+    test::FakeFrontEnd front;
+    const ReadOutcome outcome = RunReadPipeline(pages[1], out, front.Ends());
+    EXPECT_EQ(outcome.result, -4);
+    EXPECT_TRUE(outcome.readerCalled);
+    EXPECT_FALSE(Written());
+    EXPECT_EQ(front.lines.back(), "Serious error while reading, or too much noise");
+}
+
+TEST_F(PartReadTest, PagesInAnyOrderMakeTheDocumentOrSayWhatIsMissing) {
+    struct Case {
+        const char *name;
+        std::vector<int> order; /* part numbers; 0 is a page without a symbol */
+        int32_t result;
+        std::vector<uint16_t> missing;
+    } cases[] = {
+        {"shuffled", {2, 3, 1}, 1, {}},
+        {"with repeats and a blank page", {3, 3, 0, 1, 2, 1}, 1, {}},
+        {"part 2 missing", {3, 1, 0}, kPartsMissing, {2}},
+    };
+    const std::string blank = dir + "/blank.png";
+    std::ofstream(blank) << "not an image";
+    for (const Case &c : cases) {
+        std::vector<std::string> paths;
+        for (int n : c.order) paths.push_back(n ? pages[size_t(n - 1)] : blank);
+        test::FakeFrontEnd front;
+        const FrontEnd ends = front.Ends(); /* the road keeps a reference */
+        ReadRoad road(ends);
+        PageGathering gathering;
+        std::vector<std::pair<std::string, int32_t>> unread;
+        ASSERT_EQ(road.ReadPages(paths, ReadOptions{}, &gathering, &unread), c.result) << c.name;
+        EXPECT_EQ(gathering.parts().Missing(), c.missing) << c.name;
+        EXPECT_EQ(unread.size(), size_t(std::count(c.order.begin(), c.order.end(), 0))) << c.name;
+        if (c.result != 1) {
+            EXPECT_TRUE(road.decoded().empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(road.Unpack(), 1) << c.name;
+        ASSERT_EQ(road.WriteDocument(out, true), 1) << c.name;
+        std::ifstream in(out + "/doc.bin", std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), document) << c.name;
+        std::remove((out + "/doc.bin").c_str());
+    }
+}
+
+TEST_F(PartReadTest, APartOfAnotherDocumentOrAWholeOneAmongPartsIsRefused) {
+    std::vector<std::vector<uint8_t>> others;
+    ASSERT_EQ(SplitDocument(test::PackedPayload(test::RandomBytes(6000, 62), "doc.bin"), 3, &others), 1);
+    const std::string stranger = dir + "/stranger.png", whole = dir + "/whole.png";
+    ASSERT_TRUE(test::WriteSymbolFile(stranger, others[1]));
+    ASSERT_TRUE(test::WriteSymbolFile(whole, test::PackedPayload(document, "doc.bin")));
+    for (const std::string &intruder : {stranger, whole}) {
+        test::FakeFrontEnd front;
+        const FrontEnd ends = front.Ends(); /* the road keeps a reference */
+        ReadRoad road(ends);
+        PageGathering gathering;
+        std::vector<std::pair<std::string, int32_t>> unread;
+        EXPECT_EQ(road.ReadPages({pages[0], intruder, pages[1], pages[2]}, ReadOptions{}, &gathering, &unread),
+                  kOtherDocuments)
+            << intruder;
+        EXPECT_TRUE(road.decoded().empty()) << intruder;
+        EXPECT_EQ(front.lines.back(), "Result : OK ") << "the last page itself read well";
+        EXPECT_NE(std::find(front.lines.begin(), front.lines.end(), "Symbols of different documents"), front.lines.end());
+    }
+}
+
+} // namespace
+} // namespace dw

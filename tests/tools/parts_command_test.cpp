@@ -1,0 +1,124 @@
+/* dotweave encode and decode with documents larger than one symbol of the sheet: the parts
+ * they are split into, and one decode call that puts them back together, or says which
+ * are missing and writes nothing. */
+#include "tests/support/random_bytes.h"
+#include "tests/tools/tool_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+/* A4 less 3 inches each side and 4.5 inches top and bottom: room for symbols of about
+ * 4,000 bytes at 600 dpi, so that small documents need several. */
+const std::string kSmallSheet = " --left 300 --top 450";
+
+class PartsCommand : public dw::test::ToolFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ToolFixture::SetUp());
+        mkdir((dir + "/out").c_str(), 0700);
+    }
+    std::string Channel() const { return DWCHANNEL_TOOL; }
+    std::string Text(const std::string &name) {
+        const auto bytes = Read(name);
+        return {bytes.begin(), bytes.end()};
+    }
+    /* decode of these numbered images of doc.png into out/ */
+    int Decode(const std::vector<int> &order, const std::string &extra = "") {
+        std::string images;
+        for (int n : order) images += " doc-" + std::to_string(n) + ".png";
+        return Run(Tool() + " decode" + images + " -o out" + extra);
+    }
+};
+
+TEST_F(PartsCommand, ADocumentThatFitsIsTheSymbolOfBefore) {
+    Write("small.bin", dw::test::RandomBytes(3000, 30));
+    ASSERT_EQ(Run(Tool() + " encode small.bin -o sheet.png --paper a4 --json > sheet.json"), 0);
+    const std::string json = Text("sheet.json");
+    EXPECT_EQ(json.find("\"parts\""), std::string::npos) << json;
+    const size_t at = json.find("\"charsPerLine\":");
+    ASSERT_NE(at, std::string::npos) << json;
+    const std::string chars = std::to_string(std::stoi(json.substr(at + 15)));
+    /* with the characters per line given, encode takes the one-symbol road of old */
+    ASSERT_EQ(Run(Tool() + " encode small.bin -o asked.png -c " + chars), 0);
+    EXPECT_EQ(Read("sheet.png"), Read("asked.png"));
+    EXPECT_FALSE(Exists("sheet-1.png"));
+    ASSERT_EQ(Run(Tool() + " decode sheet.png -o out"), 0);
+    EXPECT_EQ(Read("out/small.bin"), Read("small.bin"));
+}
+
+TEST_F(PartsCommand, PartsComeBackInAnyOrderWithRepeats) {
+    struct Case {
+        size_t size;
+        int parts;
+        std::vector<int> order;
+    } cases[] = {
+        {6000, 2, {2, 1}},
+        {10000, 3, {3, 1, 3, 2, 1}},
+    };
+    for (const Case &c : cases) {
+        const auto document = Write("doc.bin", dw::test::RandomBytes(c.size, uint32_t(c.size)));
+        ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.png" + kSmallSheet + " --json > parts.json"), 0) << c.size;
+        EXPECT_NE(Text("parts.json").find("\"parts\":" + std::to_string(c.parts) + ","), std::string::npos)
+            << Text("parts.json");
+        EXPECT_TRUE(Exists("doc-" + std::to_string(c.parts) + ".png")) << c.size;
+        EXPECT_FALSE(Exists("doc-" + std::to_string(c.parts + 1) + ".png")) << c.size;
+        EXPECT_FALSE(Exists("doc.png")) << c.size;
+        ASSERT_EQ(Decode(c.order, " --json > result.json"), 0) << c.size;
+        EXPECT_EQ(Read("out/doc.bin"), document) << c.size;
+        EXPECT_NE(Text("result.json").find("\"parts\":" + std::to_string(c.parts) + "}"), std::string::npos);
+        ASSERT_EQ(Run("rm -f out/doc.bin doc-*.png"), 0);
+    }
+}
+
+TEST_F(PartsCommand, MissingOrStrangePartsWriteNothing) {
+    Write("other.bin", dw::test::RandomBytes(10000, 2));
+    ASSERT_EQ(Run(Tool() + " encode other.bin -o other.png" + kSmallSheet), 0);
+    Write("doc.bin", dw::test::RandomBytes(10000, 1));
+    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.png" + kSmallSheet), 0);
+    ASSERT_TRUE(Exists("doc-3.png"));
+
+    EXPECT_EQ(Decode({3, 1, 3}, " --json > missing.json"), 15);
+    EXPECT_NE(Text("missing.json").find("\"parts\":3,\"missing\":[2]"), std::string::npos) << Text("missing.json");
+    EXPECT_NE(Text("stderr").find("parts missing: 2 of 3; nothing written"), std::string::npos);
+    EXPECT_EQ(Decode({2}), 15) << "one part alone is not the document";
+    EXPECT_EQ(Run(Tool() + " decode doc-1.png other-2.png doc-2.png doc-3.png -o out"), 14);
+    EXPECT_EQ(Run("rmdir out"), 0) << "nothing was written";
+}
+
+/* The whole road on paper: a multi-page PDF, each page rendered and sent through the
+ * channel, the scans shuffled with a repeat, one decode call. */
+TEST_F(PartsCommand, MultiPagePdfThroughTheChannelComesBack) {
+    const auto document = Write("doc.bin", dw::test::RandomBytes(40000, 40));
+    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.pdf -p 300 --left 200 --top 300"), 0);
+    EXPECT_NE(Text("stderr").find("3 parts of"), std::string::npos) << Text("stderr");
+    ASSERT_EQ(Run("pdftoppm -r 300 -mono doc.pdf page"), 0);
+    for (const char *n : {"1", "2", "3"})
+        ASSERT_EQ(Run(Channel() + " page-" + n + ".pbm scan-" + n + ".png -s mild -p 300 -S " + n), 0) << n;
+    EXPECT_FALSE(Exists("page-4.pbm"));
+    ASSERT_EQ(Run(Tool() + " decode scan-2.png scan-3.png scan-2.png scan-1.png -o out"), 0);
+    EXPECT_EQ(Read("out/doc.bin"), document);
+}
+
+TEST_F(PartsCommand, AnImageForNoSheetStaysOneSymbol) {
+    Write("doc.bin", dw::test::RandomBytes(60000, 6));
+    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.png"), 0);
+    EXPECT_TRUE(Exists("doc.png"));
+    ASSERT_EQ(Run(Tool() + " encode doc.bin -o sheet.png --paper letter"), 0);
+    EXPECT_FALSE(Exists("sheet.png"));
+    EXPECT_TRUE(Exists("sheet-2.png"));
+    ASSERT_EQ(Run(Tool() + " decode sheet-2.png sheet-1.png -o out"), 0);
+    EXPECT_EQ(Read("out/doc.bin"), Read("doc.bin"));
+}
+
+TEST_F(PartsCommand, SeveralPartsCannotGoToStandardOutput) {
+    Write("doc.bin", dw::test::RandomBytes(10000, 3));
+    EXPECT_EQ(Run(Tool() + " encode doc.bin -o -" + kSmallSheet + " > /dev/null"), 2);
+    EXPECT_EQ(Run(Tool() + " encode doc.bin -o doc.png" + kSmallSheet), 0);
+    EXPECT_EQ(Run(Tool() + " decode doc-1.png doc-2.png --raw -o raw.bin"), 2);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "tools/sheet_fit.h"
+
+namespace dw::cli {
+namespace {
+
+/* The sheet in 1/100 inch, rounded down. */
+PrintableArea SheetOf(Paper paper) {
+    const PaperSize size = PaperSizeOf(paper);
+    return {uint16_t(size.widthMm100 * 10 / 254), uint16_t(size.heightMm100 * 10 / 254)};
+}
+
+} // namespace
+
+PrintableArea PrintableAreaOf(const PageOptions &page) {
+    const PrintableArea sheet = SheetOf(page.paper);
+    const int width = sheet.width - 2 * page.left, height = sheet.height - 2 * page.top;
+    return {uint16_t(width > 0 ? width : 0), uint16_t(height > 0 ? height : 0)};
+}
+
+bool FitsArea(GridParams params, const PrintableArea &area) {
+    uint16_t width = 0, height = 0;
+    return GetGridSize(&params, &width, &height) == DW_OK && width <= area.width && height <= area.height;
+}
+
+int32_t LargestSymbolOnSheet(const SymbolOptions &options, const PrintableArea &area, uint16_t *charsPerLine,
+                             uint32_t *capacity) {
+    SymbolOptions sized = options;
+    sized.charsPerLine = 0;
+    sized.width = area.width;
+    sized.height = area.height;
+    /* the framed size adds the frame to the cells, so a request of the whole area can
+     * come out a little larger: shrink the request until the frame fits too */
+    for (int tries = 0; tries < 64; ++tries) {
+        GridParams params;
+        int32_t result = PrepareRequest(sized, 0, &params);
+        if (result != DW_OK) return result;
+        uint16_t width = 0, height = 0;
+        result = GetGridSize(&params, &width, &height);
+        if (result != DW_OK) return result;
+        if (width > area.width || height > area.height) {
+            if (width > area.width) sized.width = uint16_t(sized.width - (width - area.width));
+            if (height > area.height) sized.height = uint16_t(sized.height - (height - area.height));
+            if (sized.width == 0 || sized.height == 0) return DW_ERR_TOO_LONG;
+            continue;
+        }
+        int32_t length = 0;
+        GetDataLength(&params, &length);
+        if (length <= 0) return DW_ERR_TOO_LONG;
+        *charsPerLine = params.charsPerLine;
+        *capacity = uint32_t(length);
+        return DW_OK;
+    }
+    return DW_ERR_TOO_LONG;
+}
+
+} // namespace dw::cli

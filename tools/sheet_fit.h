@@ -1,0 +1,26 @@
+#pragma once
+/* Symbols sized to the sheet they are printed on: the printable area is the sheet less the
+ * left and top offsets, taken as the margins on all four sides. */
+#include "tools/page_options.h"
+#include "tools/symbol_options.h"
+
+#include <cstdint>
+
+namespace dw::cli {
+
+struct PrintableArea {
+    uint16_t width = 0, height = 0; /* 1/100 inch */
+};
+
+PrintableArea PrintableAreaOf(const PageOptions &page);
+
+/* True when the record's framed symbol (GetGridSize) lies within the area. */
+bool FitsArea(GridParams params, const PrintableArea &area);
+
+/* The largest symbol whose framed size fits the area, for the resolutions, level and cell
+ * table of the options: its characters per line and the payload it holds at full height.
+ * 1, or the writer's failure (-21 resolutions, -24 not even a small symbol fits). */
+int32_t LargestSymbolOnSheet(const SymbolOptions &options, const PrintableArea &area, uint16_t *charsPerLine,
+                             uint32_t *capacity);
+
+} // namespace dw::cli
