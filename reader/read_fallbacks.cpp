@@ -8,12 +8,14 @@
  * symbol made for 300 dpi). Every read is judged by the symbol's own CRCs, so a further
  * read can only turn a failure into the exact payload or into another failure. */
 #include "reader/page_copies.h"
+#include "reader/frame_threshold.h"
 #include "reader/joined_frame.h"
 #include "reader/progress.h"
 #include "reader/reader_call.h"
 #include "reader/texture_fit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace dw {
 namespace {
@@ -99,11 +101,14 @@ public:
     }
 
 private:
-    /* The read as asked takes the first candidate that reads well at the top; the right frame
-     * can come later in the list, a candidate can lie inside the symbol when its thin border
-     * is lost in the scan, and a band or a blot can split the symbol into two candidates.
-     * Each candidate after the first is read alone, then each candidate moved onto the outer
-     * edge of the texture, then each pair that lines up as the two parts of one symbol. */
+    /* The read as asked takes the first candidate that reads well at the top, with the
+     * threshold the locator measured; a blot or a hole can pull that threshold far off, the
+     * right frame can come later in the list, a candidate can lie inside the symbol when its
+     * thin border is lost in the scan, and a band or a blot can split the symbol into two
+     * candidates. Each candidate of an 8-bit page is read with the threshold of its own
+     * interior, then each candidate after the first alone, then each candidate moved onto the
+     * outer edge of the texture, then each candidate that ends at a white band grown across it,
+     * then each pair that lines up as the two parts of one symbol. */
     int32_t EachFrame(const PageView &page) {
         FrameCorners found[DW_MAX_FRAMES] = {};
         int16_t count = 0;
@@ -111,12 +116,21 @@ private:
                              int32_t(page.bitsPerPixel), found, &count) != 1)
             return best_;
         count = std::clamp<int16_t>(count, 0, DW_MAX_FRAMES);
-        FrameCorners frames[2 * DW_MAX_FRAMES + DW_MAX_FRAMES * (DW_MAX_FRAMES - 1)];
+        FrameCorners frames[4 * DW_MAX_FRAMES + DW_MAX_FRAMES * (DW_MAX_FRAMES - 1)];
         int n = 0;
+        if (page.bitsPerPixel == 8)
+            for (int i = 0; i < count; ++i) {
+                FrameCorners own = found[i];
+                own.threshold = InteriorThreshold(page, found[i]);
+                if (std::abs(int{own.threshold} - int{found[i].threshold}) > 8) frames[n++] = own;
+            }
         for (int i = 1; i < count; ++i) frames[n++] = found[i];
         for (int i = 0; i < count; ++i)
             if (const FrameCorners fitted = FitToTexture(page, FitToTexture(page, found[i])); Moved(fitted, found[i]))
                 frames[n++] = fitted;
+        for (int i = 0; i < count; ++i)
+            if (const FrameCorners extended = ExtendAcrossGaps(page, found[i]); Moved(extended, found[i]))
+                frames[n++] = extended;
         for (int i = 0; i < count; ++i)
             for (int j = 0; j < count; ++j)
                 if (i != j && JoinedFrame(found[i], found[j], &frames[n])) ++n;

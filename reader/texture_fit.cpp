@@ -45,6 +45,25 @@ double EdgeShift(const PageView &page, const FrameCorners &frame, const Line &l,
     return 0;
 }
 
+/* How far the edge moves outward to take in the texture that goes on beyond it, across white
+ * gaps (a band across the symbol) of at most maxGap lines: to the last line of that texture,
+ * where texture after a gap counts only from its 8th line on (a line of text is not a part
+ * of the symbol). 0 when the lines beyond the edge are quiet. */
+double GapShift(const PageView &page, const FrameCorners &frame, const Line &l, Point n, int maxGap, int reach) {
+    int end = 0, quiet = 0, run = 0;
+    bool crossed = false; /* a gap lies between the edge and the texture now seen */
+    for (int d = 1; d <= reach; ++d) {
+        if (DarkShare(page, frame, l, 0.1, 0.9, n, d) >= 15) {
+            if (quiet >= 3) crossed = true, run = 0;
+            quiet = 0;
+            if (++run >= 8 || !crossed) end = d;
+        } else if (++quiet > maxGap) {
+            break;
+        }
+    }
+    return end;
+}
+
 Point Intersect(const Line &p, const Line &q, Point fallback) {
     const double d1x = p.b.x - p.a.x, d1y = p.b.y - p.a.y, d2x = q.b.x - q.a.x, d2y = q.b.y - q.a.y;
     const double den = d1x * d2y - d1y * d2x;
@@ -54,6 +73,37 @@ Point Intersect(const Line &p, const Line &q, Point fallback) {
 }
 
 } // namespace
+
+FrameCorners ExtendAcrossGaps(const PageView &page, const FrameCorners &frame) {
+    const Point c[4] = {{double(frame.x0), double(frame.y0)},
+                        {double(frame.x1), double(frame.y1)},
+                        {double(frame.x2), double(frame.y2)},
+                        {double(frame.x3), double(frame.y3)}};
+    const double width = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
+    const double height = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+    if (width < 8 || height < 8) return frame;
+    Line moved[4];
+    for (int e = 0; e < 4; ++e) {
+        const Line l{c[e], c[(e + 1) % 4]};
+        const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, length = std::hypot(dx, dy);
+        if (length < 1) return frame;
+        const Point n{dy / length, -dx / length};
+        /* A band across the symbol can leave a candidate of any height, so gaps and reach go
+         * by its longer side; the quiet beyond the symbol ends the search. */
+        const double side = std::max(width, height);
+        const int maxGap = std::max(8, int(side * 0.12));
+        const double d = GapShift(page, frame, l, n, maxGap, int(4 * side));
+        moved[e] = Line{{l.a.x + n.x * d, l.a.y + n.y * d}, {l.b.x + n.x * d, l.b.y + n.y * d}};
+    }
+    FrameCorners out = frame;
+    const Point tl = Intersect(moved[3], moved[0], c[0]), tr = Intersect(moved[0], moved[1], c[1]);
+    const Point br = Intersect(moved[1], moved[2], c[2]), bl = Intersect(moved[2], moved[3], c[3]);
+    out.x0 = int32_t(std::lround(tl.x)), out.y0 = int32_t(std::lround(tl.y));
+    out.x1 = int32_t(std::lround(tr.x)), out.y1 = int32_t(std::lround(tr.y));
+    out.x2 = int32_t(std::lround(br.x)), out.y2 = int32_t(std::lround(br.y));
+    out.x3 = int32_t(std::lround(bl.x)), out.y3 = int32_t(std::lround(bl.y));
+    return out;
+}
 
 FrameCorners FitToTexture(const PageView &page, const FrameCorners &frame) {
     /* clockwise: top left, top right, bottom right, bottom left */

@@ -12,4 +12,10 @@ namespace dw {
  * stays where it was. */
 FrameCorners FitToTexture(const PageView &page, const FrameCorners &frame);
 
+/* A candidate frame that ends inside the symbol or at a white band across it, with each edge
+ * moved out to the far end of the texture beyond it, across gaps of at most 12 % of the
+ * frame's longer side, texture after a gap counting once it is 8 lines long. The
+ * frame as it was when no edge has texture beyond it. */
+FrameCorners ExtendAcrossGaps(const PageView &page, const FrameCorners &frame);
+
 } // namespace dw

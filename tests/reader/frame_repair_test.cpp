@@ -90,4 +90,20 @@ TEST(FitToTexture, AnEdgeWithoutTextureInReachStays) {
     ExpectCorners(dw::FitToTexture(page.view, frame), same, "blank page");
 }
 
+TEST(ExtendAcrossGaps, AFrameEndingAtABandGrowsOverTheRest) {
+    TexturedPage page;
+    /* a white band across rows 120 to 139: 20 rows, under 12 % of the frame's 300-pixel width */
+    std::fill(page.pixels.begin() + 120 * TexturedPage::kWidth, page.pixels.begin() + 140 * TexturedPage::kWidth, 235);
+    const int32_t texture[8] = {60, 50, 359, 50, 359, 208, 60, 208};
+    const struct {
+        const char *what;
+        FrameCorners frame;
+    } cases[] = {
+        {"the part above the band", FrameCorners{60, 50, 359, 50, 359, 119, 60, 119, 120, 0}},
+        {"the part below the band, its top inside the texture", FrameCorners{60, 150, 359, 150, 359, 208, 60, 208, 120, 0}},
+        {"the whole symbol already", FrameCorners{60, 50, 359, 50, 359, 208, 60, 208, 120, 0}},
+    };
+    for (const auto &c : cases) ExpectCorners(dw::ExtendAcrossGaps(page.view, c.frame), texture, c.what);
+}
+
 } // namespace
