@@ -317,7 +317,10 @@ def main():
     out.append("Made by `bench/paper/run.sh` (the driver `paper_bench`, then `bench/paper/report.py`). "
                f"Run of {run.get('date', '?')} on {run.get('machine', '?')}, {run.get('workers', '?')} workers, "
                f"{run.get('seconds', '?')} s; {run.get('seeds', '?')} seeds per density point, "
-               f"{run.get('damage_seeds', '?')} per damage step.\n")
+               f"{run.get('damage_seeds', '?')} per damage step."
+               + (f" The peers' rows come from the run of {run['peers_date']} ({run.get('peers_seconds', '?')} s, "
+                  "same seeds): their readers did not change, ours was run again with `--only ours,damage`."
+                  if "peers_date" in run else "") + "\n")
     out.append("Every page goes through the project's print-scan channel at 600 dpi print, on two axes. "
                "*Table axis*: a symbol at one of the cell sizes the cell tables give (3, 5, 6 and 9 dots "
                "through the standard table, made for and scanned at 600, 400, 300 and 200 dpi; 4 dots through "
