@@ -11,8 +11,10 @@ struct Box {
     int64_t left, top, right, bottom;
 };
 
+/* The record is packed: its fields are copied before they are compared. */
 Box BoxOf(const FrameCorners &c) {
-    return {std::min(c.x0, c.x3), std::min(c.y0, c.y1), std::max(c.x1, c.x2), std::max(c.y2, c.y3)};
+    const int64_t x0 = c.x0, y0 = c.y0, x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2, x3 = c.x3, y3 = c.y3;
+    return {std::min(x0, x3), std::min(y0, y1), std::max(x1, x2), std::max(y2, y3)};
 }
 
 bool InLine(int64_t p, int64_t q, int64_t tolerance) { return std::llabs(p - q) <= tolerance; }

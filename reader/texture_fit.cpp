@@ -72,9 +72,18 @@ Point Intersect(const Line &p, const Line &q, Point fallback) {
     return {p.a.x + d1x * t, p.a.y + d1y * t};
 }
 
-} // namespace
+/* One edge of a frame, as MoveEdges hands it to the function that moves it. */
+struct Edge {
+    Line line;
+    Point normal;        /* outward for a clockwise frame in image coordinates (y down) */
+    double dx, dy;       /* from line.a to line.b */
+    double width, height; /* of the frame */
+};
 
-FrameCorners ExtendAcrossGaps(const PageView &page, const FrameCorners &frame) {
+/* The frame whose edges are the lines moveEdge makes of its edges (top, right, bottom, left),
+ * its corners where they meet. The frame as it is when it is too small to have edges. */
+template <typename MoveEdge> FrameCorners MoveEdges(const FrameCorners &frame, MoveEdge moveEdge) {
+    /* clockwise: top left, top right, bottom right, bottom left */
     const Point c[4] = {{double(frame.x0), double(frame.y0)},
                         {double(frame.x1), double(frame.y1)},
                         {double(frame.x2), double(frame.y2)},
@@ -87,13 +96,7 @@ FrameCorners ExtendAcrossGaps(const PageView &page, const FrameCorners &frame) {
         const Line l{c[e], c[(e + 1) % 4]};
         const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, length = std::hypot(dx, dy);
         if (length < 1) return frame;
-        const Point n{dy / length, -dx / length};
-        /* A band across the symbol can leave a candidate of any height, so gaps and reach go
-         * by its longer side; the quiet beyond the symbol ends the search. */
-        const double side = std::max(width, height);
-        const int maxGap = std::max(8, int(side * 0.12));
-        const double d = GapShift(page, frame, l, n, maxGap, int(4 * side));
-        moved[e] = Line{{l.a.x + n.x * d, l.a.y + n.y * d}, {l.b.x + n.x * d, l.b.y + n.y * d}};
+        moved[e] = moveEdge(Edge{l, {dy / length, -dx / length}, dx, dy, width, height});
     }
     FrameCorners out = frame;
     const Point tl = Intersect(moved[3], moved[0], c[0]), tr = Intersect(moved[0], moved[1], c[1]);
@@ -105,37 +108,30 @@ FrameCorners ExtendAcrossGaps(const PageView &page, const FrameCorners &frame) {
     return out;
 }
 
+} // namespace
+
+FrameCorners ExtendAcrossGaps(const PageView &page, const FrameCorners &frame) {
+    return MoveEdges(frame, [&](const Edge &e) {
+        /* A band across the symbol can leave a candidate of any height, so gaps and reach go
+         * by its longer side; the quiet beyond the symbol ends the search. */
+        const double side = std::max(e.width, e.height);
+        const int maxGap = std::max(8, int(side * 0.12));
+        const double d = GapShift(page, frame, e.line, e.normal, maxGap, int(4 * side));
+        const Point n = e.normal;
+        return Line{{e.line.a.x + n.x * d, e.line.a.y + n.y * d}, {e.line.b.x + n.x * d, e.line.b.y + n.y * d}};
+    });
+}
+
 FrameCorners FitToTexture(const PageView &page, const FrameCorners &frame) {
-    /* clockwise: top left, top right, bottom right, bottom left */
-    const Point c[4] = {{double(frame.x0), double(frame.y0)},
-                        {double(frame.x1), double(frame.y1)},
-                        {double(frame.x2), double(frame.y2)},
-                        {double(frame.x3), double(frame.y3)}};
-    const double width = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
-    const double height = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
-    if (width < 8 || height < 8) return frame;
-    const int reach = std::max(4, int(std::min(width, height) / 8));
-    Line moved[4];
-    for (int e = 0; e < 4; ++e) {
-        const Line l{c[e], c[(e + 1) % 4]};
-        const double dx = l.b.x - l.a.x, dy = l.b.y - l.a.y, length = std::hypot(dx, dy);
-        if (length < 1) return frame;
-        /* outward for a clockwise frame in image coordinates (y down) */
-        const Point n{dy / length, -dx / length};
+    return MoveEdges(frame, [&](const Edge &e) {
+        const int reach = std::max(4, int(std::min(e.width, e.height) / 8));
         /* each half of the edge on its own, so that a leaning edge comes upright */
-        const double d0 = EdgeShift(page, frame, l, 0.1, 0.45, n, reach);
-        const double d1 = EdgeShift(page, frame, l, 0.55, 0.9, n, reach);
-        moved[e] = Line{{l.a.x + dx * 0.275 + n.x * d0, l.a.y + dy * 0.275 + n.y * d0},
-                        {l.a.x + dx * 0.725 + n.x * d1, l.a.y + dy * 0.725 + n.y * d1}};
-    }
-    FrameCorners out = frame;
-    const Point tl = Intersect(moved[3], moved[0], c[0]), tr = Intersect(moved[0], moved[1], c[1]);
-    const Point br = Intersect(moved[1], moved[2], c[2]), bl = Intersect(moved[2], moved[3], c[3]);
-    out.x0 = int32_t(std::lround(tl.x)), out.y0 = int32_t(std::lround(tl.y));
-    out.x1 = int32_t(std::lround(tr.x)), out.y1 = int32_t(std::lround(tr.y));
-    out.x2 = int32_t(std::lround(br.x)), out.y2 = int32_t(std::lround(br.y));
-    out.x3 = int32_t(std::lround(bl.x)), out.y3 = int32_t(std::lround(bl.y));
-    return out;
+        const double d0 = EdgeShift(page, frame, e.line, 0.1, 0.45, e.normal, reach);
+        const double d1 = EdgeShift(page, frame, e.line, 0.55, 0.9, e.normal, reach);
+        const Point a = e.line.a, n = e.normal;
+        return Line{{a.x + e.dx * 0.275 + n.x * d0, a.y + e.dy * 0.275 + n.y * d0},
+                    {a.x + e.dx * 0.725 + n.x * d1, a.y + e.dy * 0.725 + n.y * d1}};
+    });
 }
 
 } // namespace dw

@@ -32,8 +32,14 @@ window=$(timeout 30 xdotool search --sync --name '^Lumaglyph Reader$' | head -1)
 # There is no window manager to give the focus, so it is given to each window in turn.
 # On a busy machine the menu may not be up yet when "o" arrives: then try again.
 dialog=""
+# A window found before it is mapped can be gone when the focus is asked for (BadWindow):
+# then it is looked up again.
 for _ in 1 2 3; do
-  xdotool windowfocus --sync "$window" key --delay 100 alt+f
+  if ! xdotool windowfocus --sync "$window" key --delay 100 alt+f; then
+    sleep 0.5
+    window=$(timeout 30 xdotool search --sync --name '^Lumaglyph Reader$' | tail -1)
+    continue
+  fi
   sleep 0.5
   xdotool key --delay 100 o
   dialog=$(timeout 10 xdotool search --sync --name '^Open File$' | head -1) && break
@@ -52,7 +58,7 @@ cmp "$work/letter.txt" "$extracted"
 [ "$(stat -c %a "$work/data/Vantorq/Dot Weave/~lgtmrd")" = 700 ]
 
 for _ in 1 2 3; do
-  xdotool windowfocus --sync "$window" key --delay 100 alt+f
+  xdotool windowfocus --sync "$window" key --delay 100 alt+f || { sleep 0.5; continue; }
   sleep 0.5
   xdotool key --delay 100 c
   for _ in $(seq 1 25); do

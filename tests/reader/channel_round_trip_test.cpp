@@ -143,7 +143,7 @@ TEST(ChannelRoundTrip, CrispOneBitScanThatLostTheBorder) {
         std::vector<uint8_t> output(DW_MIN_OUTPUT, 0);
         ReadParams r = dw::RequestForPage(scan.page, output.data(), uint32_t(output.size()));
         ASSERT_EQ(ReadDotweave(&r), DW_OK) << "margin " << margin;
-        EXPECT_EQ(r.outputLength, symbol.payload.size());
+        EXPECT_EQ(uint32_t{r.outputLength}, symbol.payload.size());
         EXPECT_EQ(std::memcmp(output.data(), symbol.payload.data(), symbol.payload.size()), 0);
     }
 }

@@ -112,7 +112,7 @@ TEST_P(ScanDamage, ReadAtTheDefaultLevel) {
     ReadParams r = dw::RequestForPage(scan.page, output.data(), uint32_t(output.size()));
     const int32_t result = ReadDotweave(&r);
     ASSERT_EQ(result, DW_OK);
-    EXPECT_EQ(r.outputLength, symbol.payload.size());
+    EXPECT_EQ(uint32_t{r.outputLength}, symbol.payload.size());
     EXPECT_EQ(std::memcmp(output.data(), symbol.payload.data(), symbol.payload.size()), 0);
 }
 
