@@ -28,7 +28,7 @@ unset QT_QPA_PLATFORMTHEME
 
 "$program" >"$work/app.log" 2>&1 &
 app=$!
-window=$(timeout 30 xdotool search --sync --name '^Lumaglyph Reader$' | head -1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lumaglyph Reader$' | head -1)
 # There is no window manager to give the focus, so it is given to each window in turn.
 # On a busy machine the menu may not be up yet when "o" arrives: then try again.
 dialog=""
@@ -37,12 +37,12 @@ dialog=""
 for _ in 1 2 3; do
   if ! xdotool windowfocus --sync "$window" key --delay 100 alt+f; then
     sleep 0.5
-    window=$(timeout 30 xdotool search --sync --name '^Lumaglyph Reader$' | tail -1)
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lumaglyph Reader$' | tail -1)
     continue
   fi
   sleep 0.5
   xdotool key --delay 100 o
-  dialog=$(timeout 10 xdotool search --sync --name '^Open File$' | head -1) && break
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Open File$' | head -1) && break
   xdotool key Escape
 done
 [ -n "$dialog" ] || { echo "the Open & Read dialog did not open"; exit 1; }
