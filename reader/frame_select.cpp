@@ -88,6 +88,10 @@ int32_t Reader::FrameStep() {
                                                  int32_t(page_.bytesPerLine), int32_t(page_.bitsPerPixel),
                                                  candidates, &count);
         if (located != 1) return located;
+        if (candidateCount_ < 0) {
+            candidateCount_ = std::clamp<int16_t>(count, 0, DW_MAX_FRAMES);
+            std::copy(candidates, candidates + candidateCount_, candidates_);
+        }
     }
     if (count <= 0) return DW_NO_FRAME;
     count = std::min<int16_t>(count, DW_MAX_FRAMES);

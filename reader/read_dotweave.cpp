@@ -74,7 +74,10 @@ int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const F
         Reader reader(request, services);
         if (frame) reader.GiveFrame(*frame);
         const int32_t result = reader.Run();
-        if (seen) seen->located = reader.Located(&seen->frame);
+        if (seen) {
+            seen->located = reader.Located(&seen->frame);
+            seen->candidateCount = reader.Candidates(seen->candidates);
+        }
         return result;
     } catch (...) {
         return DW_ERR_MEMORY; /* nothing is thrown on purpose; a failed allocation is all it can be */

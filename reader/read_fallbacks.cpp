@@ -1,12 +1,12 @@
 /* When the read as asked finds no symbol, the page is read again in the ways that reach
  * what that read loses: without the caller's hints, which describe a printer and a scanner
- * and need not be the design the symbol was made for; of every other candidate frame and of
- * the frames that two candidates make together; at every width of the search; as a
- * negative, light and dark swapped (the frame locator takes a dark page for ink); and at
- * half resolution, for cells of
- * so many pixels that the frame locator does not see them as texture (a 600 dpi scan of a
- * symbol made for 300 dpi). Every read is judged by the symbol's own CRCs, so a further
- * read can only turn a failure into the exact payload or into another failure. */
+ * and need not be the design the symbol was made for; as a negative (the frame locator takes
+ * a dark page for ink); of each candidate with the threshold of its own interior, of every
+ * other candidate, of candidates moved onto the edge of the texture or grown across a band,
+ * and of two candidates joined; at every width of the search; and at half resolution, for
+ * cells of so many pixels that the frame locator does not see them as texture (a 600 dpi
+ * scan of a symbol made for 300 dpi). Every read is judged by the symbol's own CRCs, so a
+ * further read can only turn a failure into the exact payload or into another failure. */
 #include "reader/page_copies.h"
 #include "reader/frame_threshold.h"
 #include "reader/joined_frame.h"
@@ -84,7 +84,7 @@ public:
         /* A page mostly dark is most likely a negative: that read comes first then. */
         const bool dark = MostlyDark(caller);
         if (dark && Final(result = Negative(caller))) return result;
-        if (Final(result = EachFrame(caller))) return result;
+        if (Final(result = EachFrame(caller, seen))) return result;
         if (seen.located && Final(result = EachWidth(caller, seen.frame, searched))) return result;
         if (!dark && Final(result = Negative(caller))) return result;
         PageView page = caller;
@@ -96,7 +96,6 @@ public:
             progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_HALVED, intptr_t{2} << k);
             if (Final(result = Again(page, 0, nullptr, nullptr))) return result;
         }
-        Restore();
         return best_;
     }
 
@@ -109,13 +108,9 @@ private:
      * interior, then each candidate after the first alone, then each candidate moved onto the
      * outer edge of the texture, then each candidate that ends at a white band grown across it,
      * then each pair that lines up as the two parts of one symbol. */
-    int32_t EachFrame(const PageView &page) {
-        FrameCorners found[DW_MAX_FRAMES] = {};
-        int16_t count = 0;
-        if (services_.locate(page.pixels, int32_t(page.width), int32_t(page.height), int32_t(page.bytesPerLine),
-                             int32_t(page.bitsPerPixel), found, &count) != 1)
-            return best_;
-        count = std::clamp<int16_t>(count, 0, DW_MAX_FRAMES);
+    int32_t EachFrame(const PageView &page, const ReadSeen &seen) {
+        const FrameCorners *found = seen.candidates;
+        const int16_t count = seen.candidateCount;
         FrameCorners frames[4 * DW_MAX_FRAMES + DW_MAX_FRAMES * (DW_MAX_FRAMES - 1)];
         int n = 0;
         if (page.bitsPerPixel == 8)

@@ -54,6 +54,11 @@ public:
         if (located_) *frame = located_frame_;
         return located_;
     }
+    /* The locator's candidates on the caller's image; their count, or -1 when it was not asked. */
+    int16_t Candidates(FrameCorners out[DW_MAX_FRAMES]) const {
+        for (int16_t i = 0; i < candidateCount_; ++i) out[i] = candidates_[i];
+        return candidateCount_;
+    }
 
 private:
     int32_t CheckRequest() const;
@@ -73,6 +78,9 @@ private:
     bool virtualEnlargement_ = false;
     bool located_ = false;
     ReadFrame located_frame_{};
+    /* The locator's candidates on the caller's image (its first frame step): -1 before. */
+    FrameCorners candidates_[DW_MAX_FRAMES] = {};
+    int16_t candidateCount_ = -1;
     bool hasGiven_ = false;
     FrameCorners given_{};
 };
@@ -82,10 +90,12 @@ private:
 int32_t WidthRange(const ReadFrame &frame, int32_t *lowest, int32_t *bound);
 
 /* What one read saw besides its result: the frame its frame step took on the caller's
- * image, when it took one. */
+ * image, when it took one, and the locator's candidates there. */
 struct ReadSeen {
     bool located = false;
     ReadFrame frame{};
+    FrameCorners candidates[DW_MAX_FRAMES] = {}; /* the locator's on the caller's image */
+    int16_t candidateCount = -1;                 /* -1: the locator was not asked */
 };
 
 /* One read of the request exactly as given, with the given services; of the given frame
