@@ -3,9 +3,11 @@
  * command on the same page in several file formats. Prints markdown tables of medians; asserts
  * nothing, but exits 1 when a read claims success with other bytes.
  *   page_bench [--runs N]   N runs per figure (default 5)
- *   page_bench --smoke      one run on small pages; exits 1 unless every read is exact */
+ *   page_bench --smoke      one run on small pages; exits 1 unless every read is exact
+ *   page_bench --dump DIR   writes the pages as PNG files into DIR and measures nothing */
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,7 @@ struct Row {
 struct Measured {
     page::ReadOutcome outcome;
     double seconds = 0;
+    double floorSeconds = 0; /* 0 without a grey page */
     page::PeakRss peak;
 };
 
@@ -68,16 +71,19 @@ int Full(int runs) {
         {"ZXing-C++, 8 QR 40-L on A4 300 dpi", &p.qr300, qrBytes, [&] { return page::ReadQr(p.qr300, qrPayloads); }, &p.qr300},
     };
 
+    enum { kLarge300, kLarge300OneBit, kLarge600, kSmallA4, kSmallCropped, kQr }; /* the rows above */
     std::vector<Measured> m(rows.size());
     bool wrong = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         m[i].outcome = rows[i].read(); /* also warms the caches and the allocator */
         m[i].seconds = page::MedianSeconds(runs, rows[i].read);
         m[i].peak = page::MeasureInChild(rows[i].read);
+        /* a pass of a millisecond or two: more runs keep its median steady */
+        if (rows[i].floorPage)
+            m[i].floorSeconds = page::MedianSeconds(std::max(runs, 21), [&] { page::ThresholdIntoFreshBuffer(*rows[i].floorPage); });
         wrong = wrong || m[i].outcome.wrong;
     }
-    const size_t qrRow = rows.size() - 1;
-    const double zxingPerByte = m[qrRow].seconds / double(rows[qrRow].payloadBytes);
+    const double zxingPerByte = m[kQr].seconds / double(rows[kQr].payloadBytes);
 
     std::printf("Symbol: %u characters x %u lines, %zu bytes (writer at 600 dpi print, 300 dpi scan, level 20); "
                 "1 KB symbol %u x %u; QR 40-L %d dots a module. Medium channel severity, seed 1.\n\n",
@@ -90,11 +96,10 @@ int Full(int runs) {
         const Row &r = rows[i];
         const double perByte = m[i].seconds / double(r.payloadBytes);
         std::string floorMs = "-", overFloor = "-";
-        if (r.floorPage) {
-            const double floor = page::MedianSeconds(runs, [&] { page::ThresholdIntoFreshBuffer(*r.floorPage); });
+        if (m[i].floorSeconds > 0) {
             char b[64];
-            std::snprintf(b, sizeof b, "%.2f", floor * 1e3), floorMs = b;
-            std::snprintf(b, sizeof b, "%.0f", m[i].seconds / floor), overFloor = b;
+            std::snprintf(b, sizeof b, "%.2f", m[i].floorSeconds * 1e3), floorMs = b;
+            std::snprintf(b, sizeof b, "%.0f", m[i].seconds / m[i].floorSeconds), overFloor = b;
         }
         std::string peak = "n/a", overPage = "n/a";
         if (m[i].peak.measured) {
@@ -103,18 +108,24 @@ int Full(int runs) {
             std::snprintf(b, sizeof b, "%.1f", double(m[i].peak.extraKb) * 1024 / 1e6 / PageMb(*r.page)), overPage = b;
         }
         std::printf("| %s | %d x %d | %zu | %s | %.1f | %.0f | %.2f | %s | %s | %s | %s |\n", r.name, r.page->width,
-                    r.page->height, r.payloadBytes, Describe(m[i].outcome, i == qrRow, qrPayloads.size()).c_str(),
+                    r.page->height, r.payloadBytes, Describe(m[i].outcome, i == kQr, qrPayloads.size()).c_str(),
                     m[i].seconds * 1e3, perByte * 1e9, perByte / zxingPerByte, floorMs.c_str(), overFloor.c_str(),
                     peak.c_str(), overPage.c_str());
     }
     std::vector<uint8_t> reused;
     page::ThresholdInto(p.large300, &reused);
-    const double preallocated = page::MedianSeconds(runs, [&] { page::ThresholdInto(p.large300, &reused); });
+    const double preallocated = page::MedianSeconds(std::max(runs, 21), [&] { page::ThresholdInto(p.large300, &reused); });
     std::printf("\nThe floor is one pass comparing each grey pixel with 128 into a newly allocated buffer of the page's "
-                "size; into a buffer written before it takes %.2f ms on the 300 dpi page. Extra peak is the resident "
-                "high-water mark of one read in a child process above what the child held after the fork "
-                "(VmHWM reset through /proc/self/clear_refs), as a multiple of the 8-bit page's bytes.\n\n",
-                preallocated * 1e3);
+                "size (median of %d runs); into a buffer written before it takes %.2f ms on the 300 dpi page. Extra peak "
+                "is the resident high-water mark of one read in a child process above what the child held after the "
+                "fork, its free heap returned to the system (malloc_trim) and VmHWM reset through /proc/self/clear_refs; "
+                "as a multiple of the page's pixel count (its bytes as an 8-bit image).\n\n",
+                std::max(runs, 21), preallocated * 1e3);
+    std::printf("Ratios of this run: ZXing's time per payload byte over ours %.2f; ours over the floor %.1f; the 600 dpi "
+                "read over the 300 dpi one %.2f; 1 KB on A4 over the same symbol cropped %.2f.\n\n",
+                zxingPerByte / (m[kLarge300].seconds / double(rows[kLarge300].payloadBytes)),
+                m[kLarge300].seconds / m[kLarge300].floorSeconds,
+                m[kLarge600].seconds / m[kLarge300].seconds, m[kSmallA4].seconds / m[kSmallCropped].seconds);
 
     const page::TempFolder folder;
     struct File {
@@ -123,9 +134,12 @@ int Full(int runs) {
         size_t inProcessRow;
     };
     const std::vector<File> files = {
-        {"PNG grey", "page.png", &p.large300, 0},           {"TIFF G4 (1-bit)", "page-g4.tif", &p.large300OneBit, 1},
-        {"TIFF grey (LZW)", "page-grey.tif", &p.large300, 0}, {"JPEG (quality 90)", "page.jpg", &p.large300, 0},
-        {"PNM (PGM)", "page.pgm", &p.large300, 0},           {"PNG grey, 600 dpi", "page-600.png", &p.large600, 2},
+        {"PNG grey", "page.png", &p.large300, kLarge300},
+        {"TIFF G4 (1-bit)", "page-g4.tif", &p.large300OneBit, kLarge300OneBit},
+        {"TIFF grey (LZW)", "page-grey.tif", &p.large300, kLarge300},
+        {"JPEG (quality 90)", "page.jpg", &p.large300, kLarge300},
+        {"PNM (PGM)", "page.pgm", &p.large300, kLarge300},
+        {"PNG grey, 600 dpi", "page-600.png", &p.large600, kLarge600},
     };
     std::printf("`dotweave decode FILE --raw -o OUT` on the large symbol's page, median of %d runs (wall time and "
                 "peak RSS from wait4 of the child):\n\n",
@@ -145,6 +159,24 @@ int Full(int runs) {
                     c.seconds / m[f.inProcessRow].seconds, double(c.peakKb) / 1024, double(c.peakKb) * 1024 / 1e6 / pageMb);
     }
     return wrong ? 1 : 0;
+}
+
+int Dump(const std::string &folder) {
+    Pages p;
+    std::string error;
+    if (!page::BuildPages(&p, &error)) {
+        std::fprintf(stderr, "page_bench: %s\n", error.c_str());
+        return 2;
+    }
+    const std::pair<const char *, const dw::PageImage *> pages[] = {
+        {"large-300.png", &p.large300}, {"large-300-1bit.png", &p.large300OneBit}, {"large-600.png", &p.large600},
+        {"small-300.png", &p.small300}, {"small-cropped.png", &p.smallCropped},   {"qr-300.png", &p.qr300}};
+    for (const auto &[name, image] : pages)
+        if (!dw::SavePageImage(folder + "/" + name, *image, &error)) {
+            std::fprintf(stderr, "page_bench: %s\n", error.c_str());
+            return 2;
+        }
+    return 0;
 }
 
 int Smoke() {
@@ -171,11 +203,12 @@ int main(int argc, char **argv) {
     int runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0) return Smoke();
+        if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) return Dump(argv[i + 1]);
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
             runs = std::atoi(argv[++i]);
             continue;
         }
-        std::fprintf(stderr, "usage: page_bench [--runs N] | --smoke\n");
+        std::fprintf(stderr, "usage: page_bench [--runs N] | --smoke | --dump DIR\n");
         return 2;
     }
     return Full(runs);

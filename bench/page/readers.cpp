@@ -15,13 +15,16 @@ namespace {
 /* Keeps the compiler from dropping stores nobody reads. */
 void KeepStores(const void *p) { asm volatile("" : : "r"(p) : "memory"); }
 
-void Threshold(const dw::PageImage &page, uint8_t *to) {
-    for (int32_t y = 0; y < page.height; ++y) {
-        const uint8_t *__restrict from = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
-        uint8_t *__restrict row = to + size_t(y) * size_t(page.width);
-        for (int32_t x = 0; x < page.width; ++x) row[x] = from[x] < 128 ? 0 : 255;
-    }
+/* Plain pointers and sizes: byte stores may alias any object, so through the page's fields the
+ * compiler would reload them on every pixel and not vectorise the loop. */
+void Threshold(const uint8_t *__restrict from, size_t stride, size_t width, size_t height, uint8_t *__restrict to) {
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x) to[y * width + x] = from[y * stride + x] < 128 ? 0 : 255;
     KeepStores(to);
+}
+
+void Threshold(const dw::PageImage &page, uint8_t *to) {
+    Threshold(page.pixels.data(), size_t(page.bytesPerLine), size_t(page.width), size_t(page.height), to);
 }
 
 } // namespace
