@@ -5,7 +5,6 @@
  *   page_bench [--runs N]   N runs per figure (default 5)
  *   page_bench --smoke      one run on small pages; exits 1 unless every read is exact
  *   page_bench --dump DIR   writes the pages as PNG files into DIR and measures nothing */
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>

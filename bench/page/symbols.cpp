@@ -1,7 +1,6 @@
 #include "bench/page/symbols.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "bench/page/temp_folder.h"
