@@ -97,6 +97,10 @@ void FramePoint(const ReadTrace &t, double u, double v, double *x, double *y) {
 
 void PlaceFrameOnPage(ReadTrace *t) {
     if (!t->frameTaken) return;
+    if (t->turned) {
+        t->frameTaken = false;
+        return;
+    }
     if (t->halving > 1) {
         t->scale = t->halving;
         return;

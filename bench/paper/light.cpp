@@ -34,22 +34,26 @@ std::vector<Distortion> Distortions() {
     std::vector<Distortion> all = {{"none", Kind::None}};
     for (int q : {1, 2, 3}) all.push_back({"turn " + std::to_string(90 * q), Kind::Turn, double(q)});
     all.push_back({"mirror", Kind::Mirror});
-    for (double d : {30.0, 40.0, 45.0, 50.0, 60.0}) all.push_back({"rotation " + std::to_string(int(d)), Kind::Rotate, d});
+    for (double d : {30.0, 40.0, 45.0, 50.0, 60.0, 135.0, 225.0}) all.push_back({"rotation " + std::to_string(int(d)), Kind::Rotate, d});
     all.push_back({"blue ink on yellowish paper", Kind::Colour, 0, 0, {30, 40, 140}, {250, 240, 200}});
     all.push_back({"light blue ink on yellow paper", Kind::Colour, 0, 0, {110, 150, 230}, {250, 235, 150}});
     all.push_back({"red ink on white paper", Kind::Colour, 0, 0, {200, 30, 30}, {245, 245, 245}});
-    for (int ink : {60, 80, 120}) all.push_back({"grey ink " + std::to_string(ink) + " on paper 245", Kind::Levels, double(ink), 245});
+    all.push_back({"yellow ink on white paper", Kind::Colour, 0, 0, {230, 190, 30}, {250, 250, 250}});
+    for (int ink : {60, 80, 120, 160, 200}) all.push_back({"grey ink " + std::to_string(ink) + " on paper 245", Kind::Levels, double(ink), 245});
     all.push_back({"levels 80-245", Kind::Levels, 80, 245});
     all.push_back({"dark scan 30-130", Kind::Levels, 30, 130});
-    for (double f : {0.5, 0.4, 0.25}) all.push_back({"gradient to " + std::to_string(f).substr(0, 4), Kind::Gradient, f});
-    for (double d : {0.5, 0.6, 0.75}) all.push_back({"shadow band " + std::to_string(d).substr(0, 4), Kind::Shadow, d});
-    for (double s : {0.8, 0.7, 0.5}) all.push_back({"dither " + std::to_string(int(s * 100)) + " %", Kind::Dither, s});
+    for (double f : {0.5, 0.4, 0.25, 0.15, 0.1}) all.push_back({"gradient to " + std::to_string(f).substr(0, 4), Kind::Gradient, f});
+    for (double d : {0.5, 0.6, 0.75, 0.85}) all.push_back({"shadow band " + std::to_string(d).substr(0, 4), Kind::Shadow, d});
+    for (double s : {0.8, 0.7, 0.5, 0.3}) all.push_back({"dither " + std::to_string(int(s * 100)) + " %", Kind::Dither, s});
     all.push_back({"thin toner 1 dot", Kind::Thin, 1});
     all.push_back({"thin toner 2 dots", Kind::Thin, 2});
-    for (double k : {0.05, 0.07}) all.push_back({"keystone " + std::to_string(int(k * 100)) + " %", Kind::Keystone, k});
+    all.push_back({"thin toner 3 dots", Kind::Thin, 3});
+    for (double k : {0.05, 0.07, 0.1}) all.push_back({"keystone " + std::to_string(int(k * 100)) + " %", Kind::Keystone, k});
     for (double w : {3.0, 4.0}) all.push_back({"warp " + std::to_string(int(w)) + " px", Kind::Warp, w});
     all.push_back({"scale 80 %", Kind::Scale, 0.8});
+    all.push_back({"scale 70 %", Kind::Scale, 0.7});
     all.push_back({"ink spread 1 dot", Kind::Spread, 1});
+    all.push_back({"ink spread 2 dots", Kind::Spread, 2});
     return all;
 }
 
@@ -93,6 +97,9 @@ void DistortSymbol(const Distortion &d, MonoBitmap &b) {
 }
 
 /* ---- the scanned page ---- */
+
+/* A rotation beyond what the channel makes: whole quarter turns of the page and the rest. */
+int QuarterTurns(double degrees) { return int(std::floor((degrees + 44.9) / 90)); }
 
 uint8_t &At(dw::PageImage &p, int x, int y) { return p.pixels[size_t(y) * size_t(p.bytesPerLine) + size_t(x)]; }
 
@@ -151,7 +158,7 @@ void DistortPage(const Distortion &d, dw::PageImage &p, const dw::channel::Sever
     switch (d.kind) {
     case Kind::Turn: p = Turned(p, int(d.a), false); break;
     case Kind::Mirror: p = Turned(p, 0, true); break;
-    case Kind::Rotate: if (d.a > 45) p = Turned(p, 1, false); break; /* made at a - 90 */
+    case Kind::Rotate: p = Turned(p, QuarterTurns(d.a), false); break; /* the rest made in the scan */
     case Kind::Levels:
         for (uint8_t &v : p.pixels)
             v = uint8_t(std::clamp(std::lround(d.a + (double(v) - s.inkLevel) * (d.b - d.a) / (s.paperLevel - s.inkLevel)), 0L, 255L));
@@ -213,7 +220,7 @@ bool MakePage(const Distortion &d, const MonoBitmap &symbol, uint32_t seed, cons
     o.scanDpi = kCommonScanDpi;
     o.seed = seed;
     const double turn = dw::channel::SeverityTable(o.severity).rotationDegrees;
-    o.rotationDegrees = d.kind == Kind::Rotate ? (d.a > 45 ? d.a - 90 : d.a) : (seed & 1 ? -turn : turn);
+    o.rotationDegrees = d.kind == Kind::Rotate ? d.a - 90 * QuarterTurns(d.a) : (seed & 1 ? -turn : turn);
     if (d.kind == Kind::Rotate) o.marginInches = 1.5; /* room for the corners of a turned symbol */
     dw::channel::ChannelResult r;
     if (!dw::channel::PrintAndScan(symbol, o, &r, error)) return false;
