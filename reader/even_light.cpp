@@ -126,7 +126,7 @@ Between Locate(uint32_t pixel, uint32_t blocks) {
 
 } // namespace
 
-int32_t EvenOutLight(const PageView &in, OwnedImage *out) {
+int32_t EvenOutLight(const PageView &in, OwnedImage *out, int middlePercent) {
     if (in.bitsPerPixel != 8) return -1;
     BlockLevels levels;
     levels.columns = (in.width + kBlock - 1) / kBlock;
@@ -146,6 +146,7 @@ int32_t EvenOutLight(const PageView &in, OwnedImage *out) {
     out->view = PageView{out->pixels.data(), in.width, in.width, in.height, 8};
     for (uint32_t x = 0; x < in.width; ++x) across[x] = Locate(x, levels.columns);
     std::vector<float> paperRow(levels.columns), inkRow(levels.columns);
+    const float shift = 255.0f * float(middlePercent - 50) / 100.0f;
     for (uint32_t y = 0; y < in.height; ++y) {
         const Between down = Locate(y, levels.rows);
         for (uint32_t c = 0; c < levels.columns; ++c) {
@@ -159,7 +160,7 @@ int32_t EvenOutLight(const PageView &in, OwnedImage *out) {
             const Between &h = across[x];
             const float paper = paperRow[h.lower] + (paperRow[h.upper] - paperRow[h.lower]) * h.share;
             const float ink = inkRow[h.lower] + (inkRow[h.upper] - inkRow[h.lower]) * h.share;
-            const float v = 255.0f * (float(src[x]) - ink) / std::max(1.0f, paper - ink);
+            const float v = 255.0f * (float(src[x]) - ink) / std::max(1.0f, paper - ink) - shift;
             dst[x] = uint8_t(std::clamp(std::lround(v), 0L, 255L));
         }
     }

@@ -157,14 +157,19 @@ private:
 
     /* The locator sees ink below the fixed grey 128: on a page with light ink, dark paper or
      * uneven light it loses the thin frame. The evened page is read, and turned when its
-     * frame is found but does not read. */
+     * frame is found but does not read; then evened with the grey 128 nearer the paper, for
+     * toner so thin that its cells and frame fall short of the middle. */
     int32_t Evened(const PageView &page) {
-        OwnedImage evened;
-        if (EvenOutLight(page, &evened) != 1) return best_;
-        progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_EVENED, 1);
-        ReadSeen seen;
-        if (const int32_t result = Again(evened.view, 0, nullptr, &seen); Final(result)) return result;
-        return EachOrientation(evened.view, seen);
+        for (const int middle : {50, 70}) {
+            OwnedImage evened;
+            if (EvenOutLight(page, &evened, middle) != 1) return best_;
+            progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_EVENED, middle);
+            ReadSeen seen;
+            if (const int32_t result = Again(evened.view, 0, nullptr, &seen); Final(result)) return result;
+            if (middle == 50)
+                if (const int32_t result = EachOrientation(evened.view, seen); Final(result)) return result;
+        }
+        return best_;
     }
 
     int32_t Negative(const PageView &page) {

@@ -1,5 +1,5 @@
 /* Pages as scanners and printers deliver them: put on the glass another way up, in light or
- * grey ink, scanned dark, under a gradient of light or a shadow. Each reads byte for byte
+ * grey ink, scanned dark, under a gradient of light or a shadow, printed with thin toner. Each reads byte for byte
  * without hints through the public library. */
 #include "channel/channel.h"
 #include "dotweave/reader.h"
@@ -50,10 +50,26 @@ Distort Light(const std::function<double(double, double)> &share) {
     };
 }
 
+/* Toner so thin that black loses `dots` printer dots at its right and bottom edges. */
+void Thin(dw::OwnedBitmap &b, int dots) {
+    const MonoBitmap &m = b.bitmap;
+    std::vector<uint8_t> thinned = b.pixels;
+    for (int32_t y = 0; y < m.height; ++y)
+        for (int32_t x = 0; x < m.width; ++x) {
+            bool edge = false;
+            for (int k = 1; k <= dots; ++k)
+                edge = edge || x + k >= m.width || y + k >= m.height || b.White(x + k, y) || b.White(x, y + k);
+            if (!b.White(x, y) && edge) thinned[size_t(y) * size_t(m.bytesPerLine) + size_t(x / 8)] |= uint8_t(0x80u >> (x % 8));
+        }
+    b.pixels = thinned;
+    b.bitmap.bits = b.pixels.data();
+}
+
 struct Case {
     const char *name;
     double rotation; /* in the scan, before the distortion */
     Distort distort;
+    int thinnedDots = 0;
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
@@ -70,6 +86,7 @@ TEST_P(PagesAsTheyCome, ReadExactly) {
     spec.seed = 41;
     dw::test::Symbol symbol;
     ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+    Thin(*symbol.bitmap, c.thinnedDots);
     dw::channel::ChannelOptions o;
     o.severity = dw::channel::Severity::Medium;
     o.rotationDegrees = c.rotation;
@@ -97,6 +114,7 @@ const Case kCases[] = {
     {"dark_scan_30_to_130", 1.2, Levels(30, 130)},
     {"light_falling_to_a_quarter", 1.2, Light([](double x, double) { return 1 - 0.75 * x; })},
     {"shadow_band_of_depth_0_6", 1.2, Light([](double x, double) { return std::fabs(x - 0.5) < 0.12 ? 0.4 : 1.0; })},
+    {"toner_thinned_by_two_dots", 1.2, [](dw::PageImage &) {}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PagesAsTheyCome, testing::ValuesIn(kCases),
