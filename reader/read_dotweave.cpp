@@ -60,10 +60,30 @@ int32_t Reader::Run() {
     int32_t result = FrameStep();
     located_ = result == 1 || result == DW_ERR_NO_CHARS_PER_LINE;
     located_frame_ = frame_;
-    if (result == 1) result = NormaliseImage();
+    if (result == 1) {
+        if (const int32_t quick = SampledAsEnlarged(); quick != 0) return quick;
+        result = NormaliseImage();
+    }
     if (result == 1) result = ReadAndDecode();
     request_->image = callerImage;
     return result;
+}
+
+/* An 8-bit image whose characters are to be enlarged is first sampled in enlarged
+ * coordinates on the frame already found, which costs a third of making the enlarged copy
+ * and locating the frame on it again; only when that read fails is the copy made. The
+ * read's result when it ends the read (success, cancelled, no memory), else 0. */
+int32_t Reader::SampledAsEnlarged() {
+    if (!services_.sampleAsEnlargedFirst) return 0;
+    const int code = NormaliseCode();
+    if (code != kGreyFiveFourths && code != kGreyThreeHalves) return 0;
+    const uint32_t length = request_->outputLength;
+    virtualEnlargement_ = true;
+    const int32_t result = ReadAndDecode();
+    virtualEnlargement_ = false;
+    if (result == DW_OK || result == DW_ERR_CANCELLED || result == DW_ERR_MEMORY) return result;
+    request_->outputLength = length;
+    return 0;
 }
 
 int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame,

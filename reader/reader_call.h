@@ -19,6 +19,9 @@ using MemoryProbe = bool (*)(size_t bytes);
 struct ReaderServices {
     FrameLocator locate = nullptr; /* the library passes AutoFrame */
     MemoryProbe probe = nullptr;   /* null: try to obtain the block and release it */
+    /* Characters to be enlarged on an 8-bit image are first sampled in enlarged coordinates,
+     * before the enlarged copy is made; tests turn it off to reach the copy directly. */
+    bool sampleAsEnlargedFirst = true;
 };
 
 /* Buffer sizes fixed per call. */
@@ -65,6 +68,7 @@ private:
     int32_t Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t chars);
     int NormaliseCode() const;
     int32_t NormaliseImage();
+    int32_t SampledAsEnlarged();
     int32_t ReadAndDecode();
     bool Probe(size_t bytes) const;
 

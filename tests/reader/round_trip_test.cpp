@@ -46,26 +46,33 @@ TEST_P(ReaderRoundTrip, PayloadComesBackExactly) {
         FakeLocator::rounds = {FakeLocator::candidates,
                                {dw::test::ToCandidate(dw::test::EnlargedFrame(page.frame, code, page.width, page.height))}};
     FakeLocator::result = 1;
-    FakeLocator::calls = 0;
 
-    std::vector<uint8_t> output(std::max<size_t>(symbol.payload.size(), DW_MIN_OUTPUT));
-    ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
-    if (c.giveChars) request.charsPerLine = symbol.params.charsPerLine;
-    if (c.giveResolutions) {
-        request.printResolution = c.symbol.printX;
-        request.scanResolution = c.symbol.scan;
-        request.cellTable = int16_t(c.symbol.table);
+    /* Characters to be enlarged on an 8-bit page are read first in enlarged coordinates on
+     * the frame found (one locator call); the enlarged copy, located again, must read too. */
+    for (const bool quick : {true, false}) {
+        FakeLocator::calls = 0;
+        std::vector<uint8_t> output(std::max<size_t>(symbol.payload.size(), DW_MIN_OUTPUT));
+        ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
+        if (c.giveChars) request.charsPerLine = symbol.params.charsPerLine;
+        if (c.giveResolutions) {
+            request.printResolution = c.symbol.printX;
+            request.scanResolution = c.symbol.scan;
+            request.cellTable = int16_t(c.symbol.table);
+        }
+        dw::ReaderServices services;
+        services.locate = FakeLocator::Locate;
+        services.probe = c.memoryShort ? dw::test::ProbeFails : dw::test::ProbeSucceeds;
+        services.sampleAsEnlargedFirst = quick;
+        ASSERT_EQ(dw::ReadSymbol(&request, services), DW_OK) << (quick ? "quick" : "enlarged copy");
+        EXPECT_EQ(uint16_t{request.charsPerLine}, symbol.params.charsPerLine);
+        ASSERT_EQ(uint32_t{request.outputLength}, symbol.payload.size());
+        output.resize(request.outputLength);
+        EXPECT_EQ(output, symbol.payload);
+        EXPECT_EQ(static_cast<const uint8_t *>(request.image), page.pixels.data());
+        const bool sampledAsEnlarged = quick && (code == dw::kGreyFiveFourths || code == dw::kGreyThreeHalves);
+        EXPECT_EQ(FakeLocator::calls, code >= dw::kGreyFiveFourths && !sampledAsEnlarged ? 2 : 1)
+            << (quick ? "quick" : "enlarged copy");
     }
-    dw::ReaderServices services;
-    services.locate = FakeLocator::Locate;
-    services.probe = c.memoryShort ? dw::test::ProbeFails : dw::test::ProbeSucceeds;
-    ASSERT_EQ(dw::ReadSymbol(&request, services), DW_OK);
-    EXPECT_EQ(uint16_t{request.charsPerLine}, symbol.params.charsPerLine);
-    ASSERT_EQ(uint32_t{request.outputLength}, symbol.payload.size());
-    output.resize(request.outputLength);
-    EXPECT_EQ(output, symbol.payload);
-    EXPECT_EQ(static_cast<const uint8_t *>(request.image), page.pixels.data());
-    EXPECT_EQ(FakeLocator::calls, code >= dw::kGreyFiveFourths ? 2 : 1);
 }
 
 dw::test::SymbolSpec Spec(uint16_t scan, uint16_t print, uint16_t chars, uint32_t length, uint16_t table = 0) {
