@@ -9,6 +9,8 @@ packages=(
   zlib1g-dev libsodium-dev
   libgraphicsmagick++1-dev graphicsmagick
   libcairo2-dev libcups2-dev
+  # multi-page TIFF output of a document in parts
+  libtiff-dev
   poppler-utils
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox
   clang libclang-rt-14-dev

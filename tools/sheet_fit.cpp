@@ -9,27 +9,13 @@ PrintableArea SheetOf(Paper paper) {
     return {uint16_t(size.widthMm100 * 10 / 254), uint16_t(size.heightMm100 * 10 / 254)};
 }
 
-} // namespace
-
-PrintableArea PrintableAreaOf(const PageOptions &page) {
-    const PrintableArea sheet = SheetOf(page.paper);
-    const int width = sheet.width - 2 * page.left, height = sheet.height - 2 * page.top;
-    return {uint16_t(width > 0 ? width : 0), uint16_t(height > 0 ? height : 0)};
-}
-
-bool FitsArea(GridParams params, const PrintableArea &area) {
-    uint16_t width = 0, height = 0;
-    return GetGridSize(&params, &width, &height) == DW_OK && width <= area.width && height <= area.height;
-}
-
-int32_t LargestSymbolOnSheet(const SymbolOptions &options, const PrintableArea &area, uint16_t *charsPerLine,
-                             uint32_t *capacity) {
+/* As wide and high as the area: the framed size adds the frame to the cells, so a request
+ * of the whole area can come out a little larger; the request shrinks until it fits. */
+int32_t LargestFreeSymbol(const SymbolOptions &options, const PrintableArea &area, uint16_t *charsPerLine,
+                          uint32_t *capacity) {
     SymbolOptions sized = options;
-    sized.charsPerLine = 0;
     sized.width = area.width;
     sized.height = area.height;
-    /* the framed size adds the frame to the cells, so a request of the whole area can
-     * come out a little larger: shrink the request until the frame fits too */
     for (int tries = 0; tries < 64; ++tries) {
         GridParams params;
         int32_t result = PrepareRequest(sized, 0, &params);
@@ -51,6 +37,49 @@ int32_t LargestSymbolOnSheet(const SymbolOptions &options, const PrintableArea &
         return DW_OK;
     }
     return DW_ERR_TOO_LONG;
+}
+
+/* The symbol the options ask for grows with its payload in its free dimension: the
+ * largest payload whose symbol still fits, found by halving the range of lengths. */
+int32_t LargestAskedSymbol(const SymbolOptions &options, const PrintableArea &area, uint16_t *charsPerLine,
+                           uint32_t *capacity) {
+    GridParams params;
+    int32_t result = PrepareRequest(options, 1, &params);
+    if (result != DW_OK) return result;
+    uint16_t width = 0, height = 0;
+    if ((result = GetGridSize(&params, &width, &height)) != DW_OK) return result;
+    if (width > area.width) return DW_ERR_TOO_WIDE;
+    if (height > area.height) return DW_ERR_TOO_HIGH;
+    uint32_t low = 1, high = DW_MAX_PAYLOAD; /* low fits; find the last length that does */
+    while (low < high) {
+        const uint32_t mid = low + (high - low + 1) / 2;
+        if (PrepareRequest(options, mid, &params) == DW_OK && FitsArea(params, area)) low = mid;
+        else high = mid - 1;
+    }
+    PrepareRequest(options, low, &params);
+    *charsPerLine = params.charsPerLine;
+    *capacity = low;
+    return DW_OK;
+}
+
+} // namespace
+
+PrintableArea PrintableAreaOf(const PageOptions &page) {
+    const PrintableArea sheet = SheetOf(page.paper);
+    const int width = sheet.width - 2 * page.left, height = sheet.height - 2 * page.top;
+    return {uint16_t(width > 0 ? width : 0), uint16_t(height > 0 ? height : 0)};
+}
+
+bool FitsArea(GridParams params, const PrintableArea &area) {
+    uint16_t width = 0, height = 0;
+    return GetGridSize(&params, &width, &height) == DW_OK && width <= area.width && height <= area.height;
+}
+
+int32_t LargestSymbolOnSheet(const SymbolOptions &options, const PrintableArea &area, uint16_t *charsPerLine,
+                             uint32_t *capacity) {
+    if (options.width || options.height || options.charsPerLine)
+        return LargestAskedSymbol(options, area, charsPerLine, capacity);
+    return LargestFreeSymbol(options, area, charsPerLine, capacity);
 }
 
 } // namespace dw::cli

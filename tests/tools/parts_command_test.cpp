@@ -103,15 +103,20 @@ TEST_F(PartsCommand, MultiPagePdfThroughTheChannelComesBack) {
     EXPECT_EQ(Read("out/doc.bin"), document);
 }
 
-TEST_F(PartsCommand, AnImageForNoSheetStaysOneSymbol) {
-    Write("doc.bin", dw::test::RandomBytes(60000, 6));
-    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.png"), 0);
-    EXPECT_TRUE(Exists("doc.png"));
-    ASSERT_EQ(Run(Tool() + " encode doc.bin -o sheet.png --paper letter"), 0);
-    EXPECT_FALSE(Exists("sheet.png"));
-    EXPECT_TRUE(Exists("sheet-2.png"));
-    ASSERT_EQ(Run(Tool() + " decode sheet-2.png sheet-1.png -o out"), 0);
-    EXPECT_EQ(Read("out/doc.bin"), Read("doc.bin"));
+TEST_F(PartsCommand, AnImageIsSizedToTheSheetUnlessItIsForNone) {
+    const auto document = Write("doc.bin", dw::test::RandomBytes(60000, 6));
+    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.png --paper none"), 0);
+    EXPECT_TRUE(Exists("doc.png")) << "one symbol of any height";
+    for (const char *sheet : {"", " --paper letter"}) {
+        ASSERT_EQ(Run(Tool() + " encode doc.bin -o sheet.png" + sheet), 0) << sheet;
+        EXPECT_FALSE(Exists("sheet.png")) << sheet;
+        EXPECT_TRUE(Exists("sheet-2.png")) << sheet;
+        EXPECT_FALSE(Exists("sheet-3.png")) << sheet;
+        ASSERT_EQ(Run(Tool() + " decode sheet-2.png sheet-1.png -o out"), 0) << sheet;
+        EXPECT_EQ(Read("out/doc.bin"), document) << sheet;
+        ASSERT_EQ(Run("rm out/doc.bin sheet-*.png"), 0);
+    }
+    EXPECT_EQ(Run(Tool() + " encode doc.bin -o doc.pdf --paper none"), 2) << "a page is always on a sheet";
 }
 
 TEST_F(PartsCommand, SeveralPartsCannotGoToStandardOutput) {
