@@ -96,6 +96,13 @@ int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &byt
     const int32_t result = PackDocument(bytes, pack, &packed);
     EndProgress();
     ForgetPassword(&password);
+    if (result == DW_ERR_TOO_LONG) {
+        std::fprintf(stderr,
+                     "dotweave: %s is %zu bytes; with its %zu-byte trailer, and no smaller compressed, it is over "
+                     "the %u-byte limit of a payload\n",
+                     inputPath.c_str(), bytes.size(), kTrailerBytes, DW_MAX_PAYLOAD);
+        return kExitTooLong;
+    }
     if (result != DW_OK) {
         std::fprintf(stderr, "dotweave: %s\n", ResultText(result));
         return ExitCodeFor(result);

@@ -11,6 +11,7 @@
 #include "tools/result_text.h"
 #include "tools/sheet_plan.h"
 #include "tools/option_table.h"
+#include "tools/output_format.h"
 #include "tools/symbol_render.h"
 #include "tools/symbol_summary.h"
 
@@ -67,6 +68,10 @@ int RunEncode(int argc, char **argv) {
         return kExitUsage;
     }
     const std::string input = argv[optind];
+    if (!EncodeOutputKnown(output, &error)) {
+        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
+        return kExitIo;
+    }
     PageFormat format;
     const bool page = IsPagePath(output, &format);
     if (page && options.page.noSheet) {
@@ -88,8 +93,7 @@ int RunEncode(int argc, char **argv) {
                                                           : PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
         r != DW_OK) {
         std::fprintf(stderr, "dotweave encode: %s\n",
-                     r == DW_ERR_TOO_LONG ? PayloadTooLongText(uint32_t(payload.size()), options.symbol).c_str()
-                                          : ResultText(r));
+                     PlanFailureText(r, uint32_t(payload.size()), options.symbol).c_str());
         return ExitCodeFor(r);
     }
     if (plan.count > 1)

@@ -1,9 +1,18 @@
 #include "tools/sheet_plan.h"
 
 #include "document/part.h"
+#include "tools/length_limits.h"
 #include "tools/part_caption.h"
+#include "tools/resolution_pairs.h"
+#include "tools/result_text.h"
 
 namespace dw::cli {
+
+std::string PlanFailureText(int32_t result, uint32_t payloadLength, const SymbolOptions &options) {
+    if (result == DW_ERR_TOO_LONG) return PayloadTooLongText(payloadLength, options);
+    if (result == DW_ERR_RESOLUTION) return SupportedPairsText(options);
+    return ResultText(result);
+}
 
 PrintableArea PartArea(const EncodeOptions &o) {
     PrintableArea area = PrintableAreaOf(o.page);

@@ -7,6 +7,7 @@
 #include "tools/sheet_layout.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dw::cli {
@@ -23,6 +24,10 @@ struct SheetPlan {
  * (not --paper none, not --raw). 1, or the writer's failure for the symbol asked for
  * (-21 resolutions, -24 too long, -27/-28 an asked size larger than the sheet). */
 int32_t PlanSymbols(uint32_t payloadLength, const EncodeOptions &options, bool forSheet, SheetPlan *plan);
+
+/* What to tell the user for a failure of PlanSymbols: the limit a payload is over, the
+ * resolution pairs that exist, or the writer's text. */
+std::string PlanFailureText(int32_t result, uint32_t payloadLength, const SymbolOptions &options);
 
 /* The printable area less the room a part's caption and its quiet zone take below it. */
 PrintableArea PartArea(const EncodeOptions &options);
