@@ -1,7 +1,6 @@
 #pragma once
 /* The line of text printed under each part's symbol, so that a person can put a stack of
  * pages in order and see which part is missing: "NAME - part K of N - YYYY-MM-DD". */
-#include "dotweave/writer.h"
 
 #include <cstdint>
 #include <ctime>
