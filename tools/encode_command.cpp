@@ -113,7 +113,8 @@ int RunEncode(int argc, char **argv) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
         return kExitIo;
     }
-    const SymbolSummary summary = Summarise(params);
+    SymbolSummary summary = Summarise(params);
+    if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity); /* of a symbol of the sheet */
     /* With -o - the image has standard output to itself, so the JSON goes to standard error. */
     if (json)
         std::fprintf(output == "-" ? stderr : stdout, "{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(),

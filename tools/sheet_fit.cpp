@@ -79,7 +79,11 @@ int32_t LargestSymbolOnSheet(const SymbolOptions &options, const PrintableArea &
                              uint32_t *capacity) {
     if (options.width || options.height || options.charsPerLine)
         return LargestAskedSymbol(options, area, charsPerLine, capacity);
-    return LargestFreeSymbol(options, area, charsPerLine, capacity);
+    /* The writer's largest payload for a size keeps a little in hand; the symbol of the
+     * widest characters per line takes a few more bytes before it outgrows the area. */
+    SymbolOptions widest = options;
+    if (const int32_t r = LargestFreeSymbol(options, area, &widest.charsPerLine, capacity); r != DW_OK) return r;
+    return LargestAskedSymbol(widest, area, charsPerLine, capacity);
 }
 
 } // namespace dw::cli
