@@ -93,7 +93,7 @@ int RunEncode(int argc, char **argv) {
                                                           : PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
         r != DW_OK) {
         std::fprintf(stderr, "dotweave encode: %s\n",
-                     PlanFailureText(r, uint32_t(payload.size()), options.symbol).c_str());
+                     PlanFailureText(r, uint32_t(payload.size()), options).c_str());
         return ExitCodeFor(r);
     }
     if (plan.count > 1)

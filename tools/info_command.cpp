@@ -106,8 +106,7 @@ int RunInfo(int argc, char **argv) {
         uint32_t capacity = 0;
         if (const int32_t r = LargestSymbolOnSheet(options.symbol, PrintableAreaOf(options.page), &chars, &capacity);
             r != DW_OK) {
-            std::fprintf(stderr, "dotweave info: %s%s\n", r == DW_ERR_RESOLUTION ? "" : "no symbol fits the sheet: ",
-                         PlanFailureText(r, 0, options.symbol).c_str());
+            std::fprintf(stderr, "dotweave info: %s\n", PlanFailureText(r, 0, options).c_str());
             return ExitCodeFor(r);
         }
         length = long(capacity);
@@ -120,7 +119,7 @@ int RunInfo(int argc, char **argv) {
                               : PlanSymbols(uint32_t(length), options, forSheet, &plan);
         r != DW_OK) {
         std::fprintf(stderr, "dotweave info: %s\n",
-                     PlanFailureText(r, uint32_t(length), options.symbol).c_str());
+                     PlanFailureText(r, uint32_t(length), options).c_str());
         return ExitCodeFor(r);
     }
     SymbolSummary summary = Summarise(plan.first);

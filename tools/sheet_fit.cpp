@@ -14,29 +14,38 @@ PrintableArea SheetOf(Paper paper) {
 int32_t LargestFreeSymbol(const SymbolOptions &options, const PrintableArea &area, uint16_t *charsPerLine,
                           uint32_t *capacity) {
     SymbolOptions sized = options;
+    /* the smallest symbol that is found on scans must fit, or none does */
+    sized.charsPerLine = 4;
+    GridParams smallest;
+    if (const int32_t r = PrepareRequest(sized, 0, &smallest); r != DW_OK) return r;
+    uint16_t width = 0, height = 0;
+    GetGridSize(&smallest, &width, &height);
+    if (width > area.width) return DW_ERR_TOO_WIDE;
+    if (height > area.height) return DW_ERR_TOO_HIGH;
+    sized.charsPerLine = 0;
     sized.width = area.width;
     sized.height = area.height;
     for (int tries = 0; tries < 64; ++tries) {
         GridParams params;
         int32_t result = PrepareRequest(sized, 0, &params);
         if (result != DW_OK) return result;
-        uint16_t width = 0, height = 0;
         result = GetGridSize(&params, &width, &height);
         if (result != DW_OK) return result;
         if (width > area.width || height > area.height) {
             if (width > area.width) sized.width = uint16_t(sized.width - (width - area.width));
             if (height > area.height) sized.height = uint16_t(sized.height - (height - area.height));
-            if (sized.width == 0 || sized.height == 0) return DW_ERR_TOO_LONG;
+            if (sized.width == 0) return DW_ERR_TOO_WIDE;
+            if (sized.height == 0) return DW_ERR_TOO_HIGH;
             continue;
         }
         int32_t length = 0;
         GetDataLength(&params, &length);
-        if (length <= 0) return DW_ERR_TOO_LONG;
+        if (length <= 0) return DW_ERR_TOO_HIGH; /* not one line of data */
         *charsPerLine = params.charsPerLine;
         *capacity = uint32_t(length);
         return DW_OK;
     }
-    return DW_ERR_TOO_LONG;
+    return DW_ERR_TOO_HIGH;
 }
 
 /* The symbol the options ask for grows with its payload in its free dimension: the

@@ -22,8 +22,8 @@ bool FitsArea(GridParams params, const PrintableArea &area);
  * these characters per line holds within the area. Without a size
  * in the options it is as wide and as high as the area allows; with -w, -H or -c it is the
  * symbol those ask for, grown to the most the area takes. 1, or the writer's failure (-21
- * resolutions, -24 not even a small symbol fits, -27/-28 an asked size wider or higher
- * than the area). */
+ * resolutions), or -27/-28 when no symbol, or not the size asked for, is narrow or low
+ * enough for the area. */
 int32_t LargestSymbolOnSheet(const SymbolOptions &options, const PrintableArea &area, uint16_t *charsPerLine,
                              uint32_t *capacity);
 

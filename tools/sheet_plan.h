@@ -27,7 +27,7 @@ int32_t PlanSymbols(uint32_t payloadLength, const EncodeOptions &options, bool f
 
 /* What to tell the user for a failure of PlanSymbols: the limit a payload is over, the
  * resolution pairs that exist, or the writer's text. */
-std::string PlanFailureText(int32_t result, uint32_t payloadLength, const SymbolOptions &options);
+std::string PlanFailureText(int32_t result, uint32_t payloadLength, const EncodeOptions &options);
 
 /* The printable area less the room a part's caption and its quiet zone take below it. */
 PrintableArea PartArea(const EncodeOptions &options);

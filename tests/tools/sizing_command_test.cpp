@@ -91,6 +91,8 @@ TEST_F(SizingCommand, MessagesNameTheLimitOrTheChoices) {
         {"encode doc.bin -o x.png --compact", 5, "1200 with 300, 400 or 600"},
         {"encode doc.bin -o x.png -s 250", 5, "takes scans of 200, 300, 400 or 600 dpi"},
         {"encode doc.bin -o x.jpg", 3, "(use .png"},
+        {"encode doc.bin -o x.png --left 400", 5, "narrow enough for the printable area of the sheet, 0.26 x"},
+        {"info --top 560", 5, "low enough for the printable area of the sheet, 7.26 x 0.49 in"},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(Run("rm -f stderr"), 0);
