@@ -134,6 +134,7 @@ int WriteDocumentParts(const std::vector<uint8_t> &whole, const SheetPlan &plan,
     std::vector<std::string> files;
     std::vector<Placement> placements;
     const int code = pages ? WritePages(parts, options, output, format, &placements) : WriteImages(parts, options, output, &files);
+    ReleaseCaptionFonts();
     if (code != kExitOk) return code;
     if (pages) files.push_back(output);
     const uint32_t sheets = pages ? placements.back().page + 1 : uint32_t(files.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
 
 namespace dw::cli {
 namespace {
@@ -58,6 +59,11 @@ int32_t QuietDots(uint32_t printDpi, uint32_t scanDpi) {
 }
 
 int32_t CaptionDots(uint32_t printDpiY) { return int32_t((kCaptionPoints * printDpiY + 71) / 72); }
+
+void ReleaseCaptionFonts() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
 
 void DrawCaption(cairo_t *context, const std::string &text, double x, double y, double width, uint16_t dpiX,
                  uint16_t dpiY) {

@@ -25,6 +25,10 @@ int32_t QuietDots(uint32_t printDpi, uint32_t scanDpi);
 /* The height of the caption line in printer dots (9 points of text). */
 int32_t CaptionDots(uint32_t printDpiY);
 
+/* Frees the font caches that drawing captions filled (cairo's and fontconfig's), so that
+ * nothing is left for a leak checker at exit. Call once no cairo object is alive. */
+void ReleaseCaptionFonts();
+
 /* Draws the caption in black with its top left at (x, y) in user units of one printer dot
  * (dpiX by dpiY dots an inch), cut to `width` dots. */
 void DrawCaption(cairo_t *context, const std::string &text, double x, double y, double width, uint16_t dpiX,
