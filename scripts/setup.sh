@@ -9,6 +9,9 @@ packages=(
   zlib1g-dev libsodium-dev
   libgraphicsmagick++1-dev graphicsmagick
   libcairo2-dev libcups2-dev
+  # a document in parts: the multi-page TIFF output, and the captions drawn through
+  # fontconfig in DejaVu Sans (fonts-dejavu-core, below)
+  libtiff-dev libfontconfig-dev
   poppler-utils
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox
   # the page benchmark reads QR codes with ZXing-C++ in its own process

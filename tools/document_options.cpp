@@ -41,10 +41,22 @@ OptionUse ApplyDocumentOption(int option, const char *value, DocumentOptions *o,
         }
         o->encrypt = true;
         break;
-    case kOptName: o->name = value; break;
+    case kOptName:
+        if (!*value) {
+            *error = "the stored file name must not be empty (--name NAME, 1 to 64 bytes)";
+            return OptionUse::Bad;
+        }
+        o->name = value;
+        break;
     default: return OptionUse::NotMine;
     }
     return OptionUse::Taken;
+}
+
+std::string StoredName(const std::string &inputPath, const DocumentOptions &o) {
+    if (!o.name.empty() || inputPath == "-") return o.name;
+    const size_t slash = inputPath.find_last_of('/');
+    return slash == std::string::npos ? inputPath : inputPath.substr(slash + 1);
 }
 
 int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &bytes, const DocumentOptions &o,
@@ -53,14 +65,10 @@ int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &byt
         *payload = bytes;
         return kExitOk;
     }
-    std::string name = o.name;
-    if (name.empty()) {
-        if (inputPath == "-") {
-            std::fprintf(stderr, "dotweave: a document from standard input needs --name\n");
-            return kExitUsage;
-        }
-        const size_t slash = inputPath.find_last_of('/');
-        name = slash == std::string::npos ? inputPath : inputPath.substr(slash + 1);
+    const std::string name = StoredName(inputPath, o);
+    if (name.empty() && inputPath == "-") {
+        std::fprintf(stderr, "dotweave: a document from standard input needs --name\n");
+        return kExitUsage;
     }
     if (!IsPlainFileName(name)) {
         std::fprintf(stderr,
@@ -88,6 +96,13 @@ int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &byt
     const int32_t result = PackDocument(bytes, pack, &packed);
     EndProgress();
     ForgetPassword(&password);
+    if (result == DW_ERR_TOO_LONG) {
+        std::fprintf(stderr,
+                     "dotweave: %s is %zu bytes; with its %zu-byte trailer, and no smaller compressed, it is over "
+                     "the %u-byte limit of a payload\n",
+                     inputPath.c_str(), bytes.size(), kTrailerBytes, DW_MAX_PAYLOAD);
+        return kExitTooLong;
+    }
     if (result != DW_OK) {
         std::fprintf(stderr, "dotweave: %s\n", ResultText(result));
         return ExitCodeFor(result);

@@ -26,6 +26,10 @@ extern const char *const kDocumentOptionsHelp;
 /* Takes one parsed option if it is a document option; Bad comes with a message. */
 OptionUse ApplyDocumentOption(int option, const char *value, DocumentOptions *options, std::string *error);
 
+/* The file name stored with the document: --name, else the input's base name; "" for
+ * standard input without --name. */
+std::string StoredName(const std::string &inputPath, const DocumentOptions &options);
+
 /* The payload for a file's bytes: returns an exit code, kExitOk with *payload filled. */
 int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &bytes,
                    const DocumentOptions &options, std::vector<uint8_t> *payload);

@@ -7,7 +7,11 @@
 #include "tools/exit_codes.h"
 #include "imaging/file_bytes.h"
 #include "tools/json.h"
+#include "tools/length_limits.h"
+#include "tools/result_text.h"
+#include "tools/sheet_plan.h"
 #include "tools/option_table.h"
+#include "tools/output_format.h"
 #include "tools/symbol_render.h"
 #include "tools/symbol_summary.h"
 
@@ -23,9 +27,10 @@ void PrintHelp() {
                 "encrypted, with its file name. OUTPUT's extension chooses the form: an image at\n"
                 "the print resolution (.png, .tif with CCITT G4, .bmp, .pcx; \"-\" = PNG on\n"
                 "standard output) or a page ready to print (.pdf, .ps); print it at actual size.\n"
-                "Symbols are sized to the sheet for a page, and for an image when --paper, --left\n"
-                "or --top is given; a document that one of them cannot hold is split into parts:\n"
-                "one page each, or images OUTPUT-1.png, OUTPUT-2.png, ... Decode them together.\n\n"
+                "Symbols are sized to the sheet (--paper, --left, --top), images too unless\n"
+                "--paper none; a document that one of them cannot hold is split into parts, each\n"
+                "with a caption: as many on a page as fit, one TIFF page each in OUTPUT.tif, or\n"
+                "images OUTPUT-1.png, OUTPUT-2.png, ... Decode them together.\n\n"
                 "  -o, --output FILE       the symbol image or page\n%s%s%s"
                 "      --json              print the geometry as JSON on standard output\n"
                 "  -h, --help              this help\n",
@@ -42,6 +47,7 @@ int RunEncode(int argc, char **argv) {
     const std::string shortOptions = std::string("o:h") + kSymbolShortOptions;
 
     EncodeOptions options;
+    options.page.noSheetAllowed = true;
     std::string output, error;
     bool json = false;
     optind = 1;
@@ -62,27 +68,42 @@ int RunEncode(int argc, char **argv) {
         return kExitUsage;
     }
     const std::string input = argv[optind];
+    if (!EncodeOutputKnown(output, &error)) {
+        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
+        return kExitIo;
+    }
+    PageFormat format;
+    const bool page = IsPagePath(output, &format);
+    if (page && options.page.noSheet) {
+        std::fprintf(stderr, "dotweave encode: a page is printed on a sheet: --paper none is for images only\n");
+        return kExitUsage;
+    }
     std::vector<uint8_t> bytes, payload;
     if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk) {
-        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
+        std::fprintf(stderr, "dotweave encode: %s\n", read == FileRead::kTooLarge ? FileTooLargeText(input).c_str() : error.c_str());
         return read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
     }
     if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
-    /* A size of the user's own is one symbol as asked. Otherwise a page, or an image for
-     * a sheet that was named, holds symbols that fit the sheet; an image for no sheet in
-     * particular is one symbol, whatever its size. */
-    const SymbolOptions &s = options.symbol;
-    PageFormat format;
-    const bool forSheet = IsPagePath(output, &format) || options.page.sheetGiven;
-    if (forSheet && !options.document.raw && !s.width && !s.height && !s.charsPerLine &&
-        NeedsSheetSizing(payload, options))
-        return WriteSheetSizedDocument(payload, options, output, json);
+    /* A page, or an image for a sheet, holds symbols that fit the sheet: the one asked for
+     * when it does, else parts. Raw bytes cannot be split, and an image for no sheet in
+     * particular (--paper none) is one symbol, whatever its size. */
+    const bool forSheet = !options.document.raw && !options.page.noSheet;
+    SheetPlan plan;
+    if (const int32_t r = payload.size() > DW_MAX_PAYLOAD ? DW_ERR_TOO_LONG
+                                                          : PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
+        r != DW_OK) {
+        std::fprintf(stderr, "dotweave encode: %s\n",
+                     PlanFailureText(r, uint32_t(payload.size()), options).c_str());
+        return ExitCodeFor(r);
+    }
+    if (plan.count > 1)
+        return WriteDocumentParts(payload, plan, options, output, StoredName(input, options.document), json);
 
     RenderedSymbol symbolImage;
-    if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
+    if (int code = RenderSymbol(payload, plan.symbol, &symbolImage); code != kExitOk) return code;
     const GridParams &params = symbolImage.params;
 
-    if (IsPagePath(output, &format)) {
+    if (page) {
         if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
     } else if (const MonoBitmap &b = symbolImage.bitmap->bitmap; !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error)) {
         /* image files are held to what the image layer reads back; a page has no such limit */
@@ -92,7 +113,8 @@ int RunEncode(int argc, char **argv) {
         std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
         return kExitIo;
     }
-    const SymbolSummary summary = Summarise(params);
+    SymbolSummary summary = Summarise(params);
+    if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity); /* of a symbol of the sheet */
     /* With -o - the image has standard output to itself, so the JSON goes to standard error. */
     if (json)
         std::fprintf(output == "-" ? stderr : stdout, "{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(),

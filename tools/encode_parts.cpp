@@ -1,13 +1,16 @@
 #include "tools/encode_parts.h"
 
 #include "document/part.h"
+#include "imaging/file_bytes.h"
 #include "imaging/image_limits.h"
 #include "imaging/page_image.h"
 #include "tools/exit_codes.h"
 #include "tools/json.h"
+#include "tools/multipage_tiff.h"
 #include "tools/page_document.h"
+#include "tools/part_caption.h"
+#include "tools/part_image.h"
 #include "tools/result_text.h"
-#include "tools/sheet_fit.h"
 #include "tools/symbol_render.h"
 #include "tools/symbol_summary.h"
 
@@ -21,25 +24,79 @@ int Fail(const std::string &message, int code) {
     return code;
 }
 
-/* Writes one symbol image file, held to what the image layer reads back. */
-int SaveImage(const std::string &path, const RenderedSymbol &symbol) {
-    std::string error;
-    const MonoBitmap &b = symbol.bitmap->bitmap;
-    if (!WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error))
-        return Fail("as an image file, " + error + "; write a .pdf or .ps page", kExitGeometry);
-    if (!SaveMonoBitmap(path, b, symbol.params.printResolutionX, symbol.params.printResolutionY, &error))
-        return Fail(error, kExitIo);
+struct Part {
+    RenderedSymbol symbol;
+    std::string caption;
+};
+
+/* The pages of a PDF or PostScript file, as many parts on each as the layout puts there. */
+int WritePages(const std::vector<Part> &parts, const EncodeOptions &options, const std::string &output,
+               PageFormat format, std::vector<Placement> *placements) {
+    std::vector<SymbolBox> boxes;
+    for (const Part &p : parts) boxes.push_back({p.symbol.bitmap->bitmap.width, p.symbol.bitmap->bitmap.height});
+    *placements = LayOutSymbols(boxes, PartSheet(options));
+    if (placements->empty()) return Fail(ResultText(DW_ERR_TOO_HIGH), kExitGeometry);
+    PageDocument document(output, format, options.page.paper, options.symbol.printDpiX, options.symbol.printDpiY);
+    if (!document.ok()) return Fail(document.error(), kExitIo);
+    std::vector<PlacedSymbol> page;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const Placement &at = (*placements)[k];
+        page.push_back({&parts[k].symbol.bitmap->bitmap, at.x, at.y, parts[k].caption, at.captionY});
+        if (k + 1 == parts.size() || (*placements)[k + 1].page != at.page) {
+            if (!document.AddPage(page)) break;
+            page.clear();
+        }
+    }
+    if (!document.ok() || !document.Finish()) {
+        std::remove(output.c_str());
+        return Fail(document.error(), kExitIo);
+    }
     return kExitOk;
 }
 
-} // namespace
-
-bool NeedsSheetSizing(const std::vector<uint8_t> &payload, const EncodeOptions &options) {
-    GridParams params;
-    const int32_t result = PrepareRequest(options.symbol, uint32_t(payload.size()), &params);
-    if (result == DW_ERR_TOO_LONG) return true;
-    return result == DW_OK && !FitsArea(params, PrintableAreaOf(options.page));
+/* Numbered image files, or one multi-page TIFF: each part's symbol with its caption below. */
+int WriteImages(const std::vector<Part> &parts, const EncodeOptions &options, const std::string &output,
+                std::vector<std::string> *files) {
+    const SymbolOptions &s = options.symbol;
+    std::vector<std::unique_ptr<OwnedBitmap>> images;
+    std::string error;
+    for (const Part &p : parts) {
+        images.push_back(CaptionedImage(p.symbol.bitmap->bitmap, p.caption, QuietDots(s.printDpiY, s.scanDpi),
+                                        CaptionDots(s.printDpiY), s.printDpiX, s.printDpiY));
+        const MonoBitmap &b = images.back()->bitmap;
+        if (!WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error))
+            return Fail("as an image file, " + error + "; write a .pdf or .ps page", kExitGeometry);
+    }
+    if (IsMultiPagePath(output)) {
+        std::vector<const MonoBitmap *> pages;
+        for (const auto &image : images) pages.push_back(&image->bitmap);
+        if (!WriteMultiPageTiff(output, pages, s.printDpiX, s.printDpiY, &error)) return Fail(error, kExitIo);
+        files->push_back(output);
+        return kExitOk;
+    }
+    for (size_t k = 0; k < images.size(); ++k) {
+        files->push_back(NumberedPath(output, uint32_t(k + 1)));
+        if (!SaveMonoBitmap(files->back(), images[k]->bitmap, s.printDpiX, s.printDpiY, &error)) {
+            for (const std::string &f : *files) std::remove(f.c_str());
+            return Fail(error, kExitIo);
+        }
+    }
+    return kExitOk;
 }
+
+std::string JsonPlacements(const std::vector<Placement> &placements, const std::vector<Part> &parts) {
+    std::string list;
+    for (size_t k = 0; k < placements.size(); ++k) {
+        const MonoBitmap &b = parts[k].symbol.bitmap->bitmap;
+        char item[160];
+        std::snprintf(item, sizeof item, "%s{\"page\":%u,\"x\":%d,\"y\":%d,\"width\":%d,\"height\":%d}",
+                      k ? "," : "", placements[k].page + 1, placements[k].x, placements[k].y, b.width, b.height);
+        list += item;
+    }
+    return "[" + list + "]";
+}
+
+} // namespace
 
 std::string NumberedPath(const std::string &path, uint32_t number) {
     const size_t slash = path.find_last_of('/');
@@ -48,81 +105,57 @@ std::string NumberedPath(const std::string &path, uint32_t number) {
     return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
 }
 
-int WriteSheetSizedDocument(const std::vector<uint8_t> &whole, const EncodeOptions &options,
-                            const std::string &output, bool json) {
-    const PrintableArea area = PrintableAreaOf(options.page);
-    uint16_t charsPerLine = 0;
-    uint32_t capacity = 0;
-    if (const int32_t r = LargestSymbolOnSheet(options.symbol, area, &charsPerLine, &capacity); r != DW_OK)
-        return Fail(std::string("no symbol fits the printable area of the sheet: ") + ResultText(r), ExitCodeFor(r));
-    const uint32_t count = PartsNeeded(whole.size(), capacity);
-    if (count == 0 || count > kMaxParts)
-        return Fail("the symbols that fit the sheet are too small for the document", kExitTooLong);
+bool IsMultiPagePath(const std::string &path) {
+    const std::string ext = FileExtension(path);
+    return ext == "tif" || ext == "tiff";
+}
 
+int WriteDocumentParts(const std::vector<uint8_t> &whole, const SheetPlan &plan, const EncodeOptions &options,
+                       const std::string &output, const std::string &name, bool json) {
+    if (output == "-")
+        return Fail("the document needs " + std::to_string(plan.count) +
+                        " symbols; give a file name, not standard output",
+                    kExitUsage);
     std::vector<std::vector<uint8_t>> payloads;
-    if (count == 1) payloads.push_back(whole);
-    else if (const int32_t r = SplitDocument(whole, uint16_t(count), &payloads); r != DW_OK)
+    if (const int32_t r = SplitDocument(whole, uint16_t(plan.count), &payloads); r != DW_OK)
         return Fail(ResultText(r), ExitCodeFor(r));
+    const PrintableArea area = PartArea(options);
+    const std::time_t date = CaptionDate();
+    std::vector<Part> parts(plan.count);
+    for (uint32_t k = 0; k < plan.count; ++k) {
+        if (int code = RenderSymbol(payloads[k], plan.symbol, &parts[k].symbol); code != kExitOk) return code;
+        if (!FitsArea(parts[k].symbol.params, area)) /* the plan promised a symbol within the area */
+            return Fail(ResultText(DW_ERR_TOO_HIGH), kExitGeometry);
+        parts[k].caption = CaptionText(name, k + 1, plan.count, date);
+    }
+
     PageFormat format;
     const bool pages = IsPagePath(output, &format);
-    if (count > 1 && output == "-")
-        return Fail("the document needs " + std::to_string(count) + " symbols; give a file name, not standard output",
-                    kExitUsage);
-
-    SymbolOptions partOptions = options.symbol;
-    partOptions.charsPerLine = charsPerLine;
-    std::unique_ptr<PageDocument> document;
-    if (pages && count > 1) {
-        document = std::make_unique<PageDocument>(output, format, options.page, options.symbol.printDpiX,
-                                                  options.symbol.printDpiY);
-        if (!document->ok()) return Fail(document->error(), kExitIo);
-    }
     std::vector<std::string> files;
-    GridParams first{};
-    for (uint32_t k = 1; k <= count; ++k) {
-        RenderedSymbol symbol;
-        if (int code = RenderSymbol(payloads[k - 1], partOptions, &symbol); code != kExitOk) {
-            if (document) std::remove(output.c_str());
-            return code;
-        }
-        if (!FitsArea(symbol.params, area)) { /* the capacity promised a symbol within the area */
-            if (document) std::remove(output.c_str());
-            return Fail(ResultText(DW_ERR_TOO_HIGH), kExitGeometry);
-        }
-        if (k == 1) first = symbol.params;
-        int code = kExitOk;
-        if (document) {
-            if (!document->AddPage(symbol.bitmap->bitmap)) code = Fail(document->error(), kExitIo);
-        } else if (pages) {
-            code = WriteSymbolPage(output, format, options.page, symbol.params, symbol.bitmap->bitmap, "dotweave encode");
-        } else {
-            files.push_back(count == 1 ? output : NumberedPath(output, k));
-            code = SaveImage(files.back(), symbol);
-        }
-        if (code != kExitOk) {
-            if (document) std::remove(output.c_str());
-            return code;
-        }
-    }
-    if (document && !document->Finish()) return Fail(document->error(), kExitIo);
+    std::vector<Placement> placements;
+    const int code = pages ? WritePages(parts, options, output, format, &placements) : WriteImages(parts, options, output, &files);
+    ReleaseCaptionFonts();
+    if (code != kExitOk) return code;
     if (pages) files.push_back(output);
+    const uint32_t sheets = pages ? placements.back().page + 1 : uint32_t(files.size());
 
+    const GridParams &first = parts[0].symbol.params;
     SymbolSummary summary = Summarise(first);
-    summary.largestPayload = int32_t(capacity); /* of a symbol that fits the sheet, not of this width alone */
+    summary.largestPayload = int32_t(plan.capacity); /* of a symbol that fits the sheet, not of this width alone */
     if (json) {
         std::string list;
-        for (const std::string &f : files) {
-            if (!list.empty()) list += ',';
-            list += JsonString(f);
-        }
-        std::fprintf(output == "-" ? stderr : stdout, "{\"output\":%s,\"parts\":%u,\"files\":[%s],\"symbol\":%s}\n",
-                     JsonString(output).c_str(), count, list.c_str(), SummaryJson(first, summary).c_str());
+        for (const std::string &f : files) list += (list.empty() ? "" : ",") + JsonString(f);
+        std::printf("{\"output\":%s,\"parts\":%u,\"pages\":%u,\"files\":[%s],%s\"symbol\":%s}\n",
+                    JsonString(output).c_str(), plan.count, sheets, list.c_str(),
+                    pages ? ("\"layout\":" + JsonPlacements(placements, parts) + ",").c_str() : "",
+                    SummaryJson(first, summary).c_str());
     } else {
         std::string where;
         for (const std::string &f : files) where += " " + f;
-        if (count > 1)
-            std::fprintf(stderr, "%u parts of %zu bytes, %s:%s\n", count, whole.size(),
-                         pages ? "one page each" : "one image each", where.c_str());
+        const std::string how = pages ? std::to_string(sheets) + (sheets == 1 ? " page" : " pages")
+                                : IsMultiPagePath(output) ? "one TIFF page each"
+                                                          : "one image each";
+        std::fprintf(stderr, "%u parts of %zu bytes, %s:%s\n", plan.count, whole.size(), how.c_str(), where.c_str());
         std::fprintf(stderr, "%s", SummaryText(first, summary).c_str());
     }
     return kExitOk;

@@ -1,9 +1,13 @@
-/* dotweave info: the geometry a payload gets, without writing anything. */
-#include "tools/commands.h"
-#include "tools/exit_codes.h"
+/* dotweave info: what encode would make, without writing anything. */
+#include "document/pack.h"
 #include "imaging/file_bytes.h"
+#include "tools/commands.h"
+#include "tools/encode_options.h"
+#include "tools/exit_codes.h"
+#include "tools/length_limits.h"
+#include "tools/option_table.h"
 #include "tools/result_text.h"
-#include "tools/symbol_options.h"
+#include "tools/sheet_plan.h"
 #include "tools/symbol_summary.h"
 
 #include <cstdio>
@@ -18,25 +22,53 @@ enum { kOptLength = 300 };
 const char *const kUsage = "usage: dotweave info [INPUT | --length N] [options]\n";
 
 void PrintHelp() {
-    std::printf("%s\nPrints the symbol geometry for INPUT's size (or N bytes, or an empty payload)\n"
-                "and the largest payload for the options.\n\n"
-                "  -l, --length N          payload length in bytes instead of a file\n%s"
+    std::printf("%s\nPrints what encode would make: for INPUT, the document compressed as encode\n"
+                "stores it; for --length N, a payload of N bytes; the symbol, or the parts and\n"
+                "pages when it does not fit one symbol of the sheet. Without either, the largest\n"
+                "payload one symbol of the sheet holds.\n\n"
+                "  -l, --length N          payload length in bytes instead of a file\n"
+                "      --no-compress       as encode --no-compress\n"
+                "      --name NAME         as encode --name (the stored name's length does not count)\n"
+                "      --raw               as encode --raw: the file's bytes, one symbol\n%s%s"
                 "      --json              print the geometry as JSON\n"
                 "  -h, --help              this help\n",
-                kUsage, kSymbolOptionsHelp);
+                kUsage, kSymbolOptionsHelp, kPageOptionsHelp);
+}
+
+/* The payload encode would store for the file: compressed, with its trailer. Encryption
+ * keeps the length, so no password is asked for. An exit code. */
+int PackedLength(const std::string &path, const DocumentOptions &document, uint32_t *length) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (const FileRead read = ReadFileBytes(path, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk) {
+        std::fprintf(stderr, "dotweave info: %s\n", read == FileRead::kTooLarge ? FileTooLargeText(path).c_str() : error.c_str());
+        return read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
+    }
+    if (document.raw) return *length = uint32_t(bytes.size()), kExitOk;
+    PackOptions pack;
+    pack.compress = document.compress;
+    pack.fileName = "x"; /* the name's field has a fixed size */
+    PackedDocument packed;
+    if (const int32_t r = PackDocument(bytes, pack, &packed); r != DW_OK) {
+        if (r == DW_ERR_TOO_LONG) *length = uint32_t(bytes.size() + kTrailerBytes);
+        else return std::fprintf(stderr, "dotweave info: %s\n", ResultText(r)), ExitCodeFor(r);
+    } else {
+        *length = uint32_t(packed.payload.size());
+    }
+    return kExitOk;
 }
 
 } // namespace
 
 int RunInfo(int argc, char **argv) {
-    std::vector<struct option> longOptions = {{"length", required_argument, nullptr, 'l'},
-                                              {"json", no_argument, nullptr, kOptJson},
-                                              {"help", no_argument, nullptr, 'h'}};
-    for (const struct option *o = kSymbolLongOptions; o->name; ++o) longOptions.push_back(*o);
-    longOptions.push_back({nullptr, 0, nullptr, 0});
+    const auto longOptions = JoinOptions({{"length", required_argument, nullptr, 'l'},
+                                          {"json", no_argument, nullptr, kOptJson},
+                                          {"help", no_argument, nullptr, 'h'}},
+                                         {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
     const std::string shortOptions = std::string("l:h") + kSymbolShortOptions;
 
-    SymbolOptions symbol;
+    EncodeOptions options;
+    options.page.noSheetAllowed = true;
     std::string error;
     bool json = false;
     long length = -1;
@@ -45,7 +77,7 @@ int RunInfo(int argc, char **argv) {
         if (c == 'l') {
             char *end = nullptr;
             length = std::strtol(optarg, &end, 10);
-            if (*end || length < 0 || length > long(DW_MAX_PAYLOAD)) {
+            if (!*optarg || *end || length < 0 || length > long(DW_MAX_PAYLOAD)) {
                 std::fprintf(stderr, "dotweave info: invalid length '%s' (0 to %u)\n", optarg, DW_MAX_PAYLOAD);
                 return kExitUsage;
             }
@@ -53,39 +85,58 @@ int RunInfo(int argc, char **argv) {
             json = true;
         } else if (c == 'h') {
             return PrintHelp(), kExitOk;
-        } else if (ApplySymbolOption(c, optarg, &symbol, &error) != OptionUse::Taken) {
+        } else if (ApplyEncodeOption(c, optarg, &options, &error) != OptionUse::Taken) {
             if (!error.empty()) std::fprintf(stderr, "dotweave info: %s\n", error.c_str());
             std::fprintf(stderr, "%sTry 'dotweave info --help'.\n", kUsage);
             return kExitUsage;
         }
     }
     if (optind < argc) {
-        std::vector<uint8_t> payload;
         if (optind + 1 != argc || length >= 0) {
             std::fprintf(stderr, "dotweave info: give one INPUT or --length\n%s", kUsage);
             return kExitUsage;
         }
-        /* one byte past the largest payload is enough to say that it does not fit */
-        const FileRead read = ReadFileBytes(argv[optind], DW_MAX_PAYLOAD + 1, &payload, &error);
-        if (read == FileRead::kFailed) {
-            std::fprintf(stderr, "dotweave info: %s\n", error.c_str());
-            return kExitIo;
+        uint32_t packed = 0;
+        if (int code = PackedLength(argv[optind], options.document, &packed); code != kExitOk) return code;
+        length = long(packed);
+    }
+    const bool forSheet = !options.document.raw && !options.page.noSheet;
+    if (length < 0 && forSheet) { /* the largest payload of the sheet: its largest symbol, full */
+        uint16_t chars = 0;
+        uint32_t capacity = 0;
+        if (const int32_t r = LargestSymbolOnSheet(options.symbol, PrintableAreaOf(options.page), &chars, &capacity);
+            r != DW_OK) {
+            std::fprintf(stderr, "dotweave info: %s\n", PlanFailureText(r, 0, options).c_str());
+            return ExitCodeFor(r);
         }
-        length = read == FileRead::kOk ? long(payload.size()) : long(DW_MAX_PAYLOAD) + 1;
+        length = long(capacity);
     }
     if (length < 0) length = 0;
 
-    GridParams params;
-    const int32_t result = PrepareRequest(symbol, uint32_t(std::min<long>(length, DW_MAX_PAYLOAD + 1L)), &params);
-    if (result != DW_OK) {
-        std::fprintf(stderr, "dotweave info: %s\n", ResultText(result));
-        return ExitCodeFor(result);
+    SheetPlan plan;
+    if (const int32_t r = uint64_t(length) > PayloadLimit(options.symbol) && !forSheet
+                              ? DW_ERR_TOO_LONG
+                              : PlanSymbols(uint32_t(length), options, forSheet, &plan);
+        r != DW_OK) {
+        std::fprintf(stderr, "dotweave info: %s\n",
+                     PlanFailureText(r, uint32_t(length), options).c_str());
+        return ExitCodeFor(r);
     }
-    const SymbolSummary summary = Summarise(params);
+    SymbolSummary summary = Summarise(plan.first);
+    if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity);
+    if (plan.count == 1) {
+        if (json) std::printf("%s\n", SummaryJson(plan.first, summary).c_str());
+        else std::printf("%s", SummaryText(plan.first, summary).c_str());
+        return kExitOk;
+    }
+    const auto placements = LayOutSymbols(PartBoxes(plan, uint32_t(length)), PartSheet(options));
+    const uint32_t pages = placements.empty() ? 0 : placements.back().page + 1;
     if (json)
-        std::printf("%s\n", SummaryJson(params, summary).c_str());
+        std::printf("{\"parts\":%u,\"pages\":%u,\"documentBytes\":%ld,\"symbol\":%s}\n", plan.count, pages, length,
+                    SummaryJson(plan.first, summary).c_str());
     else
-        std::printf("%s", SummaryText(params, summary).c_str());
+        std::printf("parts:             %u of a %ld-byte document; %u PDF or PostScript pages\n%s", plan.count,
+                    length, pages, SummaryText(plan.first, summary).c_str());
     return kExitOk;
 }
 

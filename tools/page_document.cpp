@@ -1,5 +1,8 @@
 #include "tools/page_document.h"
 
+#include "tools/part_caption.h"
+#include "tools/sheet_layout.h"
+
 #include <bit>
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
@@ -38,13 +41,13 @@ cairo_surface_t *BlackMask(const MonoBitmap &bitmap) {
 
 } // namespace
 
-PageDocument::PageDocument(const std::string &path, PageFormat format, const PageOptions &page, uint16_t dpiX,
-                           uint16_t dpiY) {
+PageDocument::PageDocument(const std::string &path, PageFormat format, Paper paper, uint16_t dpiX, uint16_t dpiY)
+    : dpiX_(dpiX), dpiY_(dpiY) {
     if (dpiX == 0 || dpiY == 0) {
         error_ = "the print resolution must not be 0";
         return;
     }
-    const SheetSize sheet = SheetSizeOf(page.paper);
+    const SheetSize sheet = SheetSizeOf(paper);
     document_ = format == PageFormat::Pdf ? cairo_pdf_surface_create(path.c_str(), sheet.widthPt, sheet.heightPt)
                                           : cairo_ps_surface_create(path.c_str(), sheet.widthPt, sheet.heightPt);
     cairo_surface_set_fallback_resolution(document_, dpiX, dpiY);
@@ -55,9 +58,6 @@ PageDocument::PageDocument(const std::string &path, PageFormat format, const Pag
     }
     cairo_scale(context_, 72.0 / dpiX, 72.0 / dpiY); /* one user unit = one printer dot */
     cairo_set_source_rgb(context_, 0, 0, 0);
-    /* whole dots, truncated as PrintGrid places the symbol */
-    x_ = uint32_t(page.left) * dpiX / 100;
-    y_ = uint32_t(page.top) * dpiY / 100;
 }
 
 PageDocument::~PageDocument() {
@@ -65,17 +65,21 @@ PageDocument::~PageDocument() {
     if (document_) cairo_surface_destroy(document_);
 }
 
-bool PageDocument::AddPage(const MonoBitmap &bitmap) {
+bool PageDocument::AddPage(const std::vector<PlacedSymbol> &symbols) {
     if (!ok()) return false;
-    cairo_surface_t *mask = BlackMask(bitmap);
-    cairo_pattern_t *pattern = cairo_pattern_create_for_surface(mask);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    cairo_matrix_t matrix;
-    cairo_matrix_init_translate(&matrix, -x_, -y_);
-    cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_mask(context_, pattern);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(mask);
+    for (const PlacedSymbol &s : symbols) {
+        cairo_surface_t *mask = BlackMask(*s.bitmap);
+        cairo_pattern_t *pattern = cairo_pattern_create_for_surface(mask);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        cairo_matrix_t matrix;
+        cairo_matrix_init_translate(&matrix, -s.x, -s.y);
+        cairo_pattern_set_matrix(pattern, &matrix);
+        cairo_mask(context_, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(mask);
+        DrawCaption(context_, s.caption, s.x + kBitmapWhiteMargin, s.captionY, s.bitmap->width - 2 * kBitmapWhiteMargin,
+                    dpiX_, dpiY_);
+    }
     cairo_show_page(context_);
     if (cairo_status(context_) != CAIRO_STATUS_SUCCESS)
         error_ = std::string("cannot draw a page: ") + cairo_status_to_string(cairo_status(context_));

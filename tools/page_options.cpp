@@ -16,16 +16,20 @@ const struct option kPageLongOptions[] = {{"paper", required_argument, nullptr, 
                                           {nullptr, 0, nullptr, 0}};
 
 const char *const kPageOptionsHelp =
-    "      --paper a4|letter   the sheet of the page, and the paper print asks for (default a4)\n"
+    "      --paper a4|letter   the sheet symbols are sized to, and the paper print asks for\n"
+    "                          (default a4); encode --paper none: an image of one symbol\n"
+    "                          of any size\n"
     "      --left N, --top N   the symbol's offset on the sheet in 1/100 inch (default 50),\n"
     "                          also the margin kept free on the right and at the bottom\n";
 
 OptionUse ApplyPageOption(int option, const char *value, PageOptions *o, std::string *error) {
     if (option == kOptPaper) {
+        o->noSheet = o->noSheetAllowed && !std::strcmp(value, "none");
         if (!std::strcmp(value, "a4")) o->paper = Paper::A4;
         else if (!std::strcmp(value, "letter")) o->paper = Paper::Letter;
-        else return *error = std::string("unknown paper '") + value + "' (a4 or letter)", OptionUse::Bad;
-        o->sheetGiven = true;
+        else if (!o->noSheet)
+            return *error = std::string("unknown paper '") + value + (o->noSheetAllowed ? "' (a4, letter or none)" : "' (a4 or letter)"),
+                   OptionUse::Bad;
         return OptionUse::Taken;
     }
     if (option != kOptLeft && option != kOptTop) return OptionUse::NotMine;
@@ -33,7 +37,6 @@ OptionUse ApplyPageOption(int option, const char *value, PageOptions *o, std::st
     const long v = std::strtol(value, &end, 10);
     if (!*value || *end || v < 0 || v > 2000) return *error = std::string("invalid offset '") + value + "'", OptionUse::Bad;
     (option == kOptLeft ? o->left : o->top) = uint16_t(v);
-    o->sheetGiven = true;
     return OptionUse::Taken;
 }
 

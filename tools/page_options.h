@@ -11,7 +11,8 @@ namespace dw::cli {
 struct PageOptions {
     Paper paper = Paper::A4;
     uint16_t left = 50, top = 50; /* 1/100 inch */
-    bool sheetGiven = false;      /* --paper, --left or --top was given */
+    bool noSheet = false;         /* --paper none: an image for no sheet in particular */
+    bool noSheetAllowed = false;  /* whether the command takes --paper none (encode does) */
 };
 
 enum { kOptPaper = 500, kOptLeft, kOptTop };

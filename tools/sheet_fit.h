@@ -18,8 +18,12 @@ PrintableArea PrintableAreaOf(const PageOptions &page);
 bool FitsArea(GridParams params, const PrintableArea &area);
 
 /* The largest symbol whose framed size fits the area, for the resolutions, level and cell
- * table of the options: its characters per line and the payload it holds at full height.
- * 1, or the writer's failure (-21 resolutions, -24 not even a small symbol fits). */
+ * table of the options: its characters per line and the most payload that one symbol of
+ * these characters per line holds within the area. Without a size
+ * in the options it is as wide and as high as the area allows; with -w, -H or -c it is the
+ * symbol those ask for, grown to the most the area takes. 1, or the writer's failure (-21
+ * resolutions), or -27/-28 when no symbol, or not the size asked for, is narrow or low
+ * enough for the area. */
 int32_t LargestSymbolOnSheet(const SymbolOptions &options, const PrintableArea &area, uint16_t *charsPerLine,
                              uint32_t *capacity);
 

@@ -44,7 +44,8 @@ TEST_F(DecodeCommand, DocumentsComeBackByteForByte) {
         {"binary.bin", dw::test::RandomBytes(5000, 5000), "--password-file pw", "--password-file pw"},
         {"empty.dat", {}, "", ""},
         {"large.txt", Text(60000), "--password-file pw", "--password-file pw"},
-        {"large.bin", dw::test::RandomBytes(60000, 60000), "", ""},
+        /* more than a symbol of an A4 sheet holds: one symbol all the same, for no sheet */
+        {"large.bin", dw::test::RandomBytes(60000, 60000), "--paper none", ""},
     };
     for (const Case &c : cases) {
         Write(c.name, c.bytes);

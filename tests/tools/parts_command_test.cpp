@@ -2,6 +2,7 @@
  * they are split into, and one decode call that puts them back together, or says which
  * are missing and writes nothing. */
 #include "tests/support/random_bytes.h"
+#include "tests/tools/json_field.h"
 #include "tests/tools/tool_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,17 @@ protected:
     std::string Text(const std::string &name) {
         const auto bytes = Read(name);
         return {bytes.begin(), bytes.end()};
+    }
+    /* The commands side by side, each with its standard error appended to dir/stderr;
+     * their exit codes in order. */
+    std::vector<int> RunAll(const std::vector<std::string> &commands) {
+        std::string script;
+        for (size_t i = 0; i < commands.size(); ++i)
+            script += "(" + commands[i] + "; echo $? > rc-" + std::to_string(i) + ") & ";
+        EXPECT_EQ(Run("sh -c '" + script + "wait'"), 0);
+        std::vector<int> codes;
+        for (size_t i = 0; i < commands.size(); ++i) codes.push_back(std::stoi("0" + Text("rc-" + std::to_string(i))));
+        return codes;
     }
     /* decode of these numbered images of doc.png into out/ */
     int Decode(const std::vector<int> &order, const std::string &extra = "") {
@@ -89,29 +101,67 @@ TEST_F(PartsCommand, MissingOrStrangePartsWriteNothing) {
     EXPECT_EQ(Run("rmdir out"), 0) << "nothing was written";
 }
 
-/* The whole road on paper: a multi-page PDF, each page rendered and sent through the
- * channel, the scans shuffled with a repeat, one decode call. */
+/* The whole road on paper: a 300 KB document as a multi-page PDF, each page rendered and
+ * sent through the channel, the scans shuffled with a repeat, one decode call; then the
+ * same scans with one page missing, with one page damaged beyond repair, and with a part
+ * of another document among them, each of which writes nothing. */
 TEST_F(PartsCommand, MultiPagePdfThroughTheChannelComesBack) {
-    const auto document = Write("doc.bin", dw::test::RandomBytes(40000, 40));
-    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.pdf -p 300 --left 200 --top 300"), 0);
-    EXPECT_NE(Text("stderr").find("3 parts of"), std::string::npos) << Text("stderr");
+    const auto document = Write("doc.bin", dw::test::RandomBytes(300000, 40));
+    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.pdf -p 300 --json > pdf.json"), 0);
+    const long parts = dw::test::JsonNumber(Text("pdf.json"), "parts");
+    ASSERT_GE(parts, 5) << Text("pdf.json");
+    ASSERT_EQ(dw::test::JsonNumber(Text("pdf.json"), "pages"), parts) << "a symbol of the sheet's width fills a page";
     ASSERT_EQ(Run("pdftoppm -r 300 -mono doc.pdf page"), 0);
-    for (const char *n : {"1", "2", "3"})
-        ASSERT_EQ(Run(Channel() + " page-" + n + ".pbm scan-" + n + ".png -s mild -p 300 -S " + n), 0) << n;
-    EXPECT_FALSE(Exists("page-4.pbm"));
-    ASSERT_EQ(Run(Tool() + " decode scan-2.png scan-3.png scan-2.png scan-1.png -o out"), 0);
+    EXPECT_FALSE(Exists("page-" + std::to_string(parts + 1) + ".pbm"));
+    /* every page through the channel at once; xargs fails when one of them does */
+    ASSERT_EQ(Run("seq " + std::to_string(parts) + " | xargs -P " + std::to_string(parts) + " -I{} " + Channel() +
+                  " page-{}.pbm scan-{}.pgm -s mild -p 300 -m 0.1 -S {}"),
+              0);
+    std::string shuffled = " scan-2.pgm";
+    for (long k = parts; k >= 1; --k) shuffled += " scan-" + std::to_string(k) + ".pgm";
+    ASSERT_EQ(Run(Tool() + " decode" + shuffled + " -o out"), 0);
     EXPECT_EQ(Read("out/doc.bin"), document);
+    ASSERT_EQ(Run("rm out/doc.bin"), 0);
+
+    /* the failures, decoded side by side */
+    Write("other.bin", dw::test::RandomBytes(10000, 41));
+    ASSERT_EQ(Run(Tool() + " encode other.bin -o other.png" + kSmallSheet), 0);
+    ASSERT_EQ(Run("gm convert scan-3.pgm -fill black -draw 'rectangle 0,900 2600,1900' damaged-3.pgm"), 0);
+    std::string missing, damaged, mixed = " other-2.png";
+    for (long k = 1; k <= parts; ++k) {
+        const std::string scan = " scan-" + std::to_string(k) + ".pgm";
+        if (k != 4) missing += scan;
+        damaged += k == 3 ? " damaged-3.pgm" : scan;
+        mixed += scan;
+    }
+    const std::vector<int> codes = RunAll({Tool() + " decode" + missing + " -o out --json > missing.json",
+                                           Tool() + " decode" + damaged + " -o out --json > damaged.json",
+                                           Tool() + " decode" + mixed + " -o out"});
+    EXPECT_EQ(codes[0], 15);
+    EXPECT_NE(Text("missing.json").find("\"missing\":[4]"), std::string::npos) << Text("missing.json");
+    EXPECT_NE(Text("stderr").find("parts missing: 4 of " + std::to_string(parts) + "; nothing written"), std::string::npos)
+        << Text("stderr");
+    EXPECT_EQ(codes[1], 15) << "the damaged page is read as no part";
+    EXPECT_NE(Text("damaged.json").find("\"missing\":[3]"), std::string::npos) << Text("damaged.json");
+    EXPECT_NE(Text("stderr").find("damaged-3.pgm"), std::string::npos) << "the unread page is named";
+    EXPECT_EQ(codes[2], 14) << "a part of another document";
+    EXPECT_EQ(Run("rmdir out"), 0) << "nothing was written";
 }
 
-TEST_F(PartsCommand, AnImageForNoSheetStaysOneSymbol) {
-    Write("doc.bin", dw::test::RandomBytes(60000, 6));
-    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.png"), 0);
-    EXPECT_TRUE(Exists("doc.png"));
-    ASSERT_EQ(Run(Tool() + " encode doc.bin -o sheet.png --paper letter"), 0);
-    EXPECT_FALSE(Exists("sheet.png"));
-    EXPECT_TRUE(Exists("sheet-2.png"));
-    ASSERT_EQ(Run(Tool() + " decode sheet-2.png sheet-1.png -o out"), 0);
-    EXPECT_EQ(Read("out/doc.bin"), Read("doc.bin"));
+TEST_F(PartsCommand, AnImageIsSizedToTheSheetUnlessItIsForNone) {
+    const auto document = Write("doc.bin", dw::test::RandomBytes(60000, 6));
+    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.png --paper none"), 0);
+    EXPECT_TRUE(Exists("doc.png")) << "one symbol of any height";
+    for (const char *sheet : {"", " --paper letter"}) {
+        ASSERT_EQ(Run(Tool() + " encode doc.bin -o sheet.png" + sheet), 0) << sheet;
+        EXPECT_FALSE(Exists("sheet.png")) << sheet;
+        EXPECT_TRUE(Exists("sheet-2.png")) << sheet;
+        EXPECT_FALSE(Exists("sheet-3.png")) << sheet;
+        ASSERT_EQ(Run(Tool() + " decode sheet-2.png sheet-1.png -o out"), 0) << sheet;
+        EXPECT_EQ(Read("out/doc.bin"), document) << sheet;
+        ASSERT_EQ(Run("rm out/doc.bin sheet-*.png"), 0);
+    }
+    EXPECT_EQ(Run(Tool() + " encode doc.bin -o doc.pdf --paper none"), 2) << "a page is always on a sheet";
 }
 
 TEST_F(PartsCommand, SeveralPartsCannotGoToStandardOutput) {
