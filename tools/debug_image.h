@@ -27,6 +27,8 @@ struct ReadTrace {
  * enlarged by 5/4 or 3/2, matches the frame's, unless one matches it as it is. */
 void PlaceFrameOnPage(ReadTrace *trace);
 
+/* The picture, with the key to its colours in a strip below the page; false with a
+ * message when it cannot be written. */
 bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadTrace &trace, std::string *error);
 
 } // namespace dw::cli

@@ -5,6 +5,7 @@
 #include "document/trailer.h"
 #include "tools/exit_codes.h"
 #include "tools/progress.h"
+#include "tools/report.h"
 #include "tools/result_text.h"
 
 #include <cstdio>
@@ -55,30 +56,21 @@ int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &byt
     }
     std::string name = o.name;
     if (name.empty()) {
-        if (inputPath == "-") {
-            std::fprintf(stderr, "dotweave: a document from standard input needs --name\n");
-            return kExitUsage;
-        }
+        if (inputPath == "-") return Fail(kExitUsage, "a document from standard input needs --name");
         const size_t slash = inputPath.find_last_of('/');
         name = slash == std::string::npos ? inputPath : inputPath.substr(slash + 1);
     }
     if (!IsPlainFileName(name)) {
-        std::fprintf(stderr,
-                     "dotweave: the file name '%s' cannot be stored: it must be 1 to %zu bytes without '/', "
-                     "'\\', ':' or control characters, and not '.' or '..' (use --name)\n",
-                     name.c_str(), kFileNameField);
-        return kExitUsage;
+        return Fail(kExitUsage, "the file name '" + name + "' cannot be stored: it must be 1 to " +
+                                    std::to_string(kFileNameField) +
+                                    " bytes without '/', '\\', ':' or control characters, and not '.' or '..' (use --name)");
     }
 
     std::string password, error;
-    if (o.encrypt && !ReadPassword(o.password, "Password: ", true, &password, &error)) {
-        std::fprintf(stderr, "dotweave: %s\n", error.c_str());
-        return kExitPassword;
-    }
-    if (o.encrypt && password.empty()) {
-        std::fprintf(stderr, "dotweave: the password is empty\n");
-        return kExitPassword;
-    }
+    PasswordFailure failure = PasswordFailure::kNone;
+    if (o.encrypt && !ReadPassword(o.password, "Password: ", true, &password, &error, &failure))
+        return Fail(ExitCodeFor(failure), error);
+    if (o.encrypt && password.empty()) return Fail(kExitBadPassword, "the password is empty; nothing written");
     PackOptions pack;
     pack.compress = o.compress;
     pack.password = o.encrypt ? password.c_str() : nullptr;
@@ -88,10 +80,7 @@ int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &byt
     const int32_t result = PackDocument(bytes, pack, &packed);
     EndProgress();
     ForgetPassword(&password);
-    if (result != DW_OK) {
-        std::fprintf(stderr, "dotweave: %s\n", ResultText(result));
-        return ExitCodeFor(result);
-    }
+    if (result != DW_OK) return Fail(ExitCodeFor(result), result, ResultText(result));
     *payload = std::move(packed.payload);
     return kExitOk;
 }

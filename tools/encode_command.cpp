@@ -8,6 +8,7 @@
 #include "imaging/file_bytes.h"
 #include "tools/json.h"
 #include "tools/option_table.h"
+#include "tools/report.h"
 #include "tools/symbol_render.h"
 #include "tools/symbol_summary.h"
 
@@ -27,7 +28,10 @@ void PrintHelp() {
                 "or --top is given; a document that one of them cannot hold is split into parts:\n"
                 "one page each, or images OUTPUT-1.png, OUTPUT-2.png, ... Decode them together.\n\n"
                 "  -o, --output FILE       the symbol image or page\n%s%s%s"
-                "      --json              print the geometry as JSON on standard output\n"
+                "      --json              print the geometry (or the failure) as JSON on standard\n"
+                "                          output (on standard error when -o - writes the image there)\n"
+                "  -v, --verbose           print the symbol's geometry on standard error\n"
+                "  -q, --quiet             say nothing but failures\n"
                 "  -h, --help              this help\n",
                 kUsage, kDocumentOptionsHelp, kSymbolOptionsHelp, kPageOptionsHelp);
 }
@@ -37,9 +41,11 @@ void PrintHelp() {
 int RunEncode(int argc, char **argv) {
     const auto longOptions = JoinOptions({{"output", required_argument, nullptr, 'o'},
                                           {"json", no_argument, nullptr, kOptJson},
+                                          {"verbose", no_argument, nullptr, 'v'},
+                                          {"quiet", no_argument, nullptr, 'q'},
                                           {"help", no_argument, nullptr, 'h'}},
                                          {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
-    const std::string shortOptions = std::string("o:h") + kSymbolShortOptions;
+    const std::string shortOptions = std::string("o:hvq") + kSymbolShortOptions;
 
     EncodeOptions options;
     std::string output, error;
@@ -48,24 +54,27 @@ int RunEncode(int argc, char **argv) {
     for (int c; (c = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
         if (c == 'o') output = optarg;
         else if (c == kOptJson) json = true;
+        else if (c == 'v') SetVerbose(true);
+        else if (c == 'q') SetQuiet(true);
         else if (c == 'h') return PrintHelp(), kExitOk;
         else if (OptionUse use = ApplyEncodeOption(c, optarg, &options, &error); use == OptionUse::Bad) {
-            std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
-            return kExitUsage;
+            return Fail(kExitUsage, error);
         } else if (use == OptionUse::NotMine) {
             std::fprintf(stderr, "%sTry 'dotweave encode --help'.\n", kUsage);
             return kExitUsage;
         }
     }
+    SetJsonWanted(json);
+    SetJsonToStandardError(output == "-");
     if (optind + 1 != argc || output.empty()) {
-        std::fprintf(stderr, "dotweave encode: %s\n%s", output.empty() ? "no output given (-o)" : "one input expected", kUsage);
+        Fail(kExitUsage, output.empty() ? "no output given (-o)" : "one input expected");
+        std::fputs(kUsage, stderr);
         return kExitUsage;
     }
     const std::string input = argv[optind];
     std::vector<uint8_t> bytes, payload;
     if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk) {
-        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
-        return read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
+        return Fail(read == FileRead::kTooLarge ? kExitTooLong : kExitIo, error);
     }
     if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
     /* A size of the user's own is one symbol as asked. Otherwise a page, or an image for
@@ -86,18 +95,16 @@ int RunEncode(int argc, char **argv) {
         if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
     } else if (const MonoBitmap &b = symbolImage.bitmap->bitmap; !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error)) {
         /* image files are held to what the image layer reads back; a page has no such limit */
-        std::fprintf(stderr, "dotweave encode: as an image file, %s; write a .pdf or .ps page\n", error.c_str());
-        return kExitGeometry;
+        return Fail(kExitGeometry, "as an image file, " + error + "; write a .pdf or .ps page");
     } else if (!SaveMonoBitmap(output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error)) {
-        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
-        return kExitIo;
+        return Fail(kExitIo, error);
     }
     const SymbolSummary summary = Summarise(params);
     /* With -o - the image has standard output to itself, so the JSON goes to standard error. */
     if (json)
         std::fprintf(output == "-" ? stderr : stdout, "{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(),
                      SummaryJson(params, summary).c_str());
-    else
+    else if (Verbose() && !Quiet())
         std::fprintf(stderr, "%s", SummaryText(params, summary).c_str());
     return kExitOk;
 }
