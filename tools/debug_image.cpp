@@ -1,7 +1,6 @@
 #include "tools/debug_image.h"
 
 #include "imaging/magick_init.h"
-#include "tools/debug_legend.h"
 
 #include <Magick++.h>
 
@@ -101,6 +100,18 @@ void FramePoint(const ReadTrace &t, double u, double v, double *x, double *y) {
 
 } // namespace
 
+const std::vector<LegendEntry> &DebugLegend() {
+    static const std::vector<LegendEntry> legend = {
+        {kCandidate.r, kCandidate.g, kCandidate.b, "candidate frame"},
+        {kTaken.r, kTaken.g, kTaken.b, "frame taken"},
+        {kClean.r, kClean.g, kClean.b, "read clean"},
+        {kRepaired.r, kRepaired.g, kRepaired.b, "kept after a second reading"},
+        {kDoubtful.r, kDoubtful.g, kDoubtful.b, "doubtful"},
+        {kErased.r, kErased.g, kErased.b, "erased"},
+        {kUnread.r, kUnread.g, kUnread.b, "never read"}};
+    return legend;
+}
+
 void PlaceFrameOnPage(ReadTrace *t) {
     if (!t->frameTaken) return;
     if (t->halving > 1) {
@@ -158,15 +169,7 @@ bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadT
         }
     }
     int legendHeight = 0;
-    const std::vector<uint8_t> legend = DrawLegend(page.width,
-                                                   {{kCandidate.r, kCandidate.g, kCandidate.b, "candidate frame"},
-                                                    {kTaken.r, kTaken.g, kTaken.b, "frame taken"},
-                                                    {kClean.r, kClean.g, kClean.b, "read clean"},
-                                                    {kRepaired.r, kRepaired.g, kRepaired.b, "kept after a second reading"},
-                                                    {kDoubtful.r, kDoubtful.g, kDoubtful.b, "doubtful"},
-                                                    {kErased.r, kErased.g, kErased.b, "erased"},
-                                                    {kUnread.r, kUnread.g, kUnread.b, "never read"}},
-                                                   &legendHeight);
+    const std::vector<uint8_t> legend = DrawLegend(page.width, DebugLegend(), &legendHeight);
     canvas.AppendBelow(legend, legendHeight);
     return canvas.Write(path, error);
 }

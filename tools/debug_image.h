@@ -2,6 +2,7 @@
 /* A picture of one read for a person: the page, every candidate frame the locator found,
  * the frame taken, and the read-status map painted over the symbol. */
 #include "imaging/page_image.h"
+#include "tools/debug_legend.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,9 @@ struct ReadTrace {
  * halved page, else, when the reader read an enlarged copy, from the candidate whose size,
  * enlarged by 5/4 or 3/2, matches the frame's, unless one matches it as it is. */
 void PlaceFrameOnPage(ReadTrace *trace);
+
+/* The colours of the picture and what each means, as its legend shows them. */
+const std::vector<LegendEntry> &DebugLegend();
 
 /* The picture, with the key to its colours in a strip below the page; false with a
  * message when it cannot be written. */

@@ -7,7 +7,7 @@
 namespace dw::cli {
 
 std::vector<uint8_t> DrawLegend(int width, const std::vector<LegendEntry> &entries, int *height) {
-    const double size = std::max(12, width / 90); /* text height in pixels */
+    const double size = std::max(14, width / 60); /* text height in pixels */
     const double swatch = size, gap = size / 2, rowHeight = size * 1.8;
 
     /* Lay the entries out in rows, measured with the font that draws them. */
