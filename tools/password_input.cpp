@@ -81,7 +81,8 @@ PasswordFailure AskTerminal(int tty, const char *prompt, std::string *password, 
         sigaction(SIGINT, &onInterrupt, nullptr);
     }
     PasswordFailure failure = PasswordFailure::kNoTerminal;
-    if (write(tty, prompt, std::strlen(prompt)) < 0 || tcsetattr(tty, TCSAFLUSH, &quiet) != 0)
+    /* echo off before the prompt shows, so that nothing typed after it is echoed or flushed */
+    if (tcsetattr(tty, TCSAFLUSH, &quiet) != 0 || write(tty, prompt, std::strlen(prompt)) < 0)
         *error = "the terminal cannot be set up";
     else
         failure = ReadLine(tty, password, error);
