@@ -215,7 +215,7 @@ int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &pas
                                      (errorNumber == EEXIST ? " (use --overwrite to replace it)" : ""));
     }
     const std::string where = toStandardOutput ? std::string("-") : directory + "/" + document.fileName;
-    if (!Quiet())
+    if (!Quiet() && !JsonWanted()) /* with --json the object says it */
         std::fprintf(stderr, "%s: %zu bytes%s%s\n",
                      toStandardOutput ? (document.fileName + " on standard output").c_str() : where.c_str(),
                      document.bytes.size(), document.encrypted ? ", was encrypted" : "",
