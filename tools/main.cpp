@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,7 +60,10 @@ int Run(int argc, char **argv) {
     if (!std::strcmp(command, "--help") || !std::strcmp(command, "-h")) return std::fputs(kUsage, stdout), kExitOk;
     if (!std::strcmp(command, "--version") || !std::strcmp(command, "-V"))
         return std::printf("dotweave %s\n", DOTWEAVE_VERSION), kExitOk;
-    SetCommandName(std::string("dotweave ") + command);
+    /* getopt names the program by argv[0]: its messages then start as the command's own */
+    std::string name = std::string("dotweave ") + command;
+    SetCommandName(name);
+    argv[1] = name.data();
     if (!std::strcmp(command, "encode")) return RunEncode(argc - 1, argv + 1);
     if (!std::strcmp(command, "info")) return RunInfo(argc - 1, argv + 1);
     if (!std::strcmp(command, "print")) return RunPrint(argc - 1, argv + 1);
