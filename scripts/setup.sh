@@ -9,6 +9,8 @@ packages=(
   zlib1g-dev libsodium-dev
   libgraphicsmagick++1-dev graphicsmagick
   libcairo2-dev libcups2-dev
+  # the debug image's legend: text through cairo and fontconfig, in DejaVu (below)
+  libfontconfig-dev
   poppler-utils
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox
   clang libclang-rt-14-dev

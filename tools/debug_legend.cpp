@@ -1,6 +1,7 @@
 #include "tools/debug_legend.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
@@ -65,6 +66,10 @@ std::vector<uint8_t> DrawLegend(int width, const std::vector<LegendEntry> &entri
             out[0] = uint8_t(pixel >> 16), out[1] = uint8_t(pixel >> 8), out[2] = uint8_t(pixel);
         }
     cairo_surface_destroy(surface);
+    /* The text leaves its font in caches of cairo and fontconfig that live as long as the
+     * process; the legend is drawn once, so they are let go at once. */
+    cairo_debug_reset_static_data();
+    FcFini();
     return rgb;
 }
 

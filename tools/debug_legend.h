@@ -13,7 +13,9 @@ struct LegendEntry {
 };
 
 /* The strip as RGB rows, 3 bytes a pixel, `width` pixels wide; its height in *height.
- * Text and swatches grow with the page, so the legend reads at the scale of the page. */
+ * Text and swatches grow with the page, so the legend reads at the scale of the page.
+ * It lets go of cairo's and fontconfig's font caches when done, so no other cairo object
+ * may be alive while it runs. */
 std::vector<uint8_t> DrawLegend(int width, const std::vector<LegendEntry> &entries, int *height);
 
 } // namespace dw::cli
