@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/image_limits.h"
+#include "imaging/ink_grey.h"
 
 namespace dw {
 
@@ -78,20 +79,42 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error)
     page.dpiX = dpiX && dpiY ? dpiX : 0;
     page.dpiY = dpiX && dpiY ? dpiY : 0;
 
+    // A colour page becomes the grey in which its ink stands out most, judged on every
+    // fourth row; grey and black-ink pages stay with GraphicsMagick's intensity.
+    const Magick::ImageType type = bilevel ? Magick::BilevelType : image.type();
+    GreyFrom from = GreyFrom::kLuma;
+    if (type != Magick::BilevelType && type != Magick::GrayscaleType && type != Magick::GrayscaleMatteType) {
+        InkContrast contrast;
+        std::vector<uint8_t> sample(w * 4);
+        for (uint64_t y = 0; y < h; y += 4) {
+            image.write(0, int(y), unsigned(w), 1, "RGBA", Magick::CharPixel, sample.data());
+            for (uint64_t x = 0; x < w; x += 2) {
+                const uint8_t *p = &sample[x * 4];
+                if (p[3] == 255)
+                    contrast.Add(p[0], p[1], p[2]);
+            }
+        }
+        from = contrast.Choose();
+    }
+
     // Grey (and alpha) a band of rows at a time, so the only full copy is the page.
-    const uint64_t channels = matte ? 2 : 1;
+    const bool channel = from != GreyFrom::kLuma;
+    const uint64_t channels = channel ? 4 : matte ? 2 : 1;
     const uint64_t bandRows = std::max<uint64_t>(1, (uint64_t(1) << 20) / (w * channels));
     std::vector<uint8_t> band(std::min(bandRows, h) * w * channels);
     for (uint64_t top = 0; top < h; top += bandRows) {
         const uint64_t rows = std::min(bandRows, h - top);
-        image.write(0, int(top), unsigned(w), unsigned(rows), matte ? "IA" : "I", Magick::CharPixel, band.data());
+        image.write(0, int(top), unsigned(w), unsigned(rows), channel ? "RGBA" : matte ? "IA" : "I", Magick::CharPixel,
+                    band.data());
         for (uint64_t y = 0; y < rows; ++y) {
-            const uint8_t *from = band.data() + y * w * channels;
+            const uint8_t *pixels = band.data() + y * w * channels;
             uint8_t *row = page.pixels.data() + (top + y) * uint64_t(page.bytesPerLine);
             for (uint64_t x = 0; x < w; ++x) {
-                unsigned grey = from[x * channels];
-                if (matte) // transparent areas are bare paper
-                    grey = (grey * from[x * 2 + 1] + 255u * (255u - from[x * 2 + 1]) + 127u) / 255u;
+                const uint8_t *p = pixels + x * channels;
+                unsigned grey = channel ? GreyOf(from, p[0], p[1], p[2]) : p[0];
+                const unsigned alpha = channel ? p[3] : matte ? p[1] : 255u;
+                if (alpha != 255u) // transparent areas are bare paper
+                    grey = (grey * alpha + 255u * (255u - alpha) + 127u) / 255u;
                 if (!bilevel)
                     row[x] = uint8_t(grey);
                 else if (grey < 128)

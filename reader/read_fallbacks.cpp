@@ -1,14 +1,17 @@
 /* When the read as asked finds no symbol, the page is read again in the ways that reach
  * what that read loses: without the caller's hints, which describe a printer and a scanner
  * and need not be the design the symbol was made for; as a negative (the frame locator takes
- * a dark page for ink); of each candidate with the threshold of its own interior, of every
+ * a dark page for ink); turned and mirrored around the frame found (a page put on the
+ * scanner another way up); with its light evened out (grey or coloured ink, tinted paper,
+ * uneven light, where the locator's fixed grey threshold loses the frame); of each candidate with the threshold of its own interior, of every
  * other candidate, of candidates moved onto the edge of the texture or grown across a band,
  * and of two candidates joined; at every width of the search; and at half resolution, for
  * cells of so many pixels that the frame locator does not see them as texture (a 600 dpi
  * scan of a symbol made for 300 dpi). Every read is judged by the symbol's own CRCs, so a
  * further read can only turn a failure into the exact payload or into another failure. */
-#include "reader/page_copies.h"
+#include "reader/even_light.h"
 #include "reader/frame_threshold.h"
+#include "reader/page_copies.h"
 #include "reader/joined_frame.h"
 #include "reader/progress.h"
 #include "reader/reader_call.h"
@@ -81,9 +84,11 @@ public:
             if (Final(result = Again(caller, 0, nullptr, &seen))) return result;
             searched = request_->charsPerLine;
         }
+        if (Final(result = EachOrientation(caller, seen))) return result;
         /* A page mostly dark is most likely a negative: that read comes first then. */
         const bool dark = MostlyDark(caller);
         if (dark && Final(result = Negative(caller))) return result;
+        if (Final(result = Evened(caller))) return result;
         if (Final(result = EachFrame(caller, seen))) return result;
         if (seen.located && Final(result = EachWidth(caller, seen.frame, searched))) return result;
         if (!dark && Final(result = Negative(caller))) return result;
@@ -136,6 +141,37 @@ private:
         return best_;
     }
 
+    /* The frame is the same every way up, so the locator finds a turned or mirrored symbol,
+     * but no header verifies: the area around the first candidate is read in the seven
+     * other orientations. */
+    int32_t EachOrientation(const PageView &page, const ReadSeen &seen) {
+        if (seen.candidateCount <= 0) return best_;
+        for (int k = 1; k < 8; ++k) {
+            OwnedImage turned;
+            if (TurnAround(page, seen.candidates[0], Orientation{k % 4, k >= 4}, &turned) != 1) return best_;
+            progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_TURNED, k);
+            if (const int32_t result = Again(turned.view, 0, nullptr, nullptr); Final(result)) return result;
+        }
+        return best_;
+    }
+
+    /* The locator sees ink below the fixed grey 128: on a page with light ink, dark paper or
+     * uneven light it loses the thin frame. The evened page is read, and turned when its
+     * frame is found but does not read; then evened with the grey 128 nearer the paper, for
+     * toner so thin that its cells and frame fall short of the middle. */
+    int32_t Evened(const PageView &page) {
+        for (const int middle : {50, 70}) {
+            OwnedImage evened;
+            if (EvenOutLight(page, &evened, middle) != 1) return best_;
+            progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_EVENED, middle);
+            ReadSeen seen;
+            if (const int32_t result = Again(evened.view, 0, nullptr, &seen); Final(result)) return result;
+            if (middle == 50)
+                if (const int32_t result = EachOrientation(evened.view, seen); Final(result)) return result;
+        }
+        return best_;
+    }
+
     int32_t Negative(const PageView &page) {
         OwnedImage negative;
         if (InvertPage(page, &negative) != 1) return best_;
@@ -173,7 +209,7 @@ private:
         request_->cellTable = 0;
         ReadSeen now;
         const int32_t result = ReadAsAsked(request_, services_, frame, &now);
-        if (seen && now.located) *seen = now;
+        if (seen && (now.located || seen->candidateCount < 0)) *seen = now;
         Restore();
         if (!Final(result) && Depth(result) > Depth(best_)) best_ = result;
         return result;

@@ -28,6 +28,14 @@ std::string EventLine(int32_t event, int32_t value, intptr_t detail) {
     case 116:
         if (value == 1) return "No symbol with the given characters per line or resolutions: reading again without them";
         if (value == 5) return "Reading again as a negative";
+        if (value == 7) return "Reading again with the light evened out";
+        if (value == 6) {
+            const int turn = int(detail);
+            if (turn % 4 == 0) return "Reading again mirrored";
+            std::snprintf(line, sizeof line, "Reading again turned %d degrees clockwise%s", 90 * (turn % 4),
+                          turn >= 4 ? " after a mirror" : "");
+            return line;
+        }
         if (value == 4) std::snprintf(line, sizeof line, "Reading again in frame %d", int(detail));
         else if (value == 3) std::snprintf(line, sizeof line, "Reading again with %d characters per line", int(detail));
         else std::snprintf(line, sizeof line, "Reading again at 1/%d of the resolution", int(detail));

@@ -13,6 +13,8 @@ packages=(
   libfontconfig-dev
   poppler-utils
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox
+  # the page benchmark reads QR codes with ZXing-C++ in its own process
+  libzxing-dev
   clang libclang-rt-14-dev
   # print tests: a private CUPS scheduler, its real filters, and lpadmin/lpstat/lpoptions
   cups-daemon cups-filters cups-client

@@ -114,6 +114,10 @@ const std::vector<LegendEntry> &DebugLegend() {
 
 void PlaceFrameOnPage(ReadTrace *t) {
     if (!t->frameTaken) return;
+    if (t->turned) {
+        t->frameTaken = false;
+        return;
+    }
     if (t->halving > 1) {
         t->scale = t->halving;
         return;

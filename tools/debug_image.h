@@ -18,6 +18,7 @@ struct ReadTrace {
      * its own coordinates: page = offset + frame * scale. */
     double scale = 1, offsetX = 0, offsetY = 0;
     int halving = 1; /* the read that ended was of the page halved this many times over */
+    bool turned = false; /* it was of the area around a frame turned upright: not placed */
     uint16_t charsPerLine = 0;
     uint32_t dataLines = 0;
     std::vector<uint8_t> status; /* read-status map, one byte per data byte, when sampled */
@@ -25,7 +26,8 @@ struct ReadTrace {
 
 /* Finds how the frame's coordinates sit on the page: scaled back when the read was of a
  * halved page, else, when the reader read an enlarged copy, from the candidate whose size,
- * enlarged by 5/4 or 3/2, matches the frame's, unless one matches it as it is. */
+ * enlarged by 5/4 or 3/2, matches the frame's, unless one matches it as it is. A frame of a
+ * turned read is not placed (the picture shows the candidates only). */
 void PlaceFrameOnPage(ReadTrace *trace);
 
 /* The colours of the picture and what each means, as its legend shows them. */

@@ -78,6 +78,7 @@ public:
             trace.frameTaken = true;
         } else if (event == DW_EV_READ_AGAIN) {
             trace.halving = value == DW_AGAIN_HALVED ? int(detail) : 1;
+            trace.turned = value == DW_AGAIN_TURNED;
         } else if (event == DW_EV_GEOMETRY) {
             trace.charsPerLine = uint16_t(value);
             trace.dataLines = uint32_t(detail);

@@ -1,6 +1,6 @@
 /* paper_bench: how densely our symbols store data and what damage they survive, beside QR code
  * and Data Matrix, all through the same simulated print-scan channel. Writes density.csv,
- * survival.csv and run.csv into the output folder; report.py turns them into paper.md. */
+ * survival.csv, light.csv and run.csv into the output folder; report.py turns them into paper.md. */
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +11,7 @@
 #include <sys/utsname.h>
 
 #include "bench/paper/density.h"
+#include "bench/paper/light.h"
 #include "bench/paper/options.h"
 #include "bench/paper/survival.h"
 
@@ -51,8 +52,17 @@ int main(int argc, char **argv) {
         misreads += paper::RunSurvival(o, csv);
         std::fclose(csv);
     }
+    if (o.light) {
+        std::FILE *csv = Open(o.out + "/light.csv");
+        if (!csv) return 3;
+        paper::WriteLightHeader(csv);
+        misreads += paper::RunLight(o, csv);
+        std::fclose(csv);
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::FILE *run = Open(o.out + "/run.csv");
+    /* a run of the light table alone keeps the metadata of the run the other tables came from */
+    const bool lightOnly = o.light && !o.ours && !o.peers && !o.damage;
+    std::FILE *run = Open(o.out + (lightOnly ? "/light-run.csv" : "/run.csv"));
     if (!run) return 3;
     char date[32];
     const std::time_t now = std::time(nullptr);
@@ -60,9 +70,9 @@ int main(int argc, char **argv) {
     utsname u{};
     uname(&u);
     std::fprintf(run, "key,value\ndate,%s\nmachine,%s (%u threads) / %s %s\nworkers,%d\nseeds,%d\ndamage_seeds,%d\n"
-                      "damage_severity,%s\ndamage_cell,%d\nseconds,%.0f\nmisreads,%d\n",
+                      "light_seeds,%d\ndamage_severity,%s\ndamage_cell,%d\nseconds,%.0f\nmisreads,%d\n",
                  date, CpuModel().c_str(), std::thread::hardware_concurrency(), u.sysname, u.release, o.workers,
-                 o.seeds, o.damageSeeds, dw::channel::SeverityTable(o.damageSeverity).name, o.damageCell, seconds,
+                 o.seeds, o.damageSeeds, o.lightSeeds, dw::channel::SeverityTable(o.damageSeverity).name, o.damageCell, seconds,
                  misreads);
     std::fclose(run);
     std::fprintf(stderr, "%.0f s, %d misreads%s\n", seconds, misreads, misreads ? "  <<< MISREADS >>>" : "");

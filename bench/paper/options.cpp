@@ -16,7 +16,8 @@ void Usage() {
                  "  --damage-seeds N   seeds per step of a damage ladder (default 20)\n"
                  "  --jobs N           worker threads (default 6)\n"
                  "  --out DIR          folder of the CSV files (default bench/results)\n"
-                 "  --only LIST        any of ours,peers,damage (default all three)\n"
+                 "  --light-seeds N    seeds per distortion of the light table (default 10)\n"
+                 "  --only LIST        any of ours,peers,damage,light (default all four)\n"
                  "  --damage-severity S  channel severity of the damage ladders (default medium)\n"
                  "  --damage-cell N    printer dots per cell of the damage symbols: 3, 4, 5, 6 or 9 (default 6)\n"
                  "  --dump DIR         save the first failing page of each of our points there\n");
@@ -36,6 +37,7 @@ bool ParseOptions(int argc, char **argv, Options *o) {
         bool ok = true;
         if (a == "--seeds") ok = number(&o->seeds);
         else if (a == "--damage-seeds") ok = number(&o->damageSeeds);
+        else if (a == "--light-seeds") ok = number(&o->lightSeeds);
         else if (a == "--jobs") ok = number(&o->workers);
         else if (a == "--damage-cell") ok = number(&o->damageCell);
         else if (a == "--out" && hasValue) o->out = argv[++i];
@@ -46,7 +48,8 @@ bool ParseOptions(int argc, char **argv, Options *o) {
             o->ours = list.find(",ours,") != std::string::npos;
             o->peers = list.find(",peers,") != std::string::npos;
             o->damage = list.find(",damage,") != std::string::npos;
-            ok = o->ours || o->peers || o->damage;
+            o->light = list.find(",light,") != std::string::npos;
+            ok = o->ours || o->peers || o->damage || o->light;
         } else ok = false;
         if (!ok) {
             Usage();

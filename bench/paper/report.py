@@ -304,6 +304,32 @@ plot for [c=2:5] '{data}' using c:xtic(1) title columnheader(c)
 """)
 
 
+def light_section(rows, run, out):
+    if not rows:
+        return
+    readers = list(dict.fromkeys(r["reader"] for r in rows))
+    out.append("## Orientation, ink and light\n")
+    out.append(f"Run of {run.get('date', '?')}, {run.get('light_seeds', '?')} seeds a distortion. Ours: the "
+               "6-dot symbol of about 2 × 2 inches at 20 %, read with no hints; QR 40-L at 10-dot modules (the "
+               "size at which both its readers read the undistorted page); both through the `medium` channel "
+               "at 300 dpi, then distorted: quarter turns and a mirror of the scanned page; rotations above 45° "
+               "made as a quarter turn of the page and the rest in the scan; colour pages written as PPM in "
+               "the ink and paper colours and loaded by each reader itself; the grey levels of ink and paper "
+               "moved; the light falling linearly from the left edge to the given share at the right, or a "
+               "soft-edged vertical shadow band a quarter of the page wide over the symbol; ordered 8 × 8 "
+               "dither of the toner, black thinned or spread by whole printer dots on its right and bottom "
+               "edges; the page narrowed at the top (keystone), waved by a sine (warp) or scaled.\n")
+    out.append("| distortion | " + " | ".join(readers) + " |")
+    out.append("|---|" + "---|" * len(readers))
+    cells = {}
+    for r in rows:
+        text = f"{r['read']}/{r['trials']}" + (f" **{r['misread']} misread**" if int(r["misread"]) else "")
+        cells.setdefault(r["distortion"], {})[r["reader"]] = text
+    for distortion, by in cells.items():
+        out.append(f"| {distortion} | " + " | ".join(by.get(k, "—") for k in readers) + " |")
+    out.append("")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder", nargs="?", default="bench/results")
@@ -352,6 +378,7 @@ def main():
         failures_section(density, out)
         geometry_section(density, out)
     survival_section(survival, run, out)
+    light_section(load(folder, "light.csv"), {r["key"]: r["value"] for r in load(folder, "light-run.csv")} or run, out)
     out.append("## Notes\n")
     out.append("- Seen on the peers while this benchmark was made: `dmtxread` (libdmtx 0.7.6) fails large "
                "symbols turned by a small angle even on a clean page (0.4° fails, 2° and 5° read), and "

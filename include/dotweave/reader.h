@@ -82,7 +82,8 @@ enum {
     DW_EV_GEOMETRY = 113,      /* charsPerLine; number of data lines */
     DW_EV_WIDTH_SEARCH = 114,  /* 1; 0 */
     DW_EV_WIDTH_FOUND = 115,   /* 1; the characters per line found */
-    DW_EV_READ_AGAIN = 116     /* why (DW_AGAIN_...); halved: image pixels per pixel of the read's image, width: the width */
+    DW_EV_READ_AGAIN = 116     /* why (DW_AGAIN_...); halved: image pixels per pixel of the read's image, width: the width,
+                                  turned: the turn */
 };
 
 /* Why a read starts again on the same page after the read as asked found no symbol. */
@@ -91,7 +92,9 @@ enum {
     DW_AGAIN_HALVED = 2,        /* the image halved in both directions (2 x 2 pixels averaged) */
     DW_AGAIN_WIDTH = 3,         /* a whole read at one more width of the search (the detail) */
     DW_AGAIN_FRAME = 4,         /* a read of another candidate frame, or of two joined (detail: its number from 1) */
-    DW_AGAIN_NEGATIVE = 5       /* the image with light and dark swapped */
+    DW_AGAIN_NEGATIVE = 5,      /* the image with light and dark swapped */
+    DW_AGAIN_TURNED = 6,        /* the area around the frame turned (detail: quarter turns, + 4 when mirrored) */
+    DW_AGAIN_EVENED = 7         /* the image rescaled between its local ink and paper levels */
 };
 
 /* Reads the one symbol on the page described by the request into its output buffer.

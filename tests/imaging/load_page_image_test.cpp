@@ -61,7 +61,7 @@ TEST_F(LoadPage, PaletteWhiteFirstIsInverted)
     }
 }
 
-TEST_F(LoadPage, ColourBecomesGrey)
+TEST_F(LoadPage, ColourWithBlackInkBecomesLuma)
 {
     EnsureMagick();
     struct Case {
@@ -70,8 +70,13 @@ TEST_F(LoadPage, ColourBecomesGrey)
     };
     const Case cases[] = {{"#ff0000", 76}, {"#00ff00", 150}, {"#0000ff", 29},
                           {"#ffffff", 255}, {"#000000", 0},  {"#806040", 102}};
-    Magick::Image image(Magick::Geometry(6, 1), Magick::Color("white"));
+    // black ink on white paper, no colour holds more contrast: the six colours in the first row
+    Magick::Image image(Magick::Geometry(40, 10), Magick::Color("white"));
     image.type(Magick::TrueColorType);
+    for (unsigned y = 1; y < 10; ++y)
+        for (unsigned x = 0; x < 40; ++x)
+            if ((x + y) % 3 == 0)
+                image.pixelColor(x, y, Magick::Color("black"));
     for (int i = 0; i < 6; ++i)
         image.pixelColor(unsigned(i), 0, Magick::Color(cases[i].colour));
     image.magick("PNG");
@@ -82,9 +87,45 @@ TEST_F(LoadPage, ColourBecomesGrey)
     std::string error;
     ASSERT_TRUE(LoadPageImage(Path("colour.png"), &page, &error)) << error;
     ASSERT_EQ(page.bitsPerPixel, 8);
-    ASSERT_EQ(page.bytesPerLine, 6);
+    ASSERT_EQ(page.bytesPerLine, 40);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(GreyAt(page, i, 0), cases[i].grey, 1) << cases[i].colour;
+}
+
+TEST_F(LoadPage, ColouredInkBecomesTheChannelInWhichItStandsOut)
+{
+    EnsureMagick();
+    struct Case {
+        const char *name;
+        uint8_t ink[3], paper[3];
+        int inkGrey, paperGrey;
+    };
+    const Case cases[] = {
+        {"yellow ink on white: blue", {230, 190, 30}, {250, 250, 250}, 30, 250},
+        {"light blue ink on yellow: red", {110, 150, 230}, {250, 235, 150}, 110, 250},
+        {"red ink on white: green", {200, 30, 30}, {245, 245, 245}, 30, 245},
+        {"dark blue ink on white: luma", {20, 20, 90}, {255, 255, 255}, 28, 255},
+    };
+    for (const Case &c : cases) {
+        auto colour = [](const uint8_t (&rgb)[3]) {
+            constexpr unsigned kScale = MaxRGB / 255;
+            return Magick::Color(Magick::Quantum(rgb[0] * kScale), Magick::Quantum(rgb[1] * kScale),
+                                 Magick::Quantum(rgb[2] * kScale));
+        };
+        Magick::Image image(Magick::Geometry(40, 10), colour(c.paper));
+        image.type(Magick::TrueColorType);
+        for (unsigned y = 0; y < 10; ++y)
+            for (unsigned x = 0; x < 40; ++x)
+                if ((x + y) % 3 == 0)
+                    image.pixelColor(x, y, colour(c.ink));
+        image.magick("PNG");
+        image.write(Path("ink.png"));
+        PageImage page;
+        std::string error;
+        ASSERT_TRUE(LoadPageImage(Path("ink.png"), &page, &error)) << error;
+        EXPECT_NEAR(GreyAt(page, 0, 0), c.inkGrey, 1) << c.name;
+        EXPECT_NEAR(GreyAt(page, 1, 0), c.paperGrey, 1) << c.name;
+    }
 }
 
 TEST_F(LoadPage, BottomUpTiffIsTurnedUpright)

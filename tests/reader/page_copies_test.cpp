@@ -1,8 +1,10 @@
-/* Halving a page for the read at half resolution: 2 x 2 means, 1-bit pages turned grey. */
+/* Copies of the page for later reads: halved (2 x 2 means, 1-bit pages turned grey) and the
+ * area around a frame turned back upright. */
 #include "reader/page_copies.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -31,6 +33,66 @@ TEST(HalvePage, OneBitPagesBecomeGreyWithLightAsWhite) {
     dw::OwnedImage half;
     ASSERT_EQ(dw::HalvePage(dw::PageView{mono.data(), 2, 16, 2, 1}, &half), 1);
     EXPECT_EQ(half.pixels, (std::vector<uint8_t>{0, 64, 128, 191, 255, 0, 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+/* The upright page laid on the scanner: turned counter-clockwise by quarter turns, then
+ * mirrored left to right. */
+std::vector<uint8_t> Lay(const std::vector<uint8_t> &upright, uint32_t w, uint32_t h, int quarters, bool mirrored,
+                         uint32_t *width, uint32_t *height) {
+    std::vector<uint8_t> page = upright;
+    for (int q = 0; q < quarters; ++q) {
+        std::vector<uint8_t> turned(page.size());
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) turned[size_t{w - 1 - x} * h + y] = page[size_t{y} * w + x];
+        page.swap(turned);
+        std::swap(w, h);
+    }
+    if (mirrored)
+        for (uint32_t y = 0; y < h; ++y) std::reverse(page.begin() + long(y * w), page.begin() + long((y + 1) * w));
+    *width = w;
+    *height = h;
+    return page;
+}
+
+TEST(TurnAround, EveryWayThePageLiesComesBackUpright) {
+    constexpr uint32_t kW = 40, kH = 24;
+    std::vector<uint8_t> upright(kW * kH);
+    for (size_t i = 0; i < upright.size(); ++i) upright[i] = uint8_t(i * 37 % 251);
+    for (int k = 0; k < 8; ++k) {
+        uint32_t w = 0, h = 0;
+        const std::vector<uint8_t> lying = Lay(upright, kW, kH, k % 4, k >= 4, &w, &h);
+        /* a frame over the whole page: the margin is cut off at the page edges */
+        const int32_t r = int32_t(w) - 1, b = int32_t(h) - 1;
+        const FrameCorners frame{0, 0, r, 0, r, b, 0, b, 128, 0};
+        dw::OwnedImage turned;
+        ASSERT_EQ(dw::TurnAround(dw::PageView{lying.data(), w, w, h, 8}, frame, dw::Orientation{k % 4, k >= 4}, &turned), 1);
+        EXPECT_EQ(turned.view.width, kW) << "orientation " << k;
+        EXPECT_EQ(turned.view.height, kH) << "orientation " << k;
+        EXPECT_EQ(turned.pixels, upright) << "orientation " << k;
+    }
+}
+
+TEST(TurnAround, TakesTheFrameWithItsMarginAndTurnsOneBitPagesGrey) {
+    /* 64 x 40 1-bit page, dark except a light 8 x 2 bar at (24, 20) inside a frame around
+     * (20, 16) .. (35, 23): the crop reaches 16 pixels beyond the frame */
+    std::vector<uint8_t> mono(8 * 40, 0);
+    for (int y = 20; y < 22; ++y) mono[size_t(y) * 8 + 3] = 0xFF;
+    const FrameCorners frame{20, 16, 35, 16, 35, 23, 20, 23, 50, 0};
+    dw::OwnedImage turned;
+    ASSERT_EQ(dw::TurnAround(dw::PageView{mono.data(), 8, 64, 40, 1}, frame, dw::Orientation{2, false}, &turned), 1);
+    ASSERT_EQ(turned.view.width, 48u);  /* 4 .. 51 */
+    ASSERT_EQ(turned.view.height, 40u); /* 0 .. 39 (16 above the frame would be row 0) */
+    EXPECT_EQ(turned.view.bitsPerPixel, 8u);
+    /* turned by a half: the bar's columns 24 .. 31 land on 51 - 31 .. 51 - 24 = 20 .. 27 */
+    for (uint32_t y = 0; y < 40; ++y)
+        for (uint32_t x = 0; x < 48; ++x) {
+            const bool bar = (y == 39 - 20 || y == 39 - 21) && x >= 20 && x <= 27;
+            ASSERT_EQ(turned.pixels[size_t{y} * 48 + x], bar ? 255 : 0) << x << "," << y;
+        }
 }
 
 } // namespace

@@ -25,6 +25,11 @@ TEST(StatusText, EventLines) {
         {103, 1, 0, "Correction..."},
         {104, -8, 0, "End of correction"},
         {105, 1, 0, ""},
+        {116, 5, 1, "Reading again as a negative"},
+        {116, 6, 1, "Reading again turned 90 degrees clockwise"},
+        {116, 6, 4, "Reading again mirrored"},
+        {116, 6, 7, "Reading again turned 270 degrees clockwise after a mirror"},
+        {116, 7, 1, "Reading again with the light evened out"},
     };
     for (const Case &c : cases) EXPECT_EQ(EventLine(c.event, c.value, c.detail), c.line) << c.event << "/" << c.value;
 }
