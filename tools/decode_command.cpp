@@ -292,8 +292,12 @@ int RunDecode(int argc, char **argv) {
     }
     SetJsonWanted(json);
     SetVerbose(readStatus.verbose);
-    /* standard output is the document's, or the raw payload's, when it goes there */
-    SetJsonToStandardError(output == "-" || (raw && output.empty()));
+    /* standard output is the document's, the raw payload's or the debug image's when one
+     * goes there, and it takes one of them */
+    const bool dataToStandardOutput = output == "-" || (raw && output.empty());
+    SetJsonToStandardError(dataToStandardOutput || debugImage == "-");
+    if (dataToStandardOutput && debugImage == "-")
+        return Fail(kExitUsage, "standard output takes the document or the debug image, not both");
     const std::vector<std::string> images(argv + optind, argv + argc);
     if (images.empty()) return Fail(kExitUsage, "no image given"), std::fputs(kUsage, stderr), kExitUsage;
     if (images.size() > 1 && (raw || !debugImage.empty()))
