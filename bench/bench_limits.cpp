@@ -3,6 +3,7 @@
  * command over a few runs. The pages are PNGs of repeated rows, written to a temporary
  * folder. Prints figures; asserts nothing. */
 #include "imaging/image_limits.h"
+#include "tests/support/temp_dir.h"
 #include "tests/imaging/png_file.h"
 
 #include <sys/resource.h>
@@ -59,9 +60,7 @@ std::vector<uint8_t> Stripes(size_t bytes, uint32_t seed) {
 } // namespace
 
 int main() {
-    char pattern[] = "/tmp/dotweave-bench-limits-XXXXXX";
-    if (!mkdtemp(pattern)) return std::perror("mkdtemp"), 1;
-    const std::string folder = pattern;
+    const std::string folder = dw::test::MakeTempDir("dotweave-bench-limits");
     const uint32_t square = uint32_t(std::sqrt(double(dw::kMaxImagePixels)));
     const uint32_t wideHeight = uint32_t(dw::kMaxImagePixels / dw::kMaxImageSide);
     const struct {

@@ -2,6 +2,7 @@
  * small generated corpus, expansion time, the password step and cipher throughput.
  * Every figure is the median of several runs. */
 #include "dotweave/payload.h"
+#include "tests/support/temp_dir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -135,8 +136,7 @@ void CompressionTable() {
                   {"source", SourceCode(kSize, rng)},
                   {"pdf-like", PdfLike(kSize, rng)},
                   {"csv", Csv(kSize, rng)}};
-    char dir[] = "/tmp/dwbenchXXXXXX";
-    if (!mkdtemp(dir)) return;
+    const std::string dir = dw::test::MakeTempDir("dwbench");
     std::printf("%-9s %7s | %9s %8s %9s | %8s %8s | %8s %8s\n", "file", "bytes", "dotweave", "ms", "expand ms",
                 "gzip -9", "ms", "xz -9", "ms");
     for (const auto &f : corpus) {
@@ -159,7 +159,7 @@ void CompressionTable() {
             });
             if (!std::equal(input.begin(), input.end(), output.begin())) std::printf("ROUND TRIP FAILED\n");
         }
-        std::string path = std::string(dir) + "/" + f.name;
+        std::string path = dir + "/" + f.name;
         if (FILE *out = std::fopen(path.c_str(), "wb")) {
             std::fwrite(f.data.data(), 1, f.data.size(), out);
             std::fclose(out);
@@ -171,7 +171,7 @@ void CompressionTable() {
         if (xz) std::printf("%8zu %8.2f\n", xz, xzMs); else std::printf("%8s %8s\n", "absent", "-");
         unlink(path.c_str());
     }
-    rmdir(dir);
+    rmdir(dir.c_str());
     std::printf("(gzip and xz times include starting the process)\n\n");
 }
 

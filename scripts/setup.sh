@@ -9,8 +9,8 @@ packages=(
   zlib1g-dev libsodium-dev
   libgraphicsmagick++1-dev graphicsmagick
   libcairo2-dev libcups2-dev
-  # a document in parts: the multi-page TIFF output, and the captions drawn through
-  # fontconfig in DejaVu Sans (fonts-dejavu-core, below)
+  # a document in parts (the multi-page TIFF output, captions) and the debug image's legend:
+  # text through cairo and fontconfig in DejaVu Sans (fonts-dejavu-core, below)
   libtiff-dev libfontconfig-dev
   poppler-utils
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox

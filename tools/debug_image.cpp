@@ -62,6 +62,11 @@ public:
                 p[0] = c.r, p[1] = c.g, p[2] = c.b;
             }
     }
+    /* Rows of the same width below the page. */
+    void AppendBelow(const std::vector<uint8_t> &rows, int rowCount) {
+        rgb_.insert(rgb_.end(), rows.begin(), rows.end());
+        height_ += rowCount;
+    }
     void Line(double x0, double y0, double x1, double y1, Rgb c, int radius) {
         const int steps = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
         for (int i = 0; i <= steps; ++i)
@@ -94,6 +99,18 @@ void FramePoint(const ReadTrace &t, double u, double v, double *x, double *y) {
 }
 
 } // namespace
+
+const std::vector<LegendEntry> &DebugLegend() {
+    static const std::vector<LegendEntry> legend = {
+        {kCandidate.r, kCandidate.g, kCandidate.b, "candidate frame"},
+        {kTaken.r, kTaken.g, kTaken.b, "frame taken"},
+        {kClean.r, kClean.g, kClean.b, "read clean"},
+        {kRepaired.r, kRepaired.g, kRepaired.b, "kept after a second reading"},
+        {kDoubtful.r, kDoubtful.g, kDoubtful.b, "doubtful"},
+        {kErased.r, kErased.g, kErased.b, "erased"},
+        {kUnread.r, kUnread.g, kUnread.b, "never read"}};
+    return legend;
+}
 
 void PlaceFrameOnPage(ReadTrace *t) {
     if (!t->frameTaken) return;
@@ -155,6 +172,9 @@ bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadT
             canvas.Line(x0, y0, x1, y1, kTaken, 2 * thick);
         }
     }
+    int legendHeight = 0;
+    const std::vector<uint8_t> legend = DrawLegend(page.width, DebugLegend(), &legendHeight);
+    canvas.AppendBelow(legend, legendHeight);
     return canvas.Write(path, error);
 }
 

@@ -2,6 +2,7 @@
 /* A picture of one read for a person: the page, every candidate frame the locator found,
  * the frame taken, and the read-status map painted over the symbol. */
 #include "imaging/page_image.h"
+#include "tools/debug_legend.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,11 @@ struct ReadTrace {
  * turned read is not placed (the picture shows the candidates only). */
 void PlaceFrameOnPage(ReadTrace *trace);
 
+/* The colours of the picture and what each means, as its legend shows them. */
+const std::vector<LegendEntry> &DebugLegend();
+
+/* The picture, with the key to its colours in a strip below the page; false with a
+ * message when it cannot be written. */
 bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadTrace &trace, std::string *error);
 
 } // namespace dw::cli

@@ -13,6 +13,7 @@
 #include "tools/option_table.h"
 #include "tools/password_input.h"
 #include "tools/progress.h"
+#include "tools/report.h"
 #include "tools/result_text.h"
 #include "tools/symbol_options.h"
 
@@ -23,7 +24,7 @@
 namespace dw::cli {
 namespace {
 
-enum { kOptVerbose = 700, kOptDebugImage, kOptOverwrite, kOptRawOut, kOptPasswordFileIn, kOptPasswordFdIn };
+enum { kOptQuiet = 700, kOptDebugImage, kOptOverwrite, kOptRawOut, kOptPasswordFileIn, kOptPasswordFdIn };
 const char *const kUsage = "usage: dotweave decode IMAGE... [-o DIR] [options]\n";
 
 void PrintHelp() {
@@ -32,8 +33,10 @@ void PrintHelp() {
                 "directory), asking for the password of an encrypted document. A document in parts\n"
                 "is read from several images, in any order, repeats allowed; it is written only when\n"
                 "every part is there and the whole verifies, else the missing parts are listed.\n\n"
-                "  -o, --output DIR        where the document goes (with --raw: the file, \"-\" = stdout)\n"
-                "      --raw               write the payload as read, without unpacking a document\n"
+                "  -o, --output DIR        where the document goes; \"-\" = the document's bytes on\n"
+                "                          standard output (then --json goes to standard error)\n"
+                "      --raw               write the payload as read, without unpacking a document,\n"
+                "                          to the file -o names (default: standard output)\n"
                 "      --overwrite         replace a file of the document's name\n"
                 "      --password-file F   the password is F's first line\n"
                 "      --password-fd N     the password is the first line read from descriptor N\n"
@@ -42,7 +45,10 @@ void PrintHelp() {
                 "  -s, --scan-dpi N        resolution of the scan (default: the image file's)\n"
                 "      --compact           the symbol uses the compact cell table\n"
                 "  -v, --verbose           show the reader's status lines\n"
-                "      --json              print the result as JSON on standard output\n"
+                "  -q, --quiet             say nothing but failures\n"
+                "      --json              print the result, or the failure, as JSON on standard\n"
+                "                          output (on standard error when standard output has the\n"
+                "                          document or the payload)\n"
                 "      --debug-image FILE  draw the candidate frames, the frame taken and the\n"
                 "                          read-status map over the page (one image only)\n"
                 "  -h, --help              this help\n",
@@ -62,10 +68,10 @@ public:
     }
     void ProgressEvent(int32_t event, int32_t value, intptr_t detail) override {
         if (payloadStarted) {
-            if (!verbose) TerminalProgress(event, value, detail);
+            if (!verbose && !Quiet()) TerminalProgress(event, value, detail);
             return;
         }
-        if (!verbose && event == DW_EV_READ_BAND)
+        if (!verbose && !Quiet() && event == DW_EV_READ_BAND)
             ShowProgressLine("Reading line " + std::to_string(detail) + " of " + std::to_string(trace.dataLines));
         if (event == DW_EV_FRAME && detail) {
             std::memcpy(trace.frame, reinterpret_cast<const int32_t *>(detail), sizeof trace.frame);
@@ -90,17 +96,19 @@ class DecodePasswords : public PasswordPrompt, public MessageBoxes {
 public:
     explicit DecodePasswords(const PasswordSource &source) : source_(source) {}
     bool gaveUpAfterWrong = false;
+    PasswordFailure failure = PasswordFailure::kNone; /* why the last ask gave no password */
+    std::string failureText;
 
     bool AskPassword(int attempt, std::string *password) override {
         if (attempt > 1 && !FromTerminal()) return gaveUpAfterWrong = true, false;
-        std::string why;
-        if (ReadPassword(source_, "Password: ", false, password, &why)) return true;
-        std::fprintf(stderr, "dotweave decode: %s\n", why.c_str());
-        return false;
+        failureText.clear();
+        return ReadPassword(source_, "Password: ", false, password, &failureText, &failure);
     }
     MessageAnswer ShowMessage(int stringId, const std::string &) override {
-        if (stringId == kStrWrongPassword && FromTerminal())
-            std::fprintf(stderr, "dotweave decode: Password to decode data is wrong\n");
+        if (stringId == kStrWrongPassword && FromTerminal()) {
+            EndProgress();
+            std::fprintf(stderr, "dotweave decode: the password is wrong; try again\n");
+        }
         return MessageAnswer::kOk;
     }
 
@@ -111,8 +119,8 @@ private:
 
 int ExitForDocument(int32_t result) {
     switch (result) {
-    case DW_ERR_CHECK_VALUE:
-    case DW_ERR_CANCELLED: return kExitPassword;
+    case DW_ERR_CHECK_VALUE: return kExitPassword;
+    case DW_ERR_CANCELLED: return kExitCancelled;
     case DW_ERR_MEMORY: return kExitFailure;
     default: return kExitBadDocument;
     }
@@ -120,11 +128,12 @@ int ExitForDocument(int32_t result) {
 
 const char *DocumentFailure(int32_t result) {
     switch (result) {
-    case DW_ERR_CHECK_VALUE: return "Password to decode data is wrong";
-    case DW_ERR_CANCELLED: return "no password was given";
+    case DW_ERR_CHECK_VALUE: return "the password is wrong; nothing written";
+    case DW_ERR_CANCELLED: return "no password was given; nothing written";
+    case DW_ERR_MEMORY: return "not enough memory to expand the document; nothing written";
     case DW_ERR_DECOMPRESS:
-    case DW_NOT_COMPRESSED: return "Failed to decompress data";
-    default: return "the decoded data is not a valid document";
+    case DW_NOT_COMPRESSED: return "the document could not be decompressed (the symbol holds damaged data); nothing written";
+    default: return "the decoded data is not a valid document (try --raw to see the payload); nothing written";
     }
 }
 
@@ -149,7 +158,7 @@ std::string JsonNames(const std::vector<std::pair<std::string, int32_t>> &pages)
 
 /* Why the symbols read do not make a document: exit 15 for missing parts, 14 otherwise. */
 int ReportGathering(int32_t result, const PageGathering &gathering,
-                    const std::vector<std::pair<std::string, int32_t>> &unread, bool json) {
+                    const std::vector<std::pair<std::string, int32_t>> &unread) {
     const std::vector<uint16_t> missing = gathering.parts().Missing();
     std::string text;
     if (result == kPartsMissing) {
@@ -161,53 +170,80 @@ int ReportGathering(int32_t result, const PageGathering &gathering,
     } else {
         text = "the parts put together do not match their length and hash; nothing written";
     }
-    std::fprintf(stderr, "dotweave decode: %s\n", text.c_str());
-    if (json)
-        std::printf("{\"result\":%d,\"text\":%s,\"parts\":%u,\"missing\":%s,\"unread\":%s}\n", result,
-                    JsonString(text).c_str(), unsigned(gathering.parts().count()), JsonNumbers(missing).c_str(),
-                    JsonNames(unread).c_str());
-    return result == kPartsMissing ? kExitPartsMissing : kExitBadDocument;
+    const int code = Fail(result == kPartsMissing ? kExitPartsMissing : kExitBadDocument, result, text);
+    if (JsonWanted())
+        PrintJson("{\"result\":" + std::to_string(result) + ",\"exit\":" + std::to_string(code) + ",\"text\":" +
+                  JsonString(text) + ",\"parts\":" + std::to_string(gathering.parts().count()) + ",\"missing\":" +
+                  JsonNumbers(missing) + ",\"unread\":" + JsonNames(unread) + "}");
+    return code;
 }
 
 /* Unpacks the decoded data (one symbol's, or the parts' put together) and writes the
- * document; `parts` is the number of parts it came in, 0 for one symbol. */
+ * document into the directory `output`, or to standard output for "-"; `parts` is the
+ * number of parts it came in, 0 for one symbol. */
 int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &passwords, const std::string &output,
-                  bool overwrite, bool json, uint16_t parts) {
+                  bool overwrite, uint16_t parts) {
     readStatus.payloadStarted = true;
     int32_t unpacked = road.Unpack();
     EndProgress();
     if (unpacked == DW_ERR_CANCELLED && passwords.gaveUpAfterWrong) unpacked = DW_ERR_CHECK_VALUE;
     if (unpacked != DW_OK) {
         road.Finish(unpacked);
-        std::fprintf(stderr, "dotweave decode: %s\n", DocumentFailure(unpacked));
-        if (json) std::printf("{\"result\":%d,\"text\":%s}\n", unpacked, JsonString(DocumentFailure(unpacked)).c_str());
-        return ExitForDocument(unpacked);
+        if (unpacked == DW_ERR_CANCELLED && passwords.failure != PasswordFailure::kNone)
+            return Fail(ExitCodeFor(passwords.failure), unpacked, passwords.failureText + "; nothing written");
+        return Fail(ExitForDocument(unpacked), unpacked, DocumentFailure(unpacked));
     }
     const UnpackedDocument &document = road.document();
-    if (!IsPlainFileName(document.fileName)) {
-        road.Finish(DW_ERR_BAD_REQUEST);
-        std::fprintf(stderr, "dotweave decode: the stored file name is not safe to use; nothing written (try --raw)\n");
-        return kExitBadDocument;
-    }
+    const bool toStandardOutput = output == "-";
     const std::string directory = output.empty() ? "." : output;
-    int errorNumber = 0;
-    const int32_t written = road.WriteDocument(directory, overwrite, &errorNumber);
-    road.Finish(written);
-    if (written != DW_OK) {
-        std::fprintf(stderr, "dotweave decode: cannot write %s in %s: %s%s\n", document.fileName.c_str(), directory.c_str(),
-                     errorNumber ? std::strerror(errorNumber) : "failed",
-                     errorNumber == EEXIST ? " (use --overwrite to replace it)" : "");
-        return kExitIo;
+    std::string error;
+    if (toStandardOutput) {
+        road.Finish(DW_OK);
+        if (!WriteFileBytes("-", document.bytes.data(), document.bytes.size(), &error))
+            return Fail(kExitIo, error);
+    } else {
+        if (!IsPlainFileName(document.fileName)) {
+            road.Finish(DW_ERR_BAD_REQUEST);
+            return Fail(kExitBadDocument, "the stored file name is not safe to use; nothing written "
+                                          "(use -o - for the document's bytes, or --raw)");
+        }
+        int errorNumber = 0;
+        const int32_t written = road.WriteDocument(directory, overwrite, &errorNumber);
+        road.Finish(written);
+        if (written != DW_OK)
+            return Fail(kExitIo, "cannot write " + document.fileName + " in " + directory + ": " +
+                                     (errorNumber ? std::strerror(errorNumber) : "failed") +
+                                     (errorNumber == EEXIST ? " (use --overwrite to replace it)" : ""));
     }
-    std::fprintf(stderr, "%s/%s: %zu bytes%s%s\n", directory.c_str(), document.fileName.c_str(), document.bytes.size(),
-                 document.encrypted ? ", was encrypted" : "", document.compressed ? ", was compressed" : "");
+    const std::string where = toStandardOutput ? std::string("-") : directory + "/" + document.fileName;
+    if (!Quiet() && !JsonWanted()) /* with --json the object says it */
+        std::fprintf(stderr, "%s: %zu bytes%s%s\n",
+                     toStandardOutput ? (document.fileName + " on standard output").c_str() : where.c_str(),
+                     document.bytes.size(), document.encrypted ? ", was encrypted" : "",
+                     document.compressed ? ", was compressed" : "");
     const std::string partsField = parts ? ",\"parts\":" + std::to_string(parts) : std::string();
-    if (json)
-        std::printf("{\"result\":1,\"file\":%s,\"bytes\":%zu,\"encrypted\":%s,\"compressed\":%s,\"charsPerLine\":%u%s}\n",
-                    JsonString(directory + "/" + document.fileName).c_str(), document.bytes.size(),
-                    document.encrypted ? "true" : "false", document.compressed ? "true" : "false",
-                    unsigned(road.request().charsPerLine), partsField.c_str());
+    if (JsonWanted())
+        PrintJson("{\"result\":1,\"file\":" + JsonString(where) + ",\"name\":" + JsonString(document.fileName) +
+                  ",\"bytes\":" + std::to_string(document.bytes.size()) + ",\"encrypted\":" +
+                  (document.encrypted ? "true" : "false") + ",\"compressed\":" + (document.compressed ? "true" : "false") +
+                  ",\"charsPerLine\":" + std::to_string(road.request().charsPerLine) + partsField + "}");
     return kExitOk;
+}
+
+/* The page with what the read saw drawn over it; false after saying why it could not be written. */
+bool WriteReadPicture(const std::string &path, const PageImage &page, ReadTrace *trace) {
+    FrameCorners candidates[DW_MAX_FRAMES];
+    int16_t count = 0;
+    if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates, &count) == DW_OK)
+        for (int i = 0; i < count && i < DW_MAX_FRAMES; ++i) {
+            const FrameCorners &f = candidates[i];
+            trace->candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
+        }
+    PlaceFrameOnPage(trace);
+    std::string error;
+    if (WriteDebugImage(path, page, *trace, &error)) return true;
+    Fail(kExitIo, error);
+    return false;
 }
 
 } // namespace
@@ -219,6 +255,7 @@ int RunDecode(int argc, char **argv) {
                                           {"password-file", required_argument, nullptr, kOptPasswordFileIn},
                                           {"password-fd", required_argument, nullptr, kOptPasswordFdIn},
                                           {"verbose", no_argument, nullptr, 'v'},
+                                          {"quiet", no_argument, nullptr, 'q'},
                                           {"json", no_argument, nullptr, kOptJson},
                                           {"debug-image", required_argument, nullptr, kOptDebugImage},
                                           {"help", no_argument, nullptr, 'h'}},
@@ -230,7 +267,7 @@ int RunDecode(int argc, char **argv) {
     bool raw = false, overwrite = false, json = false, scanGiven = false;
     DecodeStatus readStatus;
     optind = 1;
-    for (int c; (c = getopt_long(argc, argv, "o:vhc:p:s:", longOptions.data(), nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, "o:vqhc:p:s:", longOptions.data(), nullptr)) != -1;) {
         switch (c) {
         case 'o': output = optarg; break;
         case kOptRawOut: raw = true; break;
@@ -238,24 +275,33 @@ int RunDecode(int argc, char **argv) {
         case kOptPasswordFileIn: passwordSource.file = optarg; break;
         case kOptPasswordFdIn:
             if (!ParseDescriptor(optarg, &passwordSource.fd))
-                return std::fprintf(stderr, "dotweave decode: invalid descriptor '%s'\n", optarg), kExitUsage;
+                return Fail(kExitUsage, std::string("invalid descriptor '") + optarg + "' (a number, 0 or more)");
             break;
         case 'v': readStatus.verbose = true; break;
+        case 'q': SetQuiet(true); break;
         case kOptJson: json = true; break;
         case kOptDebugImage: debugImage = optarg; break;
         case 'h': return PrintHelp(), kExitOk;
         default:
             if (c == 's') scanGiven = true;
             if (ApplySymbolOption(c, optarg, &symbol, &error) == OptionUse::Taken) break;
-            if (!error.empty()) std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
+            if (!error.empty()) Fail(kExitUsage, error);
             std::fprintf(stderr, "%sTry 'dotweave decode --help'.\n", kUsage);
             return kExitUsage;
         }
     }
+    SetJsonWanted(json);
+    SetVerbose(readStatus.verbose);
+    /* standard output is the document's, the raw payload's or the debug image's when one
+     * goes there, and it takes one of them */
+    const bool dataToStandardOutput = output == "-" || (raw && output.empty());
+    SetJsonToStandardError(dataToStandardOutput || debugImage == "-");
+    if (dataToStandardOutput && debugImage == "-")
+        return Fail(kExitUsage, "standard output takes the document or the debug image, not both");
     const std::vector<std::string> images(argv + optind, argv + argc);
-    if (images.empty()) return std::fprintf(stderr, "dotweave decode: no image given\n%s", kUsage), kExitUsage;
+    if (images.empty()) return Fail(kExitUsage, "no image given"), std::fputs(kUsage, stderr), kExitUsage;
     if (images.size() > 1 && (raw || !debugImage.empty()))
-        return std::fprintf(stderr, "dotweave decode: --raw and --debug-image take one image\n%s", kUsage), kExitUsage;
+        return Fail(kExitUsage, "--raw and --debug-image take one image"), std::fputs(kUsage, stderr), kExitUsage;
 
     DecodePasswords passwords(passwordSource);
     const FrontEnd ends{readStatus, passwords, passwords};
@@ -272,51 +318,46 @@ int RunDecode(int argc, char **argv) {
         const int32_t gathered = road.ReadPages(images, options, &gathering, &unread);
         EndProgress();
         for (const auto &[path, failure] : unread)
-            std::fprintf(stderr, "dotweave decode: %s: %s\n", path.c_str(), ResultText(failure));
+            std::fprintf(stderr, "dotweave decode: %s: %s\n", path.c_str(), ResultMessage(failure).c_str());
         if (gathering.parts().empty() && gathered != kOtherDocuments && gathered != DW_OK) {
-            if (json) std::printf("{\"result\":%d,\"text\":%s,\"unread\":%s}\n", gathered,
-                                  JsonString(ResultStatusText(gathered)).c_str(), JsonNames(unread).c_str());
-            return ExitCodeFor(gathered);
+            const int code = Fail(ExitCodeFor(gathered), gathered, "no image gave a symbol; nothing written");
+            if (JsonWanted())
+                PrintJson("{\"result\":" + std::to_string(gathered) + ",\"exit\":" + std::to_string(code) +
+                          ",\"text\":" + JsonString(ResultText(gathered)) + ",\"status\":" +
+                          JsonString(ResultStatusText(gathered)) + ",\"unread\":" + JsonNames(unread) + "}");
+            return code;
         }
-        if (gathered != DW_OK) return ReportGathering(gathered, gathering, unread, json);
-        return WriteDocument(road, readStatus, passwords, output, overwrite, json, gathering.parts().count());
+        if (gathered != DW_OK) return ReportGathering(gathered, gathering, unread);
+        return WriteDocument(road, readStatus, passwords, output, overwrite, gathering.parts().count());
     }
-    if (road.LoadImage(images[0]) != DW_OK) {
-        std::fprintf(stderr, "dotweave decode: %s\n", road.loadError().c_str());
-        return road.loadFailure() == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
-    }
+    if (road.LoadImage(images[0]) != DW_OK)
+        return Fail(road.loadFailure() == LoadFailure::kTooLarge ? kExitGeometry : kExitIo, road.loadError());
     const int32_t result = road.ReadSymbol(options);
     EndProgress();
 
-    if (!debugImage.empty()) {
-        const PageImage &page = road.page();
-        FrameCorners candidates[DW_MAX_FRAMES];
-        int16_t count = 0;
-        if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates, &count) == DW_OK)
-            for (int i = 0; i < count && i < DW_MAX_FRAMES; ++i) {
-                const FrameCorners &f = candidates[i];
-                readStatus.trace.candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
-            }
-        PlaceFrameOnPage(&readStatus.trace);
-        if (!WriteDebugImage(debugImage, page, readStatus.trace, &error)) std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
+    if (!debugImage.empty() && !WriteReadPicture(debugImage, road.page(), &readStatus.trace)) {
+        road.Finish(result);
+        return kExitIo;
     }
     if (result != DW_OK) {
         road.Finish(result);
-        const std::string status = ResultStatusText(result);
-        std::fprintf(stderr, "dotweave decode: %s (%s)\n", status.c_str(), ResultText(result));
-        if (json) std::printf("{\"result\":%d,\"text\":%s}\n", result, JsonString(status).c_str());
-        return ExitCodeFor(result);
+        /* the cause in plain words and what to try; the reader's own status text is in -v and the JSON */
+        const int code = Fail(ExitCodeFor(result), result, images[0] + ": " + ResultMessage(result));
+        if (JsonWanted())
+            PrintJson("{\"result\":" + std::to_string(result) + ",\"exit\":" + std::to_string(code) + ",\"text\":" +
+                      JsonString(ResultText(result)) + ",\"status\":" + JsonString(ResultStatusText(result)) + "}");
+        return code;
     }
     const std::vector<uint8_t> &decoded = road.decoded();
     const unsigned charsPerLine = road.request().charsPerLine;
 
     if (raw) {
         road.Finish(result);
-        if (!WriteFileBytes(output.empty() ? "-" : output, decoded.data(), decoded.size(), &error, 0600)) {
-            std::fprintf(stderr, "dotweave decode: %s\n", error.c_str());
-            return kExitIo;
-        }
-        if (json) std::printf("{\"result\":1,\"bytes\":%zu,\"charsPerLine\":%u}\n", decoded.size(), charsPerLine);
+        if (!WriteFileBytes(output.empty() ? "-" : output, decoded.data(), decoded.size(), &error, 0600))
+            return Fail(kExitIo, error);
+        if (JsonWanted())
+            PrintJson("{\"result\":1,\"bytes\":" + std::to_string(decoded.size()) + ",\"charsPerLine\":" +
+                      std::to_string(charsPerLine) + "}");
         return kExitOk;
     }
 
@@ -325,9 +366,9 @@ int RunDecode(int argc, char **argv) {
         const int32_t taken = gathering.Take(decoded);
         const int32_t gathered = taken == DW_OK ? road.UseGathered(gathering) : taken;
         road.Finish(gathered);
-        return ReportGathering(gathered, gathering, unread, json);
+        return ReportGathering(gathered, gathering, unread);
     }
-    return WriteDocument(road, readStatus, passwords, output, overwrite, json, 0);
+    return WriteDocument(road, readStatus, passwords, output, overwrite, 0);
 }
 
 } // namespace dw::cli

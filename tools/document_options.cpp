@@ -5,6 +5,7 @@
 #include "document/trailer.h"
 #include "tools/exit_codes.h"
 #include "tools/progress.h"
+#include "tools/report.h"
 #include "tools/result_text.h"
 
 #include <cstdio>
@@ -67,26 +68,19 @@ int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &byt
     }
     const std::string name = StoredName(inputPath, o);
     if (name.empty() && inputPath == "-") {
-        std::fprintf(stderr, "dotweave: a document from standard input needs --name\n");
-        return kExitUsage;
+        return Fail(kExitUsage, "a document from standard input needs --name");
     }
     if (!IsPlainFileName(name)) {
-        std::fprintf(stderr,
-                     "dotweave: the file name '%s' cannot be stored: it must be 1 to %zu bytes without '/', "
-                     "'\\', ':' or control characters, and not '.' or '..' (use --name)\n",
-                     name.c_str(), kFileNameField);
-        return kExitUsage;
+        return Fail(kExitUsage, "the file name '" + name + "' cannot be stored: it must be 1 to " +
+                                    std::to_string(kFileNameField) +
+                                    " bytes without '/', '\\', ':' or control characters, and not '.' or '..' (use --name)");
     }
 
     std::string password, error;
-    if (o.encrypt && !ReadPassword(o.password, "Password: ", true, &password, &error)) {
-        std::fprintf(stderr, "dotweave: %s\n", error.c_str());
-        return kExitPassword;
-    }
-    if (o.encrypt && password.empty()) {
-        std::fprintf(stderr, "dotweave: the password is empty\n");
-        return kExitPassword;
-    }
+    PasswordFailure failure = PasswordFailure::kNone;
+    if (o.encrypt && !ReadPassword(o.password, "Password: ", true, &password, &error, &failure))
+        return Fail(ExitCodeFor(failure), error);
+    if (o.encrypt && password.empty()) return Fail(kExitBadPassword, "the password is empty; nothing written");
     PackOptions pack;
     pack.compress = o.compress;
     pack.password = o.encrypt ? password.c_str() : nullptr;
@@ -96,17 +90,12 @@ int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &byt
     const int32_t result = PackDocument(bytes, pack, &packed);
     EndProgress();
     ForgetPassword(&password);
-    if (result == DW_ERR_TOO_LONG) {
-        std::fprintf(stderr,
-                     "dotweave: %s is %zu bytes; with its %zu-byte trailer, and no smaller compressed, it is over "
-                     "the %u-byte limit of a payload\n",
-                     inputPath.c_str(), bytes.size(), kTrailerBytes, DW_MAX_PAYLOAD);
-        return kExitTooLong;
-    }
-    if (result != DW_OK) {
-        std::fprintf(stderr, "dotweave: %s\n", ResultText(result));
-        return ExitCodeFor(result);
-    }
+    if (result == DW_ERR_TOO_LONG)
+        return Fail(kExitTooLong, result,
+                    inputPath + " is " + std::to_string(bytes.size()) + " bytes; with its " +
+                        std::to_string(kTrailerBytes) + "-byte trailer, and no smaller compressed, it is over the " +
+                        std::to_string(DW_MAX_PAYLOAD) + "-byte limit of a payload");
+    if (result != DW_OK) return Fail(ExitCodeFor(result), result, ResultText(result));
     *payload = std::move(packed.payload);
     return kExitOk;
 }

@@ -12,6 +12,7 @@
 #include "tools/sheet_plan.h"
 #include "tools/option_table.h"
 #include "tools/output_format.h"
+#include "tools/report.h"
 #include "tools/symbol_render.h"
 #include "tools/symbol_summary.h"
 
@@ -32,7 +33,10 @@ void PrintHelp() {
                 "with a caption: as many on a page as fit, one TIFF page each in OUTPUT.tif, or\n"
                 "images OUTPUT-1.png, OUTPUT-2.png, ... Decode them together.\n\n"
                 "  -o, --output FILE       the symbol image or page\n%s%s%s"
-                "      --json              print the geometry as JSON on standard output\n"
+                "      --json              print the geometry (or the failure) as JSON on standard\n"
+                "                          output (on standard error when -o - writes the image there)\n"
+                "  -v, --verbose           print the symbol's geometry on standard error\n"
+                "  -q, --quiet             say nothing but failures\n"
                 "  -h, --help              this help\n",
                 kUsage, kDocumentOptionsHelp, kSymbolOptionsHelp, kPageOptionsHelp);
 }
@@ -42,9 +46,11 @@ void PrintHelp() {
 int RunEncode(int argc, char **argv) {
     const auto longOptions = JoinOptions({{"output", required_argument, nullptr, 'o'},
                                           {"json", no_argument, nullptr, kOptJson},
+                                          {"verbose", no_argument, nullptr, 'v'},
+                                          {"quiet", no_argument, nullptr, 'q'},
                                           {"help", no_argument, nullptr, 'h'}},
                                          {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
-    const std::string shortOptions = std::string("o:h") + kSymbolShortOptions;
+    const std::string shortOptions = std::string("o:hvq") + kSymbolShortOptions;
 
     EncodeOptions options;
     options.page.noSheetAllowed = true;
@@ -54,34 +60,33 @@ int RunEncode(int argc, char **argv) {
     for (int c; (c = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
         if (c == 'o') output = optarg;
         else if (c == kOptJson) json = true;
+        else if (c == 'v') SetVerbose(true);
+        else if (c == 'q') SetQuiet(true);
         else if (c == 'h') return PrintHelp(), kExitOk;
         else if (OptionUse use = ApplyEncodeOption(c, optarg, &options, &error); use == OptionUse::Bad) {
-            std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
-            return kExitUsage;
+            return Fail(kExitUsage, error);
         } else if (use == OptionUse::NotMine) {
             std::fprintf(stderr, "%sTry 'dotweave encode --help'.\n", kUsage);
             return kExitUsage;
         }
     }
+    SetJsonWanted(json);
+    SetJsonToStandardError(output == "-");
     if (optind + 1 != argc || output.empty()) {
-        std::fprintf(stderr, "dotweave encode: %s\n%s", output.empty() ? "no output given (-o)" : "one input expected", kUsage);
+        Fail(kExitUsage, output.empty() ? "no output given (-o)" : "one input expected");
+        std::fputs(kUsage, stderr);
         return kExitUsage;
     }
     const std::string input = argv[optind];
-    if (!EncodeOutputKnown(output, &error)) {
-        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
-        return kExitIo;
-    }
+    if (!EncodeOutputKnown(output, &error)) return Fail(kExitIo, error);
     PageFormat format;
     const bool page = IsPagePath(output, &format);
-    if (page && options.page.noSheet) {
-        std::fprintf(stderr, "dotweave encode: a page is printed on a sheet: --paper none is for images only\n");
-        return kExitUsage;
-    }
+    if (page && options.page.noSheet)
+        return Fail(kExitUsage, "a page is printed on a sheet: --paper none is for images only");
     std::vector<uint8_t> bytes, payload;
     if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk) {
-        std::fprintf(stderr, "dotweave encode: %s\n", read == FileRead::kTooLarge ? FileTooLargeText(input).c_str() : error.c_str());
-        return read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
+        return Fail(read == FileRead::kTooLarge ? kExitTooLong : kExitIo,
+                    read == FileRead::kTooLarge ? FileTooLargeText(input) : error);
     }
     if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
     /* A page, or an image for a sheet, holds symbols that fit the sheet: the one asked for
@@ -92,9 +97,7 @@ int RunEncode(int argc, char **argv) {
     if (const int32_t r = payload.size() > DW_MAX_PAYLOAD ? DW_ERR_TOO_LONG
                                                           : PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
         r != DW_OK) {
-        std::fprintf(stderr, "dotweave encode: %s\n",
-                     PlanFailureText(r, uint32_t(payload.size()), options).c_str());
-        return ExitCodeFor(r);
+        return Fail(ExitCodeFor(r), r, PlanFailureText(r, uint32_t(payload.size()), options));
     }
     if (plan.count > 1)
         return WriteDocumentParts(payload, plan, options, output, StoredName(input, options.document), json);
@@ -107,11 +110,9 @@ int RunEncode(int argc, char **argv) {
         if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
     } else if (const MonoBitmap &b = symbolImage.bitmap->bitmap; !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error)) {
         /* image files are held to what the image layer reads back; a page has no such limit */
-        std::fprintf(stderr, "dotweave encode: as an image file, %s; write a .pdf or .ps page\n", error.c_str());
-        return kExitGeometry;
+        return Fail(kExitGeometry, "as an image file, " + error + "; write a .pdf or .ps page");
     } else if (!SaveMonoBitmap(output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error)) {
-        std::fprintf(stderr, "dotweave encode: %s\n", error.c_str());
-        return kExitIo;
+        return Fail(kExitIo, error);
     }
     SymbolSummary summary = Summarise(params);
     if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity); /* of a symbol of the sheet */
@@ -119,7 +120,7 @@ int RunEncode(int argc, char **argv) {
     if (json)
         std::fprintf(output == "-" ? stderr : stdout, "{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(),
                      SummaryJson(params, summary).c_str());
-    else
+    else if (Verbose() && !Quiet())
         std::fprintf(stderr, "%s", SummaryText(params, summary).c_str());
     return kExitOk;
 }

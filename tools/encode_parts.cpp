@@ -10,6 +10,7 @@
 #include "tools/page_document.h"
 #include "tools/part_caption.h"
 #include "tools/part_image.h"
+#include "tools/report.h"
 #include "tools/result_text.h"
 #include "tools/symbol_render.h"
 #include "tools/symbol_summary.h"
@@ -18,11 +19,6 @@
 
 namespace dw::cli {
 namespace {
-
-int Fail(const std::string &message, int code) {
-    std::fprintf(stderr, "dotweave encode: %s\n", message.c_str());
-    return code;
-}
 
 struct Part {
     RenderedSymbol symbol;
@@ -35,9 +31,9 @@ int WritePages(const std::vector<Part> &parts, const EncodeOptions &options, con
     std::vector<SymbolBox> boxes;
     for (const Part &p : parts) boxes.push_back({p.symbol.bitmap->bitmap.width, p.symbol.bitmap->bitmap.height});
     *placements = LayOutSymbols(boxes, PartSheet(options));
-    if (placements->empty()) return Fail(ResultText(DW_ERR_TOO_HIGH), kExitGeometry);
+    if (placements->empty()) return Fail(kExitGeometry, ResultText(DW_ERR_TOO_HIGH));
     PageDocument document(output, format, options.page.paper, options.symbol.printDpiX, options.symbol.printDpiY);
-    if (!document.ok()) return Fail(document.error(), kExitIo);
+    if (!document.ok()) return Fail(kExitIo, document.error());
     std::vector<PlacedSymbol> page;
     for (size_t k = 0; k < parts.size(); ++k) {
         const Placement &at = (*placements)[k];
@@ -49,7 +45,7 @@ int WritePages(const std::vector<Part> &parts, const EncodeOptions &options, con
     }
     if (!document.ok() || !document.Finish()) {
         std::remove(output.c_str());
-        return Fail(document.error(), kExitIo);
+        return Fail(kExitIo, document.error());
     }
     return kExitOk;
 }
@@ -65,12 +61,12 @@ int WriteImages(const std::vector<Part> &parts, const EncodeOptions &options, co
                                         CaptionDots(s.printDpiY), s.printDpiX, s.printDpiY));
         const MonoBitmap &b = images.back()->bitmap;
         if (!WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error))
-            return Fail("as an image file, " + error + "; write a .pdf or .ps page", kExitGeometry);
+            return Fail(kExitGeometry, "as an image file, " + error + "; write a .pdf or .ps page");
     }
     if (IsMultiPagePath(output)) {
         std::vector<const MonoBitmap *> pages;
         for (const auto &image : images) pages.push_back(&image->bitmap);
-        if (!WriteMultiPageTiff(output, pages, s.printDpiX, s.printDpiY, &error)) return Fail(error, kExitIo);
+        if (!WriteMultiPageTiff(output, pages, s.printDpiX, s.printDpiY, &error)) return Fail(kExitIo, error);
         files->push_back(output);
         return kExitOk;
     }
@@ -78,7 +74,7 @@ int WriteImages(const std::vector<Part> &parts, const EncodeOptions &options, co
         files->push_back(NumberedPath(output, uint32_t(k + 1)));
         if (!SaveMonoBitmap(files->back(), images[k]->bitmap, s.printDpiX, s.printDpiY, &error)) {
             for (const std::string &f : *files) std::remove(f.c_str());
-            return Fail(error, kExitIo);
+            return Fail(kExitIo, error);
         }
     }
     return kExitOk;
@@ -113,19 +109,18 @@ bool IsMultiPagePath(const std::string &path) {
 int WriteDocumentParts(const std::vector<uint8_t> &whole, const SheetPlan &plan, const EncodeOptions &options,
                        const std::string &output, const std::string &name, bool json) {
     if (output == "-")
-        return Fail("the document needs " + std::to_string(plan.count) +
-                        " symbols; give a file name, not standard output",
-                    kExitUsage);
+        return Fail(kExitUsage, "the document needs " + std::to_string(plan.count) +
+                        " symbols; give a file name, not standard output");
     std::vector<std::vector<uint8_t>> payloads;
     if (const int32_t r = SplitDocument(whole, uint16_t(plan.count), &payloads); r != DW_OK)
-        return Fail(ResultText(r), ExitCodeFor(r));
+        return Fail(ExitCodeFor(r), ResultText(r));
     const PrintableArea area = PartArea(options);
     const std::time_t date = CaptionDate();
     std::vector<Part> parts(plan.count);
     for (uint32_t k = 0; k < plan.count; ++k) {
         if (int code = RenderSymbol(payloads[k], plan.symbol, &parts[k].symbol); code != kExitOk) return code;
         if (!FitsArea(parts[k].symbol.params, area)) /* the plan promised a symbol within the area */
-            return Fail(ResultText(DW_ERR_TOO_HIGH), kExitGeometry);
+            return Fail(kExitGeometry, ResultText(DW_ERR_TOO_HIGH));
         parts[k].caption = CaptionText(name, k + 1, plan.count, date);
     }
 
@@ -149,7 +144,7 @@ int WriteDocumentParts(const std::vector<uint8_t> &whole, const SheetPlan &plan,
                     JsonString(output).c_str(), plan.count, sheets, list.c_str(),
                     pages ? ("\"layout\":" + JsonPlacements(placements, parts) + ",").c_str() : "",
                     SummaryJson(first, summary).c_str());
-    } else {
+    } else if (Verbose() && !Quiet()) {
         std::string where;
         for (const std::string &f : files) where += " " + f;
         const std::string how = pages ? std::to_string(sheets) + (sheets == 1 ? " page" : " pages")

@@ -1,5 +1,7 @@
 #include "tools/progress.h"
 
+#include "tools/report.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -23,7 +25,7 @@ const char *StepOf(int32_t event) {
 } // namespace
 
 void ShowProgressLine(const std::string &text) {
-    if (!isatty(STDERR_FILENO)) return;
+    if (Quiet() || !isatty(STDERR_FILENO)) return; /* -q silences it */
     std::fprintf(stderr, "\r%-40s", text.c_str());
     shown = true;
 }

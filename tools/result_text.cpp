@@ -33,6 +33,26 @@ const char *ResultText(int32_t result) {
     }
 }
 
+const char *ResultRemedy(int32_t result) {
+    switch (result) {
+    case DW_NO_FRAME:
+        return "scan the whole symbol with its frame and some white around it, at 300 dpi or more";
+    case DW_ERR_NO_CHARS_PER_LINE:
+        return "give the characters per line with -c, or the print and scan resolutions with -p and -s";
+    case DW_ERR_HEADER_CRC:
+    case DW_ERR_DATA_CRC: return "scan the page again, flat and clean, or at a higher resolution";
+    case DW_ERR_IMAGE: return "give a scan as PNG, TIFF, BMP or another image format";
+    case DW_ERR_TOO_WIDE:
+    case DW_ERR_TOO_HIGH: return "choose a smaller symbol, or larger paper";
+    default: return nullptr;
+    }
+}
+
+std::string ResultMessage(int32_t result) {
+    const char *remedy = ResultRemedy(result);
+    return std::string(ResultText(result)) + (remedy ? std::string("; ") + remedy : std::string());
+}
+
 int ExitCodeFor(int32_t result) {
     switch (result) {
     case DW_OK: return kExitOk;

@@ -62,7 +62,8 @@ TEST_F(SafeWrite, WritesThePlainNameWithModeSixHundred) {
 TEST_F(SafeWrite, RefusedNamesWriteNothingAnywhere) {
     fs::create_directory(target / "sub");
     const std::set<std::string> before = Tree();
-    const std::string names[] = {"../escape", "..", ".", "/tmp/dwabs", "sub/inner", "a\\b", "C:evil",
+    const std::string absolute = (root / "dwabs").string(); /* a name that is a whole path */
+    const std::string names[] = {"../escape", "..", ".", absolute, "sub/inner", "a\\b", "C:evil",
                                  "bad\nname", "bell\a", std::string(65, 'x'), ""};
     for (const std::string &name : names) {
         int error = 0;
@@ -70,7 +71,7 @@ TEST_F(SafeWrite, RefusedNamesWriteNothingAnywhere) {
         EXPECT_EQ(error, EINVAL) << name;
     }
     EXPECT_EQ(Tree(), before);
-    EXPECT_FALSE(fs::exists("/tmp/dwabs"));
+    EXPECT_FALSE(fs::exists(absolute));
 }
 
 TEST_F(SafeWrite, ALinkInTheTargetIsReplacedNotFollowed) {

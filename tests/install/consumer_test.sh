@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and builds a consumer against it twice: with
-# find_package(Dotweave) and with pkg-config.
+# find_package(Dotweave 0.1) and with pkg-config. A version the package does not meet is
+# refused, and the licence and the man page are installed beside it.
 set -euo pipefail
 build=$1 source=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-cmake -S "$source" -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake -S "$source" -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix" -DDOTWEAVE_WANTED=0.1 >/dev/null
 cmake --build "$prefix/consumer" >/dev/null
 libdir=$(dirname "$(find "$prefix" -name "libdwwr32n.so" | head -1)")
 LD_LIBRARY_PATH="$libdir" "$prefix/consumer/consumer"
+for unmet in 0.2 1.0; do
+  if cmake -S "$source" -B "$prefix/consumer-$unmet" -DCMAKE_PREFIX_PATH="$prefix" -DDOTWEAVE_WANTED=$unmet >/dev/null 2>&1; then
+    echo "find_package(Dotweave $unmet) accepted the package of version 0.1"
+    exit 1
+  fi
+done
 PKG_CONFIG_PATH="$libdir/pkgconfig" cc "$source/consumer.c" -o "$prefix/pc-consumer" \
   $(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs dwwr32n)
 LD_LIBRARY_PATH="$libdir" "$prefix/pc-consumer"
+grep -q "MIT License" "$prefix/share/doc/dotweave/LICENSE"
+grep -q '^\.SH EXAMPLES' "$prefix/share/man/man1/dotweave.1"

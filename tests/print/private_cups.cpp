@@ -1,4 +1,5 @@
 #include "private_cups.h"
+#include "tests/support/temp_dir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -101,9 +102,11 @@ bool PrivateCups::Shell(const std::string &command, std::string *error) const {
 }
 
 bool PrivateCups::Start(std::string *error) {
-    /* short: the socket's path must fit a sockaddr_un */
-    char pattern[] = "/tmp/dwcups-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return *error = "no temporary folder", false;
+    /* short: the socket's path must fit a sockaddr_un (108 bytes), so a $TMPDIR too deep
+     * for it gives way to /tmp */
+    const std::string root = test::TempRoot().size() <= 60 ? test::TempRoot() : "/tmp";
+    std::string pattern = root + "/dwcups-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return *error = "no temporary folder", false;
     dir_ = pattern;
     chmod(dir_.c_str(), 0755); /* the filters run as another user and read the spool */
     for (const char *sub : {"conf", "spool", "cache", "state", "log", "run", "home", "capture", "bin/backend", "bin/filter"})

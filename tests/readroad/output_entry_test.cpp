@@ -1,4 +1,5 @@
 #include "readroad/output_entry.h"
+#include "tests/support/temp_dir.h"
 #include "readroad/string_table.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,7 @@ TEST(OutputEntry, LabelCountsBytesBehindThePoint) {
 }
 
 TEST(OutputEntry, ExecutablesByNameBitAndContent) {
-    char tmpl[] = "/tmp/dotweave-exec-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    const std::string dir = dw::test::MakeTempDir("dotweave-exec");
     const auto make = [&](const char *name, const char *content, mode_t mode) {
         const std::string path = dir + "/" + name;
         std::ofstream(path) << content;

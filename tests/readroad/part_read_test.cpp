@@ -1,6 +1,7 @@
 /* The read road with a document in parts: a reader of single symbols refuses a part, and
  * reading the pages one after another puts the document back together. */
 #include "document/part.h"
+#include "tests/support/temp_dir.h"
 #include "readroad/read_road.h"
 #include "tests/readroad/fake_front_end.h"
 #include "tests/readroad/symbol_file.h"
@@ -24,9 +25,7 @@ protected:
     std::vector<std::string> pages; /* pages[k - 1] holds part k */
 
     void SetUp() override {
-        char tmpl[] = "/tmp/dotweave-parts-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = dw::test::MakeTempDir("dotweave-parts");
         out = dir + "/out";
         mkdir(out.c_str(), 0700);
         std::vector<std::vector<uint8_t>> payloads;

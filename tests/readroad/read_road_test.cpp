@@ -1,6 +1,7 @@
 /* The read road from a symbol image to a document file, with a fake front end: the status
  * lines in their order, the password attempts and their boxes, and what gets written. */
 #include "readroad/read_road.h"
+#include "tests/support/temp_dir.h"
 #include "readroad/string_table.h"
 #include "tests/readroad/fake_front_end.h"
 #include "tests/readroad/symbol_file.h"
@@ -22,9 +23,7 @@ class ReadRoadTest : public testing::Test {
 protected:
     std::string dir, out;
     void SetUp() override {
-        char tmpl[] = "/tmp/dotweave-road-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = dw::test::MakeTempDir("dotweave-road");
         out = dir + "/out";
         mkdir(out.c_str(), 0700);
     }

@@ -1,6 +1,7 @@
 /* The working directory: private, emptied of files without following links, and the
  * report written into it. */
 #include "readroad/read_report.h"
+#include "tests/support/temp_dir.h"
 #include "readroad/working_directory.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,7 @@ class WorkingDirectory : public testing::Test {
 protected:
     std::string dir, work;
     void SetUp() override {
-        char tmpl[] = "/tmp/dotweave-work-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = dw::test::MakeTempDir("dotweave-work");
         work = dir + "/~lgtmrd";
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }

@@ -98,7 +98,7 @@ TEST_F(DecodeCommand, WrongOrMissingPasswordWritesNothing) {
     Write("secret.txt", Text(3000));
     EncodeAndScan("secret.txt", "--password-file pw");
     EXPECT_EQ(Run(Tool() + " decode scan.png -o out --password-file wrong"), 12);
-    EXPECT_EQ(Run(Tool() + " decode scan.png -o out < /dev/null"), 12) << "no terminal to ask";
+    EXPECT_EQ(Run(Tool() + " decode scan.png -o out < /dev/null"), 16) << "no terminal to ask";
     EXPECT_FALSE(Exists("out/secret.txt"));
     EXPECT_EQ(Run(Tool() + " decode scan.png -o out --password-fd 3 3< pw"), 0);
     EXPECT_TRUE(Exists("out/secret.txt"));

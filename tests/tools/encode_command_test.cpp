@@ -65,7 +65,7 @@ TEST_F(EncodeCommand, StandardOutputHoldsOnlyTheImage) {
      * standard error then, as text or as JSON. With a file, --json puts it on standard output. */
     const auto input = WriteInput(3000);
     const std::string in = dir + "/input.bin";
-    for (const char *json : {"", " --json"}) {
+    for (const char *json : {" -v", " --json"}) {
         ASSERT_EQ(RunTool("encode " + in + " --raw -c 16 -o -" + json + " > " + dir + "/out.png"), 0) << json;
         const auto bytes = Read("out.png");
         const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -110,9 +110,10 @@ TEST_F(EncodeCommand, FailuresHaveTheirExitCodes) {
         {"encode - " + out + " < " + in, 2}, /* a document from standard input needs --name */
         {"encode " + in + out + " --name a/b", 2},
         {"encode " + in + out + " --name " + std::string(65, 'n'), 2},
-        {"encode " + in + out + " --password-file " + dir + "/missing", 12},
+        {"encode " + in + out + " --password-file " + dir + "/missing", 3},
         /* no terminal to ask and no password file: an error, not a wait */
-        {"encode " + in + out + " --encrypt < /dev/null", 12},
+        {"encode " + in + out + " --encrypt < /dev/null", 16},
+        {"encode " + in + out + " --password-file /dev/null", 17}, /* an empty password */
     };
     for (const Case &c : cases) EXPECT_EQ(RunTool(c.args), c.exitCode) << c.args;
     EXPECT_EQ(access((dir + "/x.png").c_str(), F_OK), -1) << "nothing written on failure";

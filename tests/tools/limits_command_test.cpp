@@ -69,8 +69,8 @@ TEST_F(LimitsCommand, EndlessInputsStopAtTheirCaps) {
         {"encode - --name z -o x.png < /dev/zero", 4},
         {"info /dev/zero", 4},
         {"print --document --printer none /dev/zero", 4},
-        {"encode doc.txt -o x.png --password-file /dev/zero", 12},
-        {"encode doc.txt -o x.png --password-fd 3 3< /dev/zero", 12},
+        {"encode doc.txt -o x.png --password-file /dev/zero", 17},
+        {"encode doc.txt -o x.png --password-fd 3 3< /dev/zero", 17},
     };
     for (const auto &c : cases) EXPECT_EQ(Guarded(c.arguments), c.exitCode) << c.arguments;
     EXPECT_FALSE(Exists("x.png"));
@@ -84,9 +84,9 @@ TEST_F(LimitsCommand, WrongPasswordIsSaidOnceAndEndlessPasswordsFail) {
     ASSERT_EQ(Run(Tool() + " encode doc.txt -o symbol.png --password-file pw"), 0);
     ASSERT_EQ(Run("rm stderr"), 0);
     EXPECT_EQ(Guarded("decode symbol.png -o . --password-file wrong"), 12);
-    EXPECT_EQ(Run("test $(grep -c 'Password to decode data is wrong' " + dir + "/stderr) = 1"), 0) << Stderr();
-    EXPECT_EQ(Guarded("decode symbol.png -o . --password-file /dev/zero"), 12);
-    EXPECT_EQ(Guarded("decode symbol.png -o . --password-fd 3 3< /dev/zero"), 12);
+    EXPECT_EQ(Run("test $(grep -c 'password is wrong' " + dir + "/stderr) = 1"), 0) << Stderr();
+    EXPECT_EQ(Guarded("decode symbol.png -o . --password-file /dev/zero"), 17);
+    EXPECT_EQ(Guarded("decode symbol.png -o . --password-fd 3 3< /dev/zero"), 17);
     EXPECT_FALSE(Exists("doc.txt.1"));
 }
 

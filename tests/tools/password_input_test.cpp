@@ -1,5 +1,6 @@
 /* Reading the command's password from a file or a descriptor leaves no copy behind. */
 #include "tools/password_input.h"
+#include "tests/support/temp_dir.h"
 #include "tests/payload/wipe_watch.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,7 @@ std::string Secret(size_t length) {
 }
 
 TEST(ReadPassword, LeavesNoCopyOnceForgotten) {
-    char dir[] = "/tmp/dotweave-password-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string dir = test::MakeTempDir("dotweave-password");
     const struct {
         const char *what;
         bool fromFile;
@@ -44,7 +44,7 @@ TEST(ReadPassword, LeavesNoCopyOnceForgotten) {
         PasswordSource source;
         int pipeFds[2] = {-1, -1};
         if (c.fromFile) {
-            source.file = std::string(dir) + "/password";
+            source.file = dir + "/password";
             FILE *f = std::fopen(source.file.c_str(), "w");
             ASSERT_NE(f, nullptr);
             std::fwrite(line.data(), 1, line.size(), f);
@@ -69,12 +69,11 @@ TEST(ReadPassword, LeavesNoCopyOnceForgotten) {
         }
         if (pipeFds[0] >= 0) close(pipeFds[0]);
     }
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(ReadPassword, LinesOverTheCapAreRefusedAtOnce) {
-    char dir[] = "/tmp/dotweave-password-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string dir = test::MakeTempDir("dotweave-password");
     const std::string longer = Secret(kMaxPasswordBytes + 1);
     auto join = [](std::initializer_list<std::string_view> parts) { /* one buffer, as Secret */
         std::string s;
@@ -87,8 +86,8 @@ TEST(ReadPassword, LinesOverTheCapAreRefusedAtOnce) {
         std::string file; /* else the bytes go through a pipe */
         std::string bytes;
     } cases[] = {
-        {"one byte too long, from a file", std::string(dir) + "/long", join({longer, "\n"})},
-        {"one byte too long with CR LF, from a file", std::string(dir) + "/long", join({longer, "\r\n"})},
+        {"one byte too long, from a file", dir + "/long", join({longer, "\n"})},
+        {"one byte too long with CR LF, from a file", dir + "/long", join({longer, "\r\n"})},
         {"one byte too long, from a descriptor, no line end", "", longer},
         {"far too long, from a descriptor", "", join({longer, longer, longer, "\n"})},
         {"/dev/zero as the file", "/dev/zero", ""},
@@ -128,7 +127,7 @@ TEST(ReadPassword, LinesOverTheCapAreRefusedAtOnce) {
     std::string password, error;
     EXPECT_FALSE(ReadPassword(zero, "", false, &password, &error));
     close(zero.fd);
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 } // namespace

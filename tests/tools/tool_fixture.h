@@ -2,6 +2,7 @@
 /* The command-line tools as a user runs them: each test gets a fresh temporary folder,
  * removed afterwards, and runs shell commands in it. */
 #include <gtest/gtest.h>
+#include "tests/support/temp_dir.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,9 +20,7 @@ protected:
     std::string dir;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/dotweave-tool-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = MakeTempDir("dotweave-tool");
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
