@@ -8,6 +8,8 @@ packages=(
   libfec-dev
   zlib1g-dev libsodium-dev
   libgraphicsmagick++1-dev graphicsmagick
+  # the image layer's own decoders: PNG, TIFF, JPEG, and PDF pages through poppler
+  libspng-dev libtiff-dev libjpeg62-turbo-dev libpoppler-cpp-dev
   libcairo2-dev libcups2-dev
   poppler-utils
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox

@@ -253,8 +253,13 @@ int RunDecode(int argc, char **argv) {
     }
     const std::vector<std::string> images(argv + optind, argv + argc);
     if (images.empty()) return std::fprintf(stderr, "dotweave decode: no image given\n%s", kUsage), kExitUsage;
-    if (images.size() > 1 && (raw || !debugImage.empty()))
-        return std::fprintf(stderr, "dotweave decode: --raw and --debug-image take one image\n%s", kUsage), kExitUsage;
+    /* a multi-page TIFF or a PDF of several pages is read as several images */
+    uint32_t firstPages = 1;
+    std::string countError;
+    if (!CountPageImages(images[0], &firstPages, &countError)) firstPages = 1; /* loading says why */
+    const bool severalPages = images.size() > 1 || firstPages > 1;
+    if (severalPages && (raw || !debugImage.empty()))
+        return std::fprintf(stderr, "dotweave decode: --raw and --debug-image take one page\n%s", kUsage), kExitUsage;
 
     DecodePasswords passwords(passwordSource);
     const FrontEnd ends{readStatus, passwords, passwords};
@@ -267,7 +272,7 @@ int RunDecode(int argc, char **argv) {
     options.cellTable = symbol.compact ? 1 : 0;
     PageGathering gathering;
     std::vector<std::pair<std::string, int32_t>> unread;
-    if (images.size() > 1) {
+    if (severalPages) {
         const int32_t gathered = road.ReadPages(images, options, &gathering, &unread);
         EndProgress();
         for (const auto &[path, failure] : unread)
