@@ -195,10 +195,15 @@ int main(int argc, char **argv) {
                 "medians of %d\n", page.width, page.height, kRuns);
     std::printf("in-process ReadDotweave of the grey page: %.0f ms; the 8-bit page is %.1f MB\n\n", read * 1e3, pageMb);
     std::vector<long> idle;
-    for (int i = 0; i < kRuns; ++i) idle.push_back(load("", "none").peakKb);
+    std::vector<double> idleSeconds;
+    for (int i = 0; i < kRuns; ++i) {
+        const Figures r = load("", "none");
+        idle.push_back(r.peakKb), idleSeconds.push_back(r.seconds);
+    }
     const double idleMb = Median(idle) / 1e3;
-    std::printf("decode: the whole command; load: a process that only loads the file, less %.0f MB for one that loads\n"
-                "nothing. magick = through GraphicsMagick as before, own = the format's own decoder.\n\n", idleMb);
+    std::printf("decode: the whole command; load: a process that only loads the file, its memory less the %.0f MB of\n"
+                "one that loads nothing (which takes %.0f ms). magick = through GraphicsMagick as before, own = the\n"
+                "format's own decoder.\n\n", idleMb, Median(idleSeconds) * 1e3);
     std::printf("%-14s %6s | %10s %6s %10s %6s | %8s %6s %8s %6s | %8s %8s\n", "file", "MB", "decode: magick", "MB", "own",
                 "MB", "load: magick", "MB", "own", "MB", "own/read", "MB/page");
     for (const auto &f : formats) {
