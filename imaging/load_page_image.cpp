@@ -156,7 +156,10 @@ bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, s
         why = LoadFailure::kTooLarge;
     } else {
         ImageBytes bytes(data, size);
-        why = Decode(bytes, "", 0, MagickOnly(), out, error);
+        if (SniffFormat(bytes) == FileFormat::kPdf) // a document to render, not an image: files only
+            *error = "PDF pages are loaded from files only";
+        else
+            why = Decode(bytes, "", 0, MagickOnly(), out, error);
     }
     if (failure != nullptr)
         *failure = why;

@@ -38,7 +38,8 @@ enum class LoadFailure {
 // Loads the first image of a file; "-" reads standard input. A bilevel file
 // stays 1-bit whatever its palette order, anything else becomes 8-bit grey.
 // The file's orientation is applied so that row 0 is the top of the page.
-// On failure returns false, says why in *error and, when given, in *failure.
+// On failure returns false, says why in *error and, when given, in *failure. A PDF is
+// rendered from a file only (LoadPageImageAt), never from memory.
 bool LoadPageImage(const std::string &path, PageImage *out, std::string *error, LoadFailure *failure = nullptr);
 bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, std::string *error,
                              LoadFailure *failure = nullptr);

@@ -131,8 +131,9 @@ TEST_P(EachFormat, SamePageAsGraphicsMagick)
             worst = std::max(worst, d), total += d;
         }
     EXPECT_LE(worst, c.tolerance) << "mean difference " << double(total) / (own.width * own.height);
-    if (c.tolerance == 0)
+    if (c.tolerance == 0) {
         EXPECT_EQ(own.pixels, magick.pixels) << "fill bits too";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EachFormat, ::testing::ValuesIn(kCases), [](const auto &info) {
