@@ -207,8 +207,9 @@ FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::stri
             return Broken(handle, error);
         std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
         line.resize(rgb ? size_t(w) * 3 : size_t(page.bytesPerLine));
-        // One band of tiles at a time, gathered into file rows, then each row put.
-        std::vector<uint8_t> band(size_t(tileH) * line.size());
+        // One band of tiles at a time, gathered into file rows, then each row put; a band
+        // has no more rows than the image, however tall its tiles claim to be.
+        std::vector<uint8_t> band(size_t(std::min(tileH, height)) * line.size());
         for (uint32_t top = 0; top < height; top += tileH) {
             for (uint32_t left = 0; left < width; left += tileW) {
                 if (TIFFReadTile(tif, tile.data(), left, top, 0, 0) < 0)
