@@ -1,5 +1,7 @@
 #include "readroad/page_workers.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -8,8 +10,11 @@
 namespace dw {
 
 size_t PageWorkerCount(size_t pages) {
-    const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-    return std::min(cores, pages);
+    /* the cores this process may run on (taskset, a container's CPU set), else all */
+    size_t cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = size_t(CPU_COUNT(&allowed));
+    return std::min(std::max<size_t>(1, cores), pages);
 }
 
 void RunOnPages(size_t pages, const std::function<void(size_t)> &work) {

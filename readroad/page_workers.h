@@ -1,6 +1,6 @@
 #pragma once
-/* Work on several pages at once: one thread for each core the machine has, never more
- * than there are pages. */
+/* Work on several pages at once: one thread for each core the machine has (the cores the
+ * process may run on), never more than there are pages. */
 #include <cstddef>
 #include <functional>
 
