@@ -10,6 +10,9 @@ namespace dw {
 
 enum class GreyFrom { kLuma, kRed, kGreen, kBlue };
 
+// The pixels the choice looks at: every 2nd of every 4th row, from the first.
+inline constexpr unsigned kInkSampleRows = 4, kInkSampleColumns = 2;
+
 // The eye's weighting (ITU-R BT.601), rounded.
 inline uint8_t Luma(unsigned r, unsigned g, unsigned b) { return uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000); }
 

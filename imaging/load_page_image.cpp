@@ -1,7 +1,10 @@
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
 #include "imaging/file_bytes.h"
+#include "imaging/format_loaders.h"
+#include "imaging/image_bytes.h"
 #include "imaging/image_limits.h"
 #include "imaging/magick_init.h"
 #include "imaging/magick_page.h"
@@ -23,10 +26,11 @@ bool PngOverLimits(const Magick::Blob &blob, std::string *error)
     return !WithinImageLimits(be32(data + 16), be32(data + 20), error);
 }
 
-// Reads the first image of the blob; the extension helps only formats that carry no
+// Reads image `index` of the blob; the extension helps only formats that carry no
 // signature of their own. The header is read first (ping), and an image larger than
 // the limits is refused before its pixels are decoded.
-LoadFailure Decode(const Magick::Blob &blob, const std::string &hint, PageImage *out, std::string *error)
+LoadFailure DecodeWithMagick(const Magick::Blob &blob, const std::string &hint, uint32_t index, PageImage *out,
+                             std::string *error)
 {
     if (blob.length() == 0) {
         *error = "the image file is empty";
@@ -40,19 +44,20 @@ LoadFailure Decode(const Magick::Blob &blob, const std::string &hint, PageImage 
         if (!firstError.empty() && magick.empty())
             break;
         try {
-            const auto firstImageOf = [&](Magick::Image &image) {
+            const auto oneImageOf = [&](Magick::Image &image) {
                 image.quiet(true); // warnings about odd tags do not spoil a readable image
+                image.subImage(index);
                 image.subRange(1);
                 if (!magick.empty())
                     image.magick(magick);
             };
             Magick::Image header;
-            firstImageOf(header);
+            oneImageOf(header);
             header.ping(blob);
             if (!WithinImageLimits(header.columns(), header.rows(), error))
                 return LoadFailure::kTooLarge;
             Magick::Image image;
-            firstImageOf(image);
+            oneImageOf(image);
             image.read(blob);
             if (PageFromMagick(image, out, error))
                 return LoadFailure::kNone;
@@ -70,18 +75,92 @@ LoadFailure Decode(const Magick::Blob &blob, const std::string &hint, PageImage 
     return LoadFailure::kNotImage;
 }
 
+LoadFailure ThroughMagick(ImageBytes &bytes, const std::string &hint, uint32_t index, PageImage *out,
+                          std::string *error)
+{
+    const uint8_t *data = nullptr;
+    size_t size = 0;
+    if (!bytes.Whole(&data, &size, error))
+        return LoadFailure::kUnreadable;
+    return DecodeWithMagick(Magick::Blob(data, size), hint, index, out, error);
+}
+
+// For benchmarks and comparisons run through the command: DOTWEAVE_IMAGE_DECODER=magick
+// loads every file as before the formats' own decoders.
+bool MagickOnly()
+{
+    const char *choice = std::getenv("DOTWEAVE_IMAGE_DECODER");
+    return choice != nullptr && std::strcmp(choice, "magick") == 0;
+}
+
+// The format's own decoder where there is one, else (or for a variant it leaves, or data
+// it fails on) GraphicsMagick. A PDF has no second decoder.
+LoadFailure Decode(ImageBytes &bytes, const std::string &hint, uint32_t index, bool magickOnly, PageImage *out,
+                   std::string *error)
+{
+    if (bytes.Size() == 0) {
+        *error = "the image file is empty";
+        return LoadFailure::kNotImage;
+    }
+    const FileFormat format = SniffFormat(bytes);
+    if (format == FileFormat::kPdf && magickOnly) {
+        *error = "PDF pages are rendered by poppler only";
+        return LoadFailure::kNotImage;
+    }
+    FormatLoad load = FormatLoad::kElsewhere;
+    std::string formatError;
+    if (!magickOnly && index == 0 && format == FileFormat::kPng)
+        load = LoadPng(bytes, out, &formatError);
+    else if (!magickOnly && index == 0 && format == FileFormat::kJpeg)
+        load = LoadJpeg(bytes, out, &formatError);
+    else if (!magickOnly && index == 0 && format == FileFormat::kPnm)
+        load = LoadPnm(bytes, out, &formatError);
+    else if (!magickOnly && format == FileFormat::kTiff)
+        load = LoadTiff(bytes, index, out, &formatError);
+    else if (format == FileFormat::kPdf)
+        load = LoadPdf(bytes, index, out, &formatError);
+    if (load == FormatLoad::kLoaded)
+        return LoadFailure::kNone;
+    if (load == FormatLoad::kTooLarge || format == FileFormat::kPdf) {
+        *error = formatError;
+        return load == FormatLoad::kTooLarge ? LoadFailure::kTooLarge : LoadFailure::kNotImage;
+    }
+    return ThroughMagick(bytes, hint, index, out, error);
+}
+
+bool Load(const std::string &path, uint32_t index, bool magickOnly, PageImage *out, std::string *error,
+          LoadFailure *failure)
+{
+    ImageBytes bytes;
+    LoadFailure why = ImageBytes::Open(path, &bytes, error);
+    if (why == LoadFailure::kNone) {
+        why = Decode(bytes, FileExtension(path), index, magickOnly, out, error);
+        if (why != LoadFailure::kNone)
+            *error = (path == "-" ? std::string("standard input") : path) + ": " + *error;
+    }
+    if (failure != nullptr)
+        *failure = why;
+    return why == LoadFailure::kNone;
+}
+
 } // namespace
 
 bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, std::string *error,
                              LoadFailure *failure)
 {
     LoadFailure why = LoadFailure::kNotImage;
-    if (data == nullptr || size == 0)
+    if (data == nullptr || size == 0) {
         *error = "the image file is empty";
-    else if (size > kMaxImageFileBytes)
-        *error = "the image file is larger than " + std::to_string(kMaxImageFileBytes) + " bytes", why = LoadFailure::kTooLarge;
-    else
-        why = Decode(Magick::Blob(data, size), "", out, error);
+    } else if (size > kMaxImageFileBytes) {
+        *error = "the image file is larger than " + std::to_string(kMaxImageFileBytes) + " bytes";
+        why = LoadFailure::kTooLarge;
+    } else {
+        ImageBytes bytes(data, size);
+        if (SniffFormat(bytes) == FileFormat::kPdf) // a document to render, not an image: files only
+            *error = "PDF pages are loaded from files only";
+        else
+            why = Decode(bytes, "", 0, MagickOnly(), out, error);
+    }
     if (failure != nullptr)
         *failure = why;
     return why == LoadFailure::kNone;
@@ -89,20 +168,38 @@ bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, s
 
 bool LoadPageImage(const std::string &path, PageImage *out, std::string *error, LoadFailure *failure)
 {
-    LoadFailure why = LoadFailure::kUnreadable;
-    Magick::Blob blob;
-    {
-        std::vector<uint8_t> bytes;
-        const FileRead read = ReadFileBytes(path, kMaxImageFileBytes, &bytes, error);
-        if (read == FileRead::kTooLarge)
-            why = LoadFailure::kTooLarge;
-        else if (read == FileRead::kOk)
-            blob = Magick::Blob(bytes.data(), bytes.size()), why = LoadFailure::kNone;
-    } // the blob keeps the only copy of the file while it is decoded
-    if (why == LoadFailure::kNone) {
-        why = Decode(blob, FileExtension(path), out, error);
-        if (why != LoadFailure::kNone)
-            *error = (path == "-" ? std::string("standard input") : path) + ": " + *error;
+    return Load(path, 0, MagickOnly(), out, error, failure);
+}
+
+bool LoadPageImageAt(const std::string &path, uint32_t index, PageImage *out, std::string *error,
+                     LoadFailure *failure)
+{
+    return Load(path, index, MagickOnly(), out, error, failure);
+}
+
+bool LoadPageImageThroughMagick(const std::string &path, uint32_t index, PageImage *out, std::string *error,
+                                LoadFailure *failure)
+{
+    return Load(path, index, true, out, error, failure);
+}
+
+bool CountPageImages(const std::string &path, uint32_t *count, std::string *error, LoadFailure *failure)
+{
+    LoadFailure why = LoadFailure::kNone;
+    *count = 1;
+    if (path != "-") {
+        ImageBytes bytes;
+        why = ImageBytes::Open(path, &bytes, error);
+        const FileFormat format = why == LoadFailure::kNone ? SniffFormat(bytes) : FileFormat::kOther;
+        bool counted = true;
+        if (format == FileFormat::kTiff)
+            counted = CountTiffPages(bytes, count, error);
+        else if (format == FileFormat::kPdf)
+            counted = CountPdfPages(bytes, count, error);
+        if (!counted) {
+            why = LoadFailure::kNotImage;
+            *error = path + ": " + *error;
+        }
     }
     if (failure != nullptr)
         *failure = why;

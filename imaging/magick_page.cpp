@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/image_limits.h"
+#include "imaging/grey_rows.h"
 #include "imaging/ink_grey.h"
 
 namespace dw {
@@ -79,19 +80,18 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error)
     page.dpiX = dpiX && dpiY ? dpiX : 0;
     page.dpiY = dpiX && dpiY ? dpiY : 0;
 
-    // A colour page becomes the grey in which its ink stands out most, judged on every
-    // fourth row; grey and black-ink pages stay with GraphicsMagick's intensity.
+    // A colour page becomes the grey in which its ink stands out most, judged on a sample
+    // of its pixels over white paper; grey and black-ink pages keep GraphicsMagick's intensity.
     const Magick::ImageType type = bilevel ? Magick::BilevelType : image.type();
     GreyFrom from = GreyFrom::kLuma;
     if (type != Magick::BilevelType && type != Magick::GrayscaleType && type != Magick::GrayscaleMatteType) {
         InkContrast contrast;
         std::vector<uint8_t> sample(w * 4);
-        for (uint64_t y = 0; y < h; y += 4) {
+        for (uint64_t y = 0; y < h; y += kInkSampleRows) {
             image.write(0, int(y), unsigned(w), 1, "RGBA", Magick::CharPixel, sample.data());
-            for (uint64_t x = 0; x < w; x += 2) {
+            for (uint64_t x = 0; x < w; x += kInkSampleColumns) {
                 const uint8_t *p = &sample[x * 4];
-                if (p[3] == 255)
-                    contrast.Add(p[0], p[1], p[2]);
+                contrast.Add(OverWhite(p[0], p[3]), OverWhite(p[1], p[3]), OverWhite(p[2], p[3]));
             }
         }
         from = contrast.Choose();
@@ -111,10 +111,10 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error)
             uint8_t *row = page.pixels.data() + (top + y) * uint64_t(page.bytesPerLine);
             for (uint64_t x = 0; x < w; ++x) {
                 const uint8_t *p = pixels + x * channels;
-                unsigned grey = channel ? GreyOf(from, p[0], p[1], p[2]) : p[0];
                 const unsigned alpha = channel ? p[3] : matte ? p[1] : 255u;
-                if (alpha != 255u) // transparent areas are bare paper
-                    grey = (grey * alpha + 255u * (255u - alpha) + 127u) / 255u;
+                // transparent areas are bare paper
+                unsigned grey = channel ? GreyOf(from, OverWhite(p[0], alpha), OverWhite(p[1], alpha), OverWhite(p[2], alpha))
+                                        : OverWhite(p[0], alpha);
                 if (!bilevel)
                     row[x] = uint8_t(grey);
                 else if (grey < 128)

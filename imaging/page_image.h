@@ -1,5 +1,6 @@
-// Page images in files: loading any format GraphicsMagick identifies into the
-// 1-bit or 8-bit form the reader takes, and saving symbol bitmaps and pages.
+// Page images in files: loading PNG, TIFF, JPEG and PNM with their own decoders, PDF
+// pages through poppler and any other format GraphicsMagick identifies into the 1-bit or
+// 8-bit form the reader takes, and saving symbol bitmaps and pages.
 #ifndef DW_IMAGING_PAGE_IMAGE_H
 #define DW_IMAGING_PAGE_IMAGE_H
 
@@ -37,10 +38,23 @@ enum class LoadFailure {
 // Loads the first image of a file; "-" reads standard input. A bilevel file
 // stays 1-bit whatever its palette order, anything else becomes 8-bit grey.
 // The file's orientation is applied so that row 0 is the top of the page.
-// On failure returns false, says why in *error and, when given, in *failure.
+// On failure returns false, says why in *error and, when given, in *failure. A PDF is
+// rendered from a file only (LoadPageImageAt), never from memory.
 bool LoadPageImage(const std::string &path, PageImage *out, std::string *error, LoadFailure *failure = nullptr);
 bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, std::string *error,
                              LoadFailure *failure = nullptr);
+
+// The pages of a file: every image of a TIFF, every page of a PDF (rendered at 600 dpi),
+// the first image of any other file. Standard input ("-") is read once and gives its
+// first page. On failure returns false as LoadPageImage does.
+bool CountPageImages(const std::string &path, uint32_t *count, std::string *error, LoadFailure *failure = nullptr);
+// Page `index` (from 0) of a file, as LoadPageImage loads the first.
+bool LoadPageImageAt(const std::string &path, uint32_t index, PageImage *out, std::string *error,
+                     LoadFailure *failure = nullptr);
+// The same through GraphicsMagick only, the one decoder of every format before the
+// formats' own: for comparing the two, and for benchmarks. No PDF.
+bool LoadPageImageThroughMagick(const std::string &path, uint32_t index, PageImage *out, std::string *error,
+                                LoadFailure *failure = nullptr);
 
 // Saves a symbol bitmap as a 1-bit file, the format chosen by the extension:
 // .png, .tif/.tiff (CCITT Group 4), .bmp, .pcx, .pbm; "-" writes PNG to

@@ -34,12 +34,14 @@ int32_t ReadRoad::Progress(int32_t event, int32_t value, intptr_t detail) {
     return 1;
 }
 
-int32_t ReadRoad::LoadImage(const std::string &path) {
-    displayName_ = DisplayName(path);
+int32_t ReadRoad::LoadImage(const std::string &path) { return LoadImage(PageInput{path, 0, 1}); }
+
+int32_t ReadRoad::LoadImage(const PageInput &page) {
+    displayName_ = page.Label(DisplayName(page.path));
     lastStepLine_ = FormatString(kStrLoadingFile, displayName_);
     Line(lastStepLine_);
     loadError_.clear();
-    return LoadPageImage(path, &page_, &loadError_, &loadFailure_) ? DW_OK : DW_ERR_IMAGE;
+    return LoadPageImageAt(page.path, page.index, &page_, &loadError_, &loadFailure_) ? DW_OK : DW_ERR_IMAGE;
 }
 
 int32_t ReadRoad::ReadSymbol(const ReadOptions &options) {
@@ -60,29 +62,6 @@ int32_t ReadRoad::ReadSymbol(const ReadOptions &options) {
     readerCalled_ = true;
     decoded_.resize(result == DW_OK ? request_.outputLength : 0);
     return result;
-}
-
-int32_t ReadRoad::ReadPages(const std::vector<std::string> &paths, const ReadOptions &options,
-                            PageGathering *gathering, std::vector<std::pair<std::string, int32_t>> *unread) {
-    int32_t firstFailure = DW_OK;
-    bool taken = false;
-    for (const std::string &path : paths) {
-        int32_t result = LoadImage(path);
-        if (result == DW_OK) result = ReadSymbol(options);
-        if (result == DW_OK) result = gathering->Take(decoded_);
-        Finish(result);
-        if (result == DW_OK) {
-            taken = true;
-            continue;
-        }
-        if (firstFailure == DW_OK) firstFailure = result;
-        unread->emplace_back(path, result);
-    }
-    if (!taken) {
-        decoded_.clear();
-        return firstFailure;
-    }
-    return UseGathered(*gathering);
 }
 
 int32_t ReadRoad::UseGathered(const PageGathering &gathering) {
@@ -113,8 +92,18 @@ ReadOutcome RunReadPipeline(const std::string &imagePath, const std::string &dir
     ReadOutcome outcome;
     if (imagePath.empty()) return outcome;
     ReadRoad road(ends);
-    int32_t result = road.LoadImage(imagePath);
-    if (result == DW_OK) result = road.ReadSymbol(ReadOptions{});
+    uint32_t pages = 1;
+    std::string error;
+    if (!CountPageImages(imagePath, &pages, &error)) pages = 1; /* loading says why */
+    int32_t result;
+    if (pages > 1) {
+        PageGathering gathering;
+        std::vector<std::pair<std::string, int32_t>> unread;
+        result = road.ReadPages({imagePath}, ReadOptions{}, &gathering, &unread);
+    } else {
+        result = road.LoadImage(imagePath);
+        if (result == DW_OK) result = road.ReadSymbol(ReadOptions{});
+    }
     if (result == DW_OK) result = road.Unpack();
     if (result == DW_OK) result = road.WriteDocument(directory, true);
     road.Finish(result);

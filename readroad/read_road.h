@@ -9,6 +9,7 @@
 #include "imaging/page_image.h"
 #include "readroad/front_end.h"
 #include "readroad/page_gathering.h"
+#include "readroad/page_list.h"
 
 #include <cstdint>
 #include <string>
@@ -34,13 +35,19 @@ public:
     /* Loads the page ("Loading file : NAME..."). 1, or -11 for a file that is missing,
      * unreadable, no image, or over the image limits (loadFailure() tells which). */
     int32_t LoadImage(const std::string &path);
+    /* The same for one page of a file ("Loading file : NAME, page K of N..."). */
+    int32_t LoadImage(const PageInput &page);
     /* Reads the loaded page's symbol ("Reading file : NAME...", then the reader's lines)
      * into a buffer of the largest payload the reader can deliver. ReadDotweave's result. */
     int32_t ReadSymbol(const ReadOptions &options);
-    /* Loads and reads every page in turn, gathering what their symbols hold, and makes
-     * the document they hold together the decoded data that Unpack takes. A page that
-     * cannot be loaded or read is noted in *unread with its result and the read goes on.
-     * PageGathering::Finish's result, or the first page's failure when no symbol was read. */
+    /* Loads and reads every page of the files (each page of a multi-page TIFF or a PDF
+     * too), gathering what their symbols hold, and makes the document they hold together
+     * the decoded data that Unpack takes. The pages are read in parallel, one thread for
+     * each core; their status lines come in the order of the pages all the same, each page's
+     * together, and only the reads on the calling thread send progress events. A page that
+     * cannot be loaded or read is noted in *unread (its file, and ", page K of N" for a file
+     * of several) with its result and the read goes on. PageGathering::Finish's result, or
+     * the first page's failure when no symbol was read. */
     int32_t ReadPages(const std::vector<std::string> &paths, const ReadOptions &options, PageGathering *gathering,
                       std::vector<std::pair<std::string, int32_t>> *unread);
     /* Makes the gathered document the decoded data; PageGathering::Finish's result. */
@@ -90,7 +97,9 @@ struct ReadOutcome {
 
 /* The whole road with the reader program's settings: the reader finds the characters per
  * line, no resolutions are given, the document replaces a file of its name in the
- * directory. Ends with the result line. */
+ * directory. A file of several pages (a scan from a document feeder, a multi-page TIFF,
+ * a PDF) is read as ReadPages reads them, its parts put together. Ends with the result
+ * line. */
 ReadOutcome RunReadPipeline(const std::string &imagePath, const std::string &directory, const FrontEnd &ends);
 
 } // namespace dw

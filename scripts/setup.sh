@@ -8,6 +8,8 @@ packages=(
   libfec-dev
   zlib1g-dev libsodium-dev
   libgraphicsmagick++1-dev graphicsmagick
+  # the image layer's own decoders: PNG, TIFF, JPEG, and PDF pages through poppler
+  libspng-dev libtiff-dev libjpeg62-turbo-dev libpoppler-cpp-dev
   libcairo2-dev libcups2-dev
   # a document in parts (the multi-page TIFF output, captions) and the debug image's legend:
   # text through cairo and fontconfig in DejaVu Sans (fonts-dejavu-core, below)

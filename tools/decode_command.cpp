@@ -300,8 +300,13 @@ int RunDecode(int argc, char **argv) {
         return Fail(kExitUsage, "standard output takes the document or the debug image, not both");
     const std::vector<std::string> images(argv + optind, argv + argc);
     if (images.empty()) return Fail(kExitUsage, "no image given"), std::fputs(kUsage, stderr), kExitUsage;
-    if (images.size() > 1 && (raw || !debugImage.empty()))
-        return Fail(kExitUsage, "--raw and --debug-image take one image"), std::fputs(kUsage, stderr), kExitUsage;
+    /* a multi-page TIFF or a PDF of several pages is read as several images */
+    uint32_t firstPages = 1;
+    std::string countError;
+    if (!CountPageImages(images[0], &firstPages, &countError)) firstPages = 1; /* loading says why */
+    const bool severalPages = images.size() > 1 || firstPages > 1;
+    if (severalPages && (raw || !debugImage.empty()))
+        return Fail(kExitUsage, "--raw and --debug-image take one page"), std::fputs(kUsage, stderr), kExitUsage;
 
     DecodePasswords passwords(passwordSource);
     const FrontEnd ends{readStatus, passwords, passwords};
@@ -314,7 +319,7 @@ int RunDecode(int argc, char **argv) {
     options.cellTable = symbol.compact ? 1 : 0;
     PageGathering gathering;
     std::vector<std::pair<std::string, int32_t>> unread;
-    if (images.size() > 1) {
+    if (severalPages) {
         const int32_t gathered = road.ReadPages(images, options, &gathering, &unread);
         EndProgress();
         for (const auto &[path, failure] : unread)

@@ -3,6 +3,8 @@
  * entry, View, Save As, the report and the reset. */
 #include "app/about_box.h"
 #include "app/main_window.h"
+#include "app/scanned_file.h"
+#include "document/part.h"
 #include "app/password_dialog.h"
 #include "app/settings.h"
 #include "readroad/string_table.h"
@@ -287,6 +289,35 @@ private slots:
         const QString path = QDir(w->workingDirectory()).filePath("notes.txt");
         QCOMPARE(w.desktop.opened, QStringList({path, path}));
         QVERIFY(w.desktop.messages.empty());
+    }
+
+    /* A document feeder's scan of three parts, in the file a scan goes into, out of order:
+     * every page is read and the parts are put together. */
+    void everyPageOfAScanIsRead() {
+        const std::vector<uint8_t> document = test::LetterText(9000);
+        std::vector<std::vector<uint8_t>> parts;
+        QCOMPARE(SplitDocument(test::PackedPayload(document, "letter.txt", nullptr, false), 3, &parts), 1);
+        ScannedFile scan(samples.path().toStdString());
+        QVERIFY(scan.Create());
+        for (int k : {2, 0, 1}) {
+            const std::string png = Sample("part.png").toStdString();
+            QVERIFY(test::WriteSymbolFile(png, parts[size_t(k)]));
+            PageImage page;
+            std::string error;
+            QVERIFY2(LoadPageImage(png, &page, &error), error.c_str());
+            QVERIFY(scan.SavePage(page));
+        }
+        Window w;
+        w->ReadFile(QString::fromStdString(scan.path()));
+        const QString name = QFileInfo(QString::fromStdString(scan.path())).fileName();
+        QVERIFY(w.Lines().contains("Loading file : " + name + ", page 3 of 3..."));
+        QCOMPARE(w.Lines().last(), QString("Result : OK "));
+        QCOMPARE(w->outputList()->count(), 1);
+        QFile written(QDir(w->workingDirectory()).filePath("letter.txt"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        QCOMPARE(std::vector<uint8_t>(bytes.begin(), bytes.end()), document);
+        scan.Remove();
     }
 
     void fileGivenOrDroppedIsRead() {

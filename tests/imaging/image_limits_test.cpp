@@ -32,6 +32,37 @@ std::vector<uint8_t> BmpHeader(int32_t width, int32_t height)
     return b;
 }
 
+// A little-endian TIFF header and one directory declaring a grey image of that size,
+// one strip that is not there.
+std::vector<uint8_t> TiffHeader(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const uint16_t tags[][3] = {{256, 4, 0}, {257, 4, 0}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                {273, 4, 200}, {277, 3, 1}, {278, 4, 0}, {279, 4, 100}};
+    auto le = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.push_back(uint8_t(v >> (8 * i)));
+    };
+    le(9, 2);
+    for (const auto &t : tags) {
+        le(t[0], 2), le(t[1], 2), le(1, 4);
+        le(t[0] == 256 ? width : t[0] == 257 || t[0] == 278 ? height : t[2], 4);
+    }
+    le(0, 4);
+    return b;
+}
+
+// The start of a baseline grey JPEG of that size: a quantisation table, the frame and the
+// scan header, no data.
+std::vector<uint8_t> JpegHeader(uint16_t width, uint16_t height)
+{
+    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    b.insert(b.end(), 64, 1);
+    b.insert(b.end(), {0xFF, 0xC0, 0, 11, 8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width),
+                       1, 1, 0x11, 0, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0});
+    return b;
+}
+
 TEST_F(ImageLimits, OversizedImagesAreRefusedFromTheirHeaders)
 {
     const struct {
@@ -48,6 +79,11 @@ TEST_F(ImageLimits, OversizedImagesAreRefusedFromTheirHeaders)
         {"PNG one pixel wider than the reader takes", PngFile(65536, 1, 1, 0, {}, 0)},
         {"PGM header of 20000 x 20000", Text("P5\n20000 20000\n255\n")},
         {"PGM header of 10 x 70000", Text("P5\n10 70000\n255\n")},
+        {"PPM header of 20000 x 20000", Text("P6\n20000 20000\n255\n")},
+        {"PBM header of 70000 x 10", Text("P4\n70000 10\n")},
+        {"grey TIFF of 70000 x 10", TiffHeader(70000, 10)},
+        {"grey TIFF of 20000 x 20000", TiffHeader(20000, 20000)},
+        {"grey JPEG of 20000 x 20000", JpegHeader(20000, 20000)},
         {"BMP header of 70000 x 10", BmpHeader(70000, 10)},
         {"bottom-up BMP header of 20000 x 20000", BmpHeader(20000, -20000)},
     };

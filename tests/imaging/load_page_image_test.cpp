@@ -118,13 +118,22 @@ TEST_F(LoadPage, ColouredInkBecomesTheChannelInWhichItStandsOut)
             for (unsigned x = 0; x < 40; ++x)
                 if ((x + y) % 3 == 0)
                     image.pixelColor(x, y, colour(c.ink));
-        image.magick("PNG");
-        image.write(Path("ink.png"));
-        PageImage page;
-        std::string error;
-        ASSERT_TRUE(LoadPageImage(Path("ink.png"), &page, &error)) << error;
-        EXPECT_NEAR(GreyAt(page, 0, 0), c.inkGrey, 1) << c.name;
-        EXPECT_NEAR(GreyAt(page, 1, 0), c.paperGrey, 1) << c.name;
+        // each format through its own decoder, and through GraphicsMagick; JPEG only near
+        for (const char *format : {"PNG", "PPM", "TIFF", "JPEG"}) {
+            image.magick(format);
+            image.quality(100);
+            const std::string file = Path(std::string("ink.") + format);
+            image.write(file);
+            const int near = std::string(format) == "JPEG" ? 8 : 1;
+            for (const bool magick : {false, true}) {
+                PageImage page;
+                std::string error;
+                ASSERT_TRUE(magick ? LoadPageImageThroughMagick(file, 0, &page, &error) : LoadPageImage(file, &page, &error))
+                    << error;
+                EXPECT_NEAR(GreyAt(page, 0, 0), c.inkGrey, near) << c.name << ", " << format << (magick ? " (magick)" : "");
+                EXPECT_NEAR(GreyAt(page, 1, 0), c.paperGrey, near) << c.name << ", " << format << (magick ? " (magick)" : "");
+            }
+        }
     }
 }
 
