@@ -1,5 +1,7 @@
 /* ReadRoad::ReadPages: every page loaded and read on its own road, in parallel, then
  * gathered in the order of the pages. */
+#include "document/part.h"
+#include "readroad/other_symbols.h"
 #include "readroad/page_workers.h"
 #include "readroad/read_road.h"
 
@@ -40,6 +42,7 @@ struct PageRead {
     bool readerCalled = false;
     ReadParams request{};
     std::vector<uint8_t> decoded;
+    std::vector<std::vector<uint8_t>> others; /* the page's other symbols, beside a part */
 };
 
 } // namespace
@@ -57,6 +60,7 @@ int32_t ReadRoad::ReadPages(const std::vector<std::string> &paths, const ReadOpt
         int32_t result = road.LoadImage(pages[k]);
         if (result == DW_OK) result = road.ReadSymbol(options);
         PageRead &read = reads[k];
+        if (result == DW_OK && IsDocumentPart(road.decoded_)) read.others = ReadEverySymbol(road.page_, options);
         read.result = result;
         read.readerCalled = road.readerCalled_;
         read.request = road.request_;
@@ -72,6 +76,8 @@ int32_t ReadRoad::ReadPages(const std::vector<std::string> &paths, const ReadOpt
         for (const std::string &line : read.lines) Line(line);
         int32_t result = read.result;
         if (result == DW_OK) result = gathering->Take(read.decoded);
+        for (const std::vector<uint8_t> &other : read.others)
+            if (result == DW_OK) result = gathering->Take(other);
         lastStepLine_ = read.lastStepLine;
         Finish(result);
         if (read.readerCalled) readerCalled_ = true, request_ = read.request;

@@ -1,6 +1,8 @@
 #include "readroad/read_road.h"
 
+#include "document/part.h"
 #include "document/safe_write.h"
+#include "readroad/other_symbols.h"
 #include "readroad/status_text.h"
 #include "readroad/string_table.h"
 #include "support/page_request.h"
@@ -64,6 +66,14 @@ int32_t ReadRoad::ReadSymbol(const ReadOptions &options) {
     return result;
 }
 
+int32_t ReadRoad::GatherPage(const ReadOptions &options, PageGathering *gathering) {
+    const int32_t result = gathering->Take(decoded_);
+    if (result != DW_OK || !IsDocumentPart(decoded_)) return result;
+    for (const std::vector<uint8_t> &other : ReadEverySymbol(page_, options))
+        if (const int32_t taken = gathering->Take(other); taken != DW_OK) return taken;
+    return DW_OK;
+}
+
 int32_t ReadRoad::UseGathered(const PageGathering &gathering) {
     std::vector<uint8_t> decoded;
     const int32_t result = gathering.Finish(&decoded);
@@ -103,6 +113,11 @@ ReadOutcome RunReadPipeline(const std::string &imagePath, const std::string &dir
     } else {
         result = road.LoadImage(imagePath);
         if (result == DW_OK) result = road.ReadSymbol(ReadOptions{});
+        if (result == DW_OK && IsDocumentPart(road.decoded())) {
+            PageGathering gathering;
+            result = road.GatherPage(ReadOptions{}, &gathering);
+            if (result == DW_OK) result = road.UseGathered(gathering);
+        }
     }
     if (result == DW_OK) result = road.Unpack();
     if (result == DW_OK) result = road.WriteDocument(directory, true);

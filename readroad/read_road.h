@@ -50,6 +50,10 @@ public:
      * the first page's failure when no symbol was read. */
     int32_t ReadPages(const std::vector<std::string> &paths, const ReadOptions &options, PageGathering *gathering,
                       std::vector<std::pair<std::string, int32_t>> *unread);
+    /* Gives the gathering what the page's read decoded and, when that is a part of a
+     * document, what every other symbol of the page holds (a sheet of several parts).
+     * 1, or the first failure of PageGathering::Take. */
+    int32_t GatherPage(const ReadOptions &options, PageGathering *gathering);
     /* Makes the gathered document the decoded data; PageGathering::Finish's result. */
     int32_t UseGathered(const PageGathering &gathering);
     /* Splits off the trailer, asks for the password of an encrypted document (three

@@ -366,10 +366,11 @@ int RunDecode(int argc, char **argv) {
         return kExitOk;
     }
 
-    /* one symbol of a document in parts: the others are missing */
+    /* a part of a document: the page's other symbols may hold more of it */
     if (IsDocumentPart(decoded)) {
-        const int32_t taken = gathering.Take(decoded);
+        const int32_t taken = road.GatherPage(options, &gathering);
         const int32_t gathered = taken == DW_OK ? road.UseGathered(gathering) : taken;
+        if (gathered == DW_OK) return WriteDocument(road, readStatus, passwords, output, overwrite, gathering.parts().count());
         road.Finish(gathered);
         return ReportGathering(gathered, gathering, unread);
     }

@@ -1,5 +1,5 @@
-/* The read road with a document in parts: a reader of single symbols refuses a part, and
- * reading the pages one after another puts the document back together. */
+/* The read road with a document in parts: a page of one part says what is missing, a sheet
+ * of several parts is read whole, and pages read in any order put the document together. */
 #include "document/part.h"
 #include "tests/support/temp_dir.h"
 #include "readroad/read_road.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -39,13 +40,44 @@ protected:
     bool Written() const { return access((out + "/doc.bin").c_str(), F_OK) == 0; }
 };
 
-TEST_F(PartReadTest, TheSingleSymbolRoadRefusesAPart) {
+TEST_F(PartReadTest, APageOfOnePartSaysTheOthersAreMissing) {
     test::FakeFrontEnd front;
     const ReadOutcome outcome = RunReadPipeline(pages[1], out, front.Ends());
-    EXPECT_EQ(outcome.result, -4);
+    EXPECT_EQ(outcome.result, kPartsMissing);
     EXPECT_TRUE(outcome.readerCalled);
     EXPECT_FALSE(Written());
-    EXPECT_EQ(front.lines.back(), "Serious error while reading, or too much noise");
+    EXPECT_EQ(front.lines.back(), "Parts of the document are missing");
+}
+
+TEST_F(PartReadTest, ASheetOfSeveralPartsIsReadWhole) {
+    /* the three symbols side by side on one page, in the order 3, 1, 2 */
+    std::vector<PageImage> symbols(3);
+    std::string error;
+    int32_t width = 0, height = 0;
+    for (size_t k = 0; k < 3; ++k) {
+        ASSERT_TRUE(LoadPageImage(pages[k], &symbols[k], &error)) << error;
+        width += symbols[k].width;
+        height = std::max(height, symbols[k].height);
+    }
+    PageImage sheet = BlankPage(width, height, 8);
+    int32_t left = 0;
+    for (const size_t k : {2u, 0u, 1u}) {
+        const PageImage &s = symbols[k];
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.width; ++x) {
+                const uint8_t *row = s.pixels.data() + size_t(y) * size_t(s.bytesPerLine);
+                const bool white = s.bitsPerPixel == 1 ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128;
+                sheet.pixels[size_t(y) * size_t(width) + size_t(left + x)] = white ? 255 : 0;
+            }
+        left += s.width;
+    }
+    const std::string path = dir + "/sheet.png";
+    ASSERT_TRUE(SavePageImage(path, sheet, &error)) << error;
+    test::FakeFrontEnd front;
+    const ReadOutcome outcome = RunReadPipeline(path, out, front.Ends());
+    ASSERT_EQ(outcome.result, 1);
+    std::ifstream in(out + "/doc.bin", std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), document);
 }
 
 TEST_F(PartReadTest, PagesInAnyOrderMakeTheDocumentOrSayWhatIsMissing) {

@@ -101,6 +101,18 @@ TEST_F(PartsCommand, MissingOrStrangePartsWriteNothing) {
     EXPECT_EQ(Run("rmdir out"), 0) << "nothing was written";
 }
 
+/* Small symbols share a sheet: one scan of it holds every part and is read whole. */
+TEST_F(PartsCommand, ASheetOfSeveralPartsIsReadFromOneScan) {
+    const auto document = Write("doc.bin", dw::test::RandomBytes(30000, 41));
+    ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.pdf -c 16 --json > pdf.json"), 0);
+    ASSERT_EQ(dw::test::JsonNumber(Text("pdf.json"), "pages"), 1) << Text("pdf.json");
+    ASSERT_GE(dw::test::JsonNumber(Text("pdf.json"), "parts"), 2) << Text("pdf.json");
+    ASSERT_EQ(Run("pdftoppm -r 600 -mono doc.pdf page"), 0);
+    ASSERT_EQ(Run(Channel() + " page-1.pbm scan.pgm -s mild -p 600 -m 0.1 -S 3"), 0);
+    ASSERT_EQ(Run(Tool() + " decode scan.pgm -o out"), 0) << Text("stderr");
+    EXPECT_EQ(Read("out/doc.bin"), document);
+}
+
 /* The whole road on paper: a 300 KB document as a multi-page PDF, each page rendered and
  * sent through the channel, the scans shuffled with a repeat, one decode call; then the
  * same scans with one page missing, with one page damaged beyond repair, and with a part
