@@ -6,6 +6,7 @@
 #include "tools/exit_codes.h"
 #include "tools/length_limits.h"
 #include "tools/option_table.h"
+#include "tools/report.h"
 #include "tools/result_text.h"
 #include "tools/sheet_plan.h"
 #include "tools/symbol_summary.h"
@@ -41,8 +42,8 @@ int PackedLength(const std::string &path, const DocumentOptions &document, uint3
     std::vector<uint8_t> bytes;
     std::string error;
     if (const FileRead read = ReadFileBytes(path, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk) {
-        std::fprintf(stderr, "dotweave info: %s\n", read == FileRead::kTooLarge ? FileTooLargeText(path).c_str() : error.c_str());
-        return read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
+        return Fail(read == FileRead::kTooLarge ? kExitTooLong : kExitIo,
+                    read == FileRead::kTooLarge ? FileTooLargeText(path) : error);
     }
     if (document.raw) return *length = uint32_t(bytes.size()), kExitOk;
     PackOptions pack;
@@ -51,7 +52,7 @@ int PackedLength(const std::string &path, const DocumentOptions &document, uint3
     PackedDocument packed;
     if (const int32_t r = PackDocument(bytes, pack, &packed); r != DW_OK) {
         if (r == DW_ERR_TOO_LONG) *length = uint32_t(bytes.size() + kTrailerBytes);
-        else return std::fprintf(stderr, "dotweave info: %s\n", ResultText(r)), ExitCodeFor(r);
+        else return Fail(ExitCodeFor(r), r, ResultText(r));
     } else {
         *length = uint32_t(packed.payload.size());
     }
@@ -78,22 +79,23 @@ int RunInfo(int argc, char **argv) {
             char *end = nullptr;
             length = std::strtol(optarg, &end, 10);
             if (!*optarg || *end || length < 0 || length > long(DW_MAX_PAYLOAD)) {
-                std::fprintf(stderr, "dotweave info: invalid length '%s' (0 to %u)\n", optarg, DW_MAX_PAYLOAD);
-                return kExitUsage;
+                return Fail(kExitUsage, std::string("invalid length '") + optarg + "' (0 to " +
+                                            std::to_string(DW_MAX_PAYLOAD) + ")");
             }
         } else if (c == kOptJson) {
             json = true;
         } else if (c == 'h') {
             return PrintHelp(), kExitOk;
         } else if (ApplyEncodeOption(c, optarg, &options, &error) != OptionUse::Taken) {
-            if (!error.empty()) std::fprintf(stderr, "dotweave info: %s\n", error.c_str());
+            if (!error.empty()) return Fail(kExitUsage, error);
             std::fprintf(stderr, "%sTry 'dotweave info --help'.\n", kUsage);
             return kExitUsage;
         }
     }
     if (optind < argc) {
         if (optind + 1 != argc || length >= 0) {
-            std::fprintf(stderr, "dotweave info: give one INPUT or --length\n%s", kUsage);
+            Fail(kExitUsage, "give one INPUT or --length");
+            std::fputs(kUsage, stderr);
             return kExitUsage;
         }
         uint32_t packed = 0;
@@ -106,8 +108,7 @@ int RunInfo(int argc, char **argv) {
         uint32_t capacity = 0;
         if (const int32_t r = LargestSymbolOnSheet(options.symbol, PrintableAreaOf(options.page), &chars, &capacity);
             r != DW_OK) {
-            std::fprintf(stderr, "dotweave info: %s\n", PlanFailureText(r, 0, options).c_str());
-            return ExitCodeFor(r);
+            return Fail(ExitCodeFor(r), r, PlanFailureText(r, 0, options));
         }
         length = long(capacity);
     }
@@ -118,9 +119,7 @@ int RunInfo(int argc, char **argv) {
                               ? DW_ERR_TOO_LONG
                               : PlanSymbols(uint32_t(length), options, forSheet, &plan);
         r != DW_OK) {
-        std::fprintf(stderr, "dotweave info: %s\n",
-                     PlanFailureText(r, uint32_t(length), options).c_str());
-        return ExitCodeFor(r);
+        return Fail(ExitCodeFor(r), r, PlanFailureText(r, uint32_t(length), options));
     }
     SymbolSummary summary = Summarise(plan.first);
     if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity);
