@@ -4,7 +4,34 @@
 
 namespace dw {
 
+namespace {
+
+/* The same samples as below, read straight from the bytes: the cell and every sample to
+ * its right and below lie inside the buffer. */
+CellTexture MeasureInside(const uint8_t *cell, size_t stride) {
+    int h = 0, v = 0, n = 0;
+    for (int j = 0; j < kCell; j += 2) {
+        const uint8_t *row = cell + size_t(j) * stride;
+        for (int i = 0; i < 9; ++i) {
+            h += row[i] != row[i + kClassifierShift];
+            n += row[i] != 0;
+        }
+    }
+    for (int j = 0; j < 9; ++j) {
+        const uint8_t *row = cell + size_t(j) * stride, *below = row + size_t(kClassifierShift) * stride;
+        for (int i = 0; i < kCell; i += 2) v += row[i] != below[i];
+    }
+    return CellTexture{4 * h, 4 * v, 1 + 4 * n};
+}
+
+} // namespace
+
 CellTexture MeasureCell(const WorkingImage &img, int x, int y) {
+    /* the farthest sample: row y + 16 at x + 16 (down) and x + 8 + 3 (across) */
+    const int64_t stride = img.Stride(), first = int64_t(y) * stride + x;
+    const int64_t last = int64_t(y + kCell - 2) * stride + x + kCell - 2;
+    if (x >= 0 && y >= 0 && first >= 0 && last < int64_t(img.Size()))
+        return MeasureInside(img.Data() + first, size_t(stride));
     CellTexture t{0, 0, 1};
     for (int j = 0; j < kCell; j += 2)
         for (int i = 0; i < 9; ++i) {

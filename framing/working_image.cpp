@@ -24,11 +24,24 @@ void WorkingImage::ConvertBits(const uint8_t *image, uint16_t bytesPerLine) {
     stride_ = width_;
 }
 
+namespace {
+
+/* One row: separate pointers that do not alias, so that the compiler compares a vector of
+ * pixels at a time. */
+void LightRow(const uint8_t *__restrict in, uint8_t *__restrict out, size_t width, uint8_t threshold) {
+    for (size_t x = 0; x < width; ++x) out[x] = in[x] > threshold ? 1 : 0;
+}
+
+} // namespace
+
 void WorkingImage::ConvertGrey(const uint8_t *image, uint16_t bytesPerLine, int threshold) {
     uint8_t *out = pixels_.Data();
+    const size_t width = width_;
     for (size_t r = 0; r < height_; ++r) {
-        const uint8_t *in = image + r * bytesPerLine;
-        for (size_t x = 0; x < width_; ++x) *out++ = in[x] > threshold ? 1 : 0;
+        uint8_t *row = out + r * width;
+        if (threshold >= 255) std::memset(row, 0, width);
+        else if (threshold < 0) std::memset(row, 1, width);
+        else LightRow(image + r * bytesPerLine, row, width, uint8_t(threshold));
     }
     stride_ = width_;
 }

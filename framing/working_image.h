@@ -20,6 +20,9 @@ public:
     void ConvertGrey(const uint8_t *image, uint16_t bytesPerLine, int threshold);
 
     uint16_t Width() const { return width_; }
+    /* The bytes themselves, for loops that have checked their reach against Size(). */
+    const uint8_t *Data() const { return pixels_.Data(); }
+    size_t Size() const { return pixels_.Size(); }
     uint16_t Height() const { return height_; }
     uint16_t Stride() const { return stride_; }
 

@@ -46,6 +46,31 @@ TEST(CellClassifier, CountsTransitionsAtThreePixelsAndLightSamples) {
     }
 }
 
+TEST(CellClassifier, CellsInsideTheBufferCountAsCellsAtItsEdges) {
+    /* the counts as the samples define them, each read through the bounds-checked At() */
+    auto reference = [](const WorkingImage &img, int x, int y) {
+        CellTexture t{0, 0, 1};
+        for (int j = 0; j < kCell; j += 2)
+            for (int i = 0; i < 9; ++i) {
+                const uint8_t p = img.At(x + i, y + j);
+                if (p != img.At(x + i + kClassifierShift, y + j)) t.h += 4;
+                if (p != 0) t.n += 4;
+            }
+        for (int i = 0; i < kCell; i += 2)
+            for (int j = 0; j < 9; ++j)
+                if (img.At(x + i, y + j) != img.At(x + i, y + j + kClassifierShift)) t.v += 4;
+        return t;
+    };
+    Image img(61, 47, [](int x, int y) { return ((uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) >> 7) % 3 != 0; });
+    for (int y = -20; y < 60; ++y)
+        for (int x = -20; x < 75; ++x) {
+            const CellTexture got = MeasureCell(img.work, x, y), want = reference(img.work, x, y);
+            ASSERT_EQ(got.h, want.h) << x << "," << y;
+            ASSERT_EQ(got.v, want.v) << x << "," << y;
+            ASSERT_EQ(got.n, want.n) << x << "," << y;
+        }
+}
+
 TEST(CellClassifier, BoundsOfTransitionsAndLightShare) {
     struct Case {
         int h, v, n;
