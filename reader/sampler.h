@@ -43,6 +43,7 @@ public:
     /* The 8 bytes of the read unit whose top-left cell is at (x, y): the unit's column in
      * the four rows of the upper line group, then in those of the lower one. */
     void SampleUnit(int64_t x, int64_t y, uint8_t b[8]) const;
+    template <bool kOneBit, bool kVirtual> void SampleUnitAs(int64_t x, int64_t y, uint8_t b[8]) const;
 
     /* The set-up that Read starts with: the frame checked, the geometry and tracking
      * computed, the buffers cleared. 1 or -5. */
