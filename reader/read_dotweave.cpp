@@ -69,14 +69,14 @@ int32_t Reader::Run() {
     return result;
 }
 
-/* An 8-bit image whose characters are to be enlarged is first sampled in enlarged
+/* An image whose characters are to be enlarged is first sampled in enlarged
  * coordinates on the frame already found, which costs a third of making the enlarged copy
  * and locating the frame on it again; only when that read fails is the copy made. The
  * read's result when it ends the read (success, cancelled, no memory), else 0. */
 int32_t Reader::SampledAsEnlarged() {
     if (!services_.sampleAsEnlargedFirst) return 0;
     const int code = NormaliseCode();
-    if (code != kGreyFiveFourths && code != kGreyThreeHalves) return 0;
+    if (code != kGreyFiveFourths && code != kGreyThreeHalves && code != kMonoThreeHalves) return 0;
     const uint32_t length = request_->outputLength;
     virtualEnlargement_ = true;
     const int32_t result = ReadAndDecode();

@@ -19,7 +19,7 @@ using MemoryProbe = bool (*)(size_t bytes);
 struct ReaderServices {
     FrameLocator locate = nullptr; /* the library passes AutoFrame */
     MemoryProbe probe = nullptr;   /* null: try to obtain the block and release it */
-    /* Characters to be enlarged on an 8-bit image are first sampled in enlarged coordinates,
+    /* Characters to be enlarged are first sampled in enlarged coordinates,
      * before the enlarged copy is made; tests turn it off to reach the copy directly. */
     bool sampleAsEnlargedFirst = true;
 };

@@ -47,7 +47,7 @@ TEST_P(ReaderRoundTrip, PayloadComesBackExactly) {
                                {dw::test::ToCandidate(dw::test::EnlargedFrame(page.frame, code, page.width, page.height))}};
     FakeLocator::result = 1;
 
-    /* Characters to be enlarged on an 8-bit page are read first in enlarged coordinates on
+    /* Characters to be enlarged are read first in enlarged coordinates on
      * the frame found (one locator call); the enlarged copy, located again, must read too. */
     for (const bool quick : {true, false}) {
         FakeLocator::calls = 0;
@@ -69,7 +69,7 @@ TEST_P(ReaderRoundTrip, PayloadComesBackExactly) {
         output.resize(request.outputLength);
         EXPECT_EQ(output, symbol.payload);
         EXPECT_EQ(static_cast<const uint8_t *>(request.image), page.pixels.data());
-        const bool sampledAsEnlarged = quick && (code == dw::kGreyFiveFourths || code == dw::kGreyThreeHalves);
+        const bool sampledAsEnlarged = quick && code >= dw::kGreyFiveFourths;
         EXPECT_EQ(FakeLocator::calls, code >= dw::kGreyFiveFourths && !sampledAsEnlarged ? 2 : 1)
             << (quick ? "quick" : "enlarged copy");
     }
