@@ -13,7 +13,7 @@ bool CellMap::Build(const WorkingImage &img, MemoryBudget &budget) {
     /* larger than across x down, so that the 7 x 7 window of the erosion stays inside */
     const size_t layer = size_t(cellsX_ + 8) * size_t(cellsY_ + 8);
     if (!textured_.Obtain(layer, budget) || !scratch_.Obtain(layer, budget) || !flat_.Obtain(layer, budget) ||
-        !labels_.Obtain(size_t(across_) * down_, budget)) {
+        !labels_.Obtain(size_t(across_) * down_, budget) || !prefix_.Obtain(layer + 1, budget)) {
         Release();
         return false;
     }
@@ -39,6 +39,7 @@ void CellMap::Release() {
     scratch_.Release();
     flat_.Release();
     labels_.Release();
+    prefix_.Release();
 }
 
 void CellMap::SaveTextured() { std::memcpy(scratch_.Data(), textured_.Data(), size_t(across_) * down_); }
@@ -46,11 +47,17 @@ void CellMap::RestoreTextured() { std::memcpy(textured_.Data(), scratch_.Data(),
 void CellMap::SnapshotToScratch() { std::memcpy(scratch_.Data(), textured_.Data(), textured_.Size()); }
 void CellMap::ScratchToTextured() { std::memcpy(textured_.Data(), scratch_.Data(), textured_.Size()); }
 
+void CellMap::SumTextured() {
+    int32_t total = 0;
+    prefix_[0] = 0;
+    for (size_t i = 0; i < textured_.Size(); ++i) prefix_[i + 1] = total += textured_[i];
+}
+
 int CellMap::WindowSum(int col, int row, int size) const {
     int s = 0;
     for (int r = row; r < row + size; ++r) {
-        const uint8_t *p = textured_.Data() + size_t(r) * across_ + size_t(col);
-        for (int c = 0; c < size; ++c) s += p[c];
+        const size_t start = size_t(r) * across_ + size_t(col);
+        s += prefix_[start + size_t(size)] - prefix_[start];
     }
     return s;
 }
@@ -60,6 +67,7 @@ int CellMap::WindowSum(int col, int row, int size) const {
 void CellMap::NeighbourFilter() {
     if (cellsX_ <= 2 || cellsY_ <= 2) return;
     SnapshotToScratch();
+    SumTextured();
     for (int row = 2; row <= cellsY_ - 1; ++row)
         for (int col = 2; col <= cellsX_ - 1; ++col) {
             const int s = WindowSum(col - 1, row - 1, 3) - Textured(col, row);
@@ -75,6 +83,7 @@ void CellMap::NeighbourFilter() {
 /* 5 x 5 majority around every cell. */
 void CellMap::MajorityFilter() {
     SnapshotToScratch();
+    SumTextured();
     for (int i = 0; i < cellsY_; ++i)
         for (int j = 0; j < cellsX_; ++j) {
             const int s = WindowSum(j, i, 5);
@@ -91,6 +100,7 @@ void CellMap::MajorityFilter() {
  * run from cell (1, 1) to cell (cellsX, cellsY). */
 void CellMap::ErosionFilter() {
     SnapshotToScratch();
+    SumTextured();
     for (int i = 0; i < cellsY_; ++i)
         for (int j = 0; j < cellsX_; ++j) {
             const size_t c = size_t(i + 3) * across_ + size_t(j + 3);

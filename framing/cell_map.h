@@ -67,10 +67,16 @@ private:
     }
     void SnapshotToScratch();
     void ScratchToTextured();
-    /* Sum of the textured layer over size x size positions from (col, row). */
+    /* Running totals of the textured layer read as one line (prefix_[i]: the sum of its
+     * first i entries), taken before each filter pass. */
+    void SumTextured();
+    /* Sum of the textured layer over size x size positions from (col, row): each of the
+     * rows runs on into the next row of the layer where it passes the pitch, as a window at
+     * the last cells does; two look-ups a row. */
     int WindowSum(int col, int row, int size) const;
 
     Buffer<uint8_t> textured_, scratch_, flat_;
+    Buffer<int32_t> prefix_;
     Buffer<uint32_t> labels_;
     int cellsX_ = 0, cellsY_ = 0;
     uint16_t across_ = 0, down_ = 0;
