@@ -149,7 +149,7 @@ int main(int argc, char **argv) {
         for (char &b : bytes) b = char(rng());
         std::ofstream(doc, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     }
-    if (!Shell(std::string(DOTWEAVE_TOOL) + " encode " + doc + " -o " + symbol + " -p 600 -s 300 --no-compress 2>/dev/null"))
+    if (!Shell(std::string(DOTWEAVE_TOOL) + " encode " + doc + " -o " + symbol + " -p 600 -s 300 --no-compress --paper none 2>/dev/null"))
         return std::fprintf(stderr, "encode failed\n"), 1;
     dw::PageImage bits;
     std::string error;
