@@ -1,7 +1,7 @@
 /* The levels are measured in small blocks, on the page's 2 x 2 means (which halve the
- * noise): a block whose levels vary by more than a smooth shading does holds ink and paper,
- * and its second darkest and second lightest means are its levels, averaged with those of
- * its neighbours that hold ink too. A block without ink (bare paper, a shadow's edge, the
+ * noise): a block whose levels vary by more than a smooth shading does, and by more than the
+ * scan's noise makes bare paper vary, holds ink and paper; its second darkest and second
+ * lightest means are its levels, averaged with those of its neighbours that hold ink too. A block without ink (bare paper, a shadow's edge, the
  * inside of a large run of ink) takes the levels of the nearest block with ink. The levels
  * are interpolated between block centres so that no block edge shows in the copy. */
 #include "reader/even_light.h"
@@ -16,7 +16,9 @@ namespace {
 
 constexpr uint32_t kBlock = 8;       /* pixels along a side of a measured block */
 constexpr int kLeastContrast = 24;   /* a block whose levels span less holds no ink */
-constexpr float kLeastTexture = 8;   /* nor one whose means depart less from a plane (rms) */
+constexpr float kLeastTexture = 8;   /* nor one whose means depart less from a plane (rms), */
+constexpr float kNoiseTimes = 2.5f;  /* or less than this many times bare paper's noise does, */
+constexpr float kMostTexture = 12;   /* which is never asked beyond this (a page all symbol) */
 
 struct BlockLevels {
     uint32_t columns = 0, rows = 0;
@@ -24,8 +26,9 @@ struct BlockLevels {
     std::vector<uint8_t> inked;
 };
 
-/* The levels of one block from its 2 x 2 means; false when it holds no ink. */
-bool MeasureBlock(const PageView &in, uint32_t bx, uint32_t by, float *ink, float *paper) {
+/* The levels of one block from its 2 x 2 means and how far they depart from a plane (rms);
+ * false for a block cut by the page edge, which takes its neighbours' levels. */
+bool MeasureBlock(const PageView &in, uint32_t bx, uint32_t by, float *ink, float *paper, float *texture) {
     constexpr uint32_t kSide = kBlock / 2;
     float means[kSide * kSide];
     uint32_t n = 0;
@@ -44,13 +47,12 @@ bool MeasureBlock(const PageView &in, uint32_t bx, uint32_t by, float *ink, floa
             sumY += m * (float(j) - 1.5f);
         }
     }
-    if (n < kSide * kSide) return false; /* a block cut by the page edge takes its neighbours' */
+    if (n < kSide * kSide) return false;
     float sorted[kSide * kSide];
     std::copy(means, means + n, sorted);
     std::sort(sorted, sorted + n);
     *ink = sorted[1];
     *paper = sorted[n - 2];
-    if (*paper - *ink < float(kLeastContrast)) return false;
     /* least squares plane over the 4 x 4 grid: the x and y offsets sum to 20 squared each */
     const float mean = sum / float(n), gx = sumX / 20, gy = sumY / 20;
     float residual = 0;
@@ -58,20 +60,39 @@ bool MeasureBlock(const PageView &in, uint32_t bx, uint32_t by, float *ink, floa
         const float plane = mean + gx * (float(k % kSide) - 1.5f) + gy * (float(k / kSide) - 1.5f);
         residual += (means[k] - plane) * (means[k] - plane);
     }
-    return std::sqrt(residual / float(n)) >= kLeastTexture;
+    *texture = std::sqrt(residual / float(n));
+    return true;
+}
+
+/* The texture that the scan's own noise gives bare paper: that of the block a fifth of the
+ * way up from the smoothest (a page is rarely more than four fifths symbol). */
+float NoiseTexture(std::vector<float> textures) {
+    if (textures.empty()) return 0;
+    const size_t rank = textures.size() / 5;
+    std::nth_element(textures.begin(), textures.begin() + long(rank), textures.end());
+    return textures[rank];
 }
 
 /* The levels of every block; false when no block of the page holds ink. */
 bool Measure(const PageView &in, BlockLevels *levels) {
     const int columns = int(levels->columns), rows = int(levels->rows);
-    std::vector<float> ink(levels->paper.size()), paper(levels->paper.size());
-    bool any = false;
+    std::vector<float> ink(levels->paper.size()), paper(levels->paper.size()), texture(levels->paper.size());
+    std::vector<uint8_t> whole(levels->paper.size());
+    std::vector<float> textures;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const size_t at = size_t(r) * size_t(columns) + size_t(c);
-            levels->inked[at] = MeasureBlock(in, uint32_t(c), uint32_t(r), &ink[at], &paper[at]);
-            any = any || levels->inked[at];
+            whole[at] = MeasureBlock(in, uint32_t(c), uint32_t(r), &ink[at], &paper[at], &texture[at]);
+            if (whole[at]) textures.push_back(texture[at]);
         }
+    /* ink departs from a plane by more than the noise does */
+    const float leastTexture =
+        std::clamp(kNoiseTimes * NoiseTexture(std::move(textures)), kLeastTexture, kMostTexture);
+    bool any = false;
+    for (size_t at = 0; at < whole.size(); ++at) {
+        levels->inked[at] = whole[at] && paper[at] - ink[at] >= float(kLeastContrast) && texture[at] >= leastTexture;
+        any = any || levels->inked[at];
+    }
     if (!any) return false;
     std::deque<int> reached;
     for (int r = 0; r < rows; ++r)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -66,6 +67,24 @@ TEST(EvenOutLight, BarePaperBesideTheInkStaysWhite) {
     ASSERT_EQ(dw::EvenOutLight(dw::PageView{page.data(), kW, kW, kH, 8}, &evened), 1);
     for (uint32_t y = 0; y < kH; ++y)
         for (uint32_t x = kW / 2 + 8; x < kW; ++x) ASSERT_GE(evened.pixels[size_t{y} * kW + x], 250) << x << "," << y;
+}
+
+TEST(EvenOutLight, ScanNoiseOnBarePaperIsNotTakenForInk) {
+    /* a harsh scanner's noise (about 14 levels) over everything: the bare half must not
+     * become speckle, which the frame locator would take for a symbol's texture */
+    std::vector<uint8_t> page = Page(kW / 2, [](uint32_t, uint32_t) { return 1.0; });
+    uint32_t state = 12345;
+    for (uint8_t &v : page) {
+        int noise = 0;
+        for (int k = 0; k < 4; ++k) noise += int((state = state * 1664525u + 1013904223u) >> 24) - 128;
+        v = uint8_t(std::clamp(int(v) * 205 / 225 + noise * 14 / 148, 0, 255));
+    }
+    dw::OwnedImage evened;
+    ASSERT_EQ(dw::EvenOutLight(dw::PageView{page.data(), kW, kW, kH, 8}, &evened), 1);
+    size_t dark = 0, bare = 0;
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = kW / 2 + 8; x < kW; ++x, ++bare) dark += evened.pixels[size_t{y} * kW + x] < 128;
+    EXPECT_LT(dark * 200, bare) << dark << " of " << bare << " bare pixels turned dark";
 }
 
 TEST(EvenOutLight, NothingIsMadeOfAPageWithoutInkOrOfOneBit) {
