@@ -55,13 +55,21 @@ void PrintHelp() {
                 kUsage);
 }
 
+/* How far a read got: nothing, its frame taken, its lines sampled, its correction done. */
+int Reached(const ReadTrace &t) { return !t.status.empty() ? 3 : t.dataLines ? 2 : t.frameTaken ? 1 : 0; }
+
 /* The command's side of the read road: status lines on stderr when verbose, else a
- * running line; and the trace of the read for --debug-image. */
+ * running line; and the traces of the reads for --debug-image: a later read of the page
+ * starts a trace of its own, and of those before it the one that got furthest is kept. */
 class DecodeStatus : public StatusSink {
 public:
     bool verbose = false;
     bool payloadStarted = false; /* from then on the events are 110 and 111, not the reader's */
-    ReadTrace trace;
+    ReadTrace trace;             /* the read under way, at the end the one that ended */
+    ReadTrace furthest;          /* of the reads before it, the one that got furthest (the first of equals) */
+
+    /* What the picture shows: the read that succeeded, or the one of a failure that got furthest. */
+    ReadTrace &Drawn(bool read) { return !read && Reached(furthest) > Reached(trace) ? furthest : trace; }
 
     void StatusLine(const std::string &line) override {
         if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
@@ -77,6 +85,8 @@ public:
             std::memcpy(trace.frame, reinterpret_cast<const int32_t *>(detail), sizeof trace.frame);
             trace.frameTaken = true;
         } else if (event == DW_EV_READ_AGAIN) {
+            if (Reached(trace) > Reached(furthest)) furthest = std::move(trace);
+            trace = ReadTrace{};
             trace.halving = value == DW_AGAIN_HALVED ? int(detail) : 1;
             trace.turned = value == DW_AGAIN_TURNED;
         } else if (event == DW_EV_GEOMETRY) {
@@ -340,7 +350,7 @@ int RunDecode(int argc, char **argv) {
     const int32_t result = road.ReadSymbol(options);
     EndProgress();
 
-    if (!debugImage.empty() && !WriteReadPicture(debugImage, road.page(), &readStatus.trace)) {
+    if (!debugImage.empty() && !WriteReadPicture(debugImage, road.page(), &readStatus.Drawn(result == DW_OK))) {
         road.Finish(result);
         return kExitIo;
     }

@@ -1,10 +1,12 @@
 /* The debug image carries the key to its colours below the page, and a picture that
  * cannot be written is a failure, of the function and of the command. */
+#include "tests/support/random_bytes.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/debug_image.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -89,6 +91,42 @@ TEST_F(DebugImageCommand, LegendLiesBelowThePageAndAFailedWriteFails) {
     EXPECT_FALSE(Exists("out/doc.txt"));
     const auto log = Read("stderr");
     EXPECT_NE(std::string(log.begin(), log.end()).find("debug image"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+/* A read that fails shows the read of it that got furthest, where it lay on the page: the
+ * later reads (halved, turned, evened) must not leave their frame or map drawn astray. A
+ * harsh scan turned by a degree finds its frame and fails every read. */
+TEST_F(DebugImageCommand, AFailedReadShowsItsFurthestReadOnTheSymbol) {
+    Write("doc.bin", dw::test::RandomBytes(2000, 2));
+    ASSERT_EQ(Run(Tool() + " encode doc.bin -o symbol.png -c 40 --paper none"), 0);
+    ASSERT_EQ(Run(std::string(DWCHANNEL_TOOL) + " symbol.png scan.pgm -s harsh -r 1 -S 2 --corners > corners.txt"), 0);
+    const auto text = Read("corners.txt");
+    std::istringstream corners(std::string(text.begin(), text.end()));
+    double x[4], y[4];
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(corners >> x[k] >> y[k]);
+    const double left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
+    const double top = std::min({y[0], y[1], y[2], y[3]}), bottom = std::max({y[0], y[1], y[2], y[3]});
+    ASSERT_EQ(Run("mkdir out"), 0);
+    EXPECT_NE(Run(Tool() + " decode scan.pgm -o out --debug-image debug.ppm"), 0);
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(ReadPpm(dir + "/debug.ppm", &width, &height, &rgb));
+    /* colour (the frames, the read-status map) only over the symbol, a few pixels either way,
+     * down to where the legend strip begins */
+    int coloured = 0;
+    for (int py = 0; py < int(bottom) + 40 && py < height; ++py)
+        for (int px = 0; px < width; ++px) {
+            const uint8_t *p = &rgb[(size_t(py) * size_t(width) + size_t(px)) * 3];
+            if (p[0] == p[1] && p[1] == p[2]) continue;
+            ++coloured;
+            ASSERT_TRUE(px >= left - 6 && px <= right + 6 && py >= top - 6 && py <= bottom + 6)
+                << "colour at " << px << "," << py;
+        }
+    EXPECT_GT(coloured, 1000) << "the read is drawn";
 }
 
 } // namespace
