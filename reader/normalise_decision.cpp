@@ -27,8 +27,7 @@ int Reader::NormaliseCode() const {
 
 /* Small characters are enlarged; the enlarged image replaces the caller's and the frame
  * is located again on it. */
-int32_t Reader::NormaliseImage() {
-    const int code = NormaliseCode();
+int32_t Reader::NormaliseImage(int code) {
     if (code == kVirtual) virtualEnlargement_ = true;
     if (code < kGreyFiveFourths || Normalise(code, page_, frame_, &enlarged_) != 1) return 1;
     if (hasGiven_) given_ = CarryIntoEnlargement(given_, code, CropAround(frame_, page_.width, page_.height));

@@ -61,8 +61,9 @@ int32_t Reader::Run() {
     located_ = result == 1 || result == DW_ERR_NO_CHARS_PER_LINE;
     located_frame_ = frame_;
     if (result == 1) {
-        if (const int32_t quick = SampledAsEnlarged(); quick != 0) return quick;
-        result = NormaliseImage();
+        const int code = NormaliseCode();
+        if (const int32_t quick = SampledAsEnlarged(code); quick != 0) return quick;
+        result = NormaliseImage(code);
     }
     if (result == 1) result = ReadAndDecode();
     request_->image = callerImage;
@@ -73,9 +74,8 @@ int32_t Reader::Run() {
  * coordinates on the frame already found, which costs a third of making the enlarged copy
  * and locating the frame on it again; only when that read fails is the copy made. The
  * read's result when it ends the read (success, cancelled, no memory), else 0. */
-int32_t Reader::SampledAsEnlarged() {
+int32_t Reader::SampledAsEnlarged(int code) {
     if (!services_.sampleAsEnlargedFirst) return 0;
-    const int code = NormaliseCode();
     if (code != kGreyFiveFourths && code != kGreyThreeHalves && code != kMonoThreeHalves) return 0;
     const uint32_t length = request_->outputLength;
     virtualEnlargement_ = true;

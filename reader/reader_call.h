@@ -67,8 +67,9 @@ private:
     int32_t CheckRequest() const;
     int32_t Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t chars);
     int NormaliseCode() const;
-    int32_t NormaliseImage();
-    int32_t SampledAsEnlarged();
+    /* Both take the normalisation code NormaliseCode gave the frame found. */
+    int32_t NormaliseImage(int code);
+    int32_t SampledAsEnlarged(int code);
     int32_t ReadAndDecode();
     bool Probe(size_t bytes) const;
 

@@ -4,7 +4,6 @@
 #include "readroad/other_symbols.h"
 
 #include "dotweave/framing.h"
-#include "support/page_request.h"
 
 #include <algorithm>
 
@@ -68,11 +67,7 @@ std::vector<std::vector<uint8_t>> ReadEverySymbol(const PageImage &page, const R
     for (const Box &box : groups) {
         const PageImage cut = CutOut(page, box);
         std::vector<uint8_t> output(DW_MAX_PAYLOAD);
-        ReadParams request = RequestForPage(cut, output.data(), uint32_t(output.size()));
-        request.charsPerLine = options.charsPerLine;
-        request.printResolution = options.printResolution;
-        request.scanResolution = options.scanFromFile ? uint16_t(page.dpiX) : options.scanResolution;
-        request.cellTable = options.cellTable;
+        ReadParams request = RequestWithOptions(cut, output.data(), uint32_t(output.size()), options);
         if (ReadDotweave(&request) != DW_OK) continue;
         output.resize(request.outputLength);
         decoded.push_back(std::move(output));

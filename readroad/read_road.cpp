@@ -46,15 +46,20 @@ int32_t ReadRoad::LoadImage(const PageInput &page) {
     return LoadPageImageAt(page.path, page.index, &page_, &loadError_, &loadFailure_) ? DW_OK : DW_ERR_IMAGE;
 }
 
+ReadParams RequestWithOptions(const PageImage &page, uint8_t *output, uint32_t capacity, const ReadOptions &options) {
+    ReadParams request = RequestForPage(page, output, capacity);
+    request.charsPerLine = options.charsPerLine;
+    request.printResolution = options.printResolution;
+    request.scanResolution = options.scanFromFile ? uint16_t(page.dpiX) : options.scanResolution;
+    request.cellTable = options.cellTable;
+    return request;
+}
+
 int32_t ReadRoad::ReadSymbol(const ReadOptions &options) {
     lastStepLine_ = FormatString(kStrReadingFile, displayName_);
     Line(lastStepLine_);
     decoded_.assign(DW_MAX_PAYLOAD, 0);
-    request_ = RequestForPage(page_, decoded_.data(), uint32_t(decoded_.size()));
-    request_.charsPerLine = options.charsPerLine;
-    request_.printResolution = options.printResolution;
-    request_.scanResolution = options.scanFromFile ? uint16_t(page_.dpiX) : options.scanResolution;
-    request_.cellTable = options.cellTable;
+    request_ = RequestWithOptions(page_, decoded_.data(), uint32_t(decoded_.size()), options);
     request_.progress = Progress;
     int32_t result;
     {

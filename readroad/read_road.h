@@ -26,6 +26,10 @@ struct ReadOptions {
     int16_t cellTable = 0;        /* 1: compact cell table */
 };
 
+/* The reader's request for the page into the output buffer, with the options' hints (the
+ * scan resolution from the page itself when the options say so). */
+ReadParams RequestWithOptions(const PageImage &page, uint8_t *output, uint32_t capacity, const ReadOptions &options);
+
 class ReadRoad {
 public:
     explicit ReadRoad(const FrontEnd &ends) : ends_(ends) {}

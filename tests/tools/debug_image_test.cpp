@@ -103,9 +103,8 @@ namespace {
 TEST_F(DebugImageCommand, AFailedReadShowsItsFurthestReadOnTheSymbol) {
     Write("doc.bin", dw::test::RandomBytes(2000, 2));
     ASSERT_EQ(Run(Tool() + " encode doc.bin -o symbol.png -c 40 --paper none"), 0);
-    ASSERT_EQ(Run(std::string(DWCHANNEL_TOOL) + " symbol.png scan.pgm -s harsh -r 1 -S 2 --corners > corners.txt"), 0);
-    const auto text = Read("corners.txt");
-    std::istringstream corners(std::string(text.begin(), text.end()));
+    ASSERT_EQ(Run(Channel() + " symbol.png scan.pgm -s harsh -r 1 -S 2 --corners > corners.txt"), 0);
+    std::istringstream corners(Text("corners.txt"));
     double x[4], y[4];
     for (int k = 0; k < 4; ++k) ASSERT_TRUE(corners >> x[k] >> y[k]);
     const double left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});

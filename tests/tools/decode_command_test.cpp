@@ -19,7 +19,6 @@ protected:
         std::ofstream(dir + "/pw") << "correct horse\n";
         std::ofstream(dir + "/wrong") << "battery staple\n";
     }
-    std::string Channel() const { return DWCHANNEL_TOOL; }
     /* encode, then print and scan at medium severity with a small turn */
     void EncodeAndScan(const std::string &input, const std::string &options) {
         ASSERT_EQ(Run(Tool() + " encode " + input + " -o symbol.png " + options), 0);
@@ -27,7 +26,7 @@ protected:
     }
 };
 
-std::vector<uint8_t> Text(size_t size) {
+std::vector<uint8_t> Letter(size_t size) {
     std::string text;
     while (text.size() < size) text += "A line of a letter that compresses well. ";
     text.resize(size);
@@ -40,10 +39,10 @@ TEST_F(DecodeCommand, DocumentsComeBackByteForByte) {
         std::vector<uint8_t> bytes;
         const char *encodeOptions, *decodeOptions;
     } cases[] = {
-        {"letter.txt", Text(6000), "", ""},
+        {"letter.txt", Letter(6000), "", ""},
         {"binary.bin", dw::test::RandomBytes(5000, 5000), "--password-file pw", "--password-file pw"},
         {"empty.dat", {}, "", ""},
-        {"large.txt", Text(60000), "--password-file pw", "--password-file pw"},
+        {"large.txt", Letter(60000), "--password-file pw", "--password-file pw"},
         /* more than a symbol of an A4 sheet holds: one symbol all the same, for no sheet */
         {"large.bin", dw::test::RandomBytes(60000, 60000), "--paper none", ""},
     };
@@ -59,7 +58,7 @@ TEST_F(DecodeCommand, DocumentsComeBackByteForByte) {
 }
 
 TEST_F(DecodeCommand, EncryptedPdfPageRenderedAt300DpiComesBack) {
-    const auto bytes = Write("notes.txt", Text(12000));
+    const auto bytes = Write("notes.txt", Letter(12000));
     ASSERT_EQ(Run(Tool() + " encode notes.txt -o page.pdf --password-file pw --paper letter"), 0);
     ASSERT_EQ(Run("pdftoppm -r 300 -gray -singlefile page.pdf page"), 0);
     ASSERT_EQ(Run(Tool() + " decode page.pgm -o out --password-file pw"), 0);
@@ -70,7 +69,7 @@ TEST_F(DecodeCommand, ScanResolutionDefaultsToTheImageFiles) {
     /* With the print resolution given and no characters per line, the reader estimates the
      * width from both resolutions: a page stored at 300 dpi reads at once; the same pixels
      * stored at 400 dpi give a wrong width, and the reader reads again without the hints. */
-    const auto bytes = Write("doc.txt", Text(6000));
+    const auto bytes = Write("doc.txt", Letter(6000));
     ASSERT_NO_FATAL_FAILURE(EncodeAndScan("doc.txt", "-c 40"));
     ASSERT_EQ(Run("gm convert -units PixelsPerInch -density 400x400 scan.png wrong.png"), 0);
     const struct {
@@ -95,7 +94,7 @@ TEST_F(DecodeCommand, ScanResolutionDefaultsToTheImageFiles) {
 }
 
 TEST_F(DecodeCommand, WrongOrMissingPasswordWritesNothing) {
-    Write("secret.txt", Text(3000));
+    Write("secret.txt", Letter(3000));
     EncodeAndScan("secret.txt", "--password-file pw");
     EXPECT_EQ(Run(Tool() + " decode scan.png -o out --password-file wrong"), 12);
     EXPECT_EQ(Run(Tool() + " decode scan.png -o out < /dev/null"), 16) << "no terminal to ask";

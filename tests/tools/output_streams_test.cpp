@@ -21,10 +21,6 @@ protected:
         ASSERT_EQ(Run("gm convert -size 400x300 xc:white blank.png"), 0);
         ASSERT_EQ(Run("mkdir out"), 0);
     }
-    std::string Text(const std::string &name) {
-        const auto bytes = Read(name);
-        return {bytes.begin(), bytes.end()};
-    }
     /* The text is one line holding one JSON object with this exit code. */
     static void ExpectFailureObject(const std::string &text, int exitCode, const std::string &what) {
         EXPECT_EQ(text.rfind("{", 0), 0u) << what << ": " << text;

@@ -28,11 +28,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ToolFixture::SetUp());
         mkdir((dir + "/out").c_str(), 0700);
     }
-    std::string Channel() const { return DWCHANNEL_TOOL; }
-    std::string Text(const std::string &name) {
-        const auto bytes = Read(name);
-        return {bytes.begin(), bytes.end()};
-    }
     dw::PageImage Load(const std::string &name) {
         dw::PageImage page;
         std::string error;

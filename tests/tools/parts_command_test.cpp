@@ -22,11 +22,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ToolFixture::SetUp());
         mkdir((dir + "/out").c_str(), 0700);
     }
-    std::string Channel() const { return DWCHANNEL_TOOL; }
-    std::string Text(const std::string &name) {
-        const auto bytes = Read(name);
-        return {bytes.begin(), bytes.end()};
-    }
     /* The commands side by side, each with its standard error appended to dir/stderr;
      * their exit codes in order. */
     std::vector<int> RunAll(const std::vector<std::string> &commands) {

@@ -14,10 +14,6 @@ using dw::test::JsonNumber;
 
 class SizingCommand : public dw::test::ToolFixture {
 protected:
-    std::string Text(const std::string &name) {
-        const auto bytes = Read(name);
-        return {bytes.begin(), bytes.end()};
-    }
     /* The command's JSON on standard output. */
     std::string Json(const std::string &args, int *code = nullptr) {
         const int c = Run(Tool() + " " + args + " --json > answer.json");

@@ -31,6 +31,9 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Tool() const { return DOTWEAVE_TOOL; }
+#ifdef DWCHANNEL_TOOL
+    std::string Channel() const { return DWCHANNEL_TOOL; }
+#endif
 
     /* Files in the folder, by name. */
     std::vector<uint8_t> Write(const std::string &name, std::vector<uint8_t> bytes) {
@@ -40,6 +43,10 @@ protected:
     std::vector<uint8_t> Read(const std::string &name) {
         std::ifstream in(dir + "/" + name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string Text(const std::string &name) {
+        const auto bytes = Read(name);
+        return {bytes.begin(), bytes.end()};
     }
     bool Exists(const std::string &name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
 };
