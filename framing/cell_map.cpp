@@ -13,6 +13,7 @@ bool CellMap::Build(const WorkingImage &img, MemoryBudget &budget) {
     /* larger than across x down, so that the 7 x 7 window of the erosion stays inside */
     const size_t layer = size_t(cellsX_ + 8) * size_t(cellsY_ + 8);
     if (!textured_.Obtain(layer, budget) || !scratch_.Obtain(layer, budget) || !flat_.Obtain(layer, budget) ||
+        !column_.Obtain(layer, budget) ||
         !labels_.Obtain(size_t(across_) * down_, budget) || !prefix_.Obtain(layer + 1, budget)) {
         Release();
         return false;
@@ -38,6 +39,7 @@ void CellMap::Release() {
     textured_.Release();
     scratch_.Release();
     flat_.Release();
+    column_.Release();
     labels_.Release();
     prefix_.Release();
 }
@@ -47,19 +49,21 @@ void CellMap::RestoreTextured() { std::memcpy(textured_.Data(), scratch_.Data(),
 void CellMap::SnapshotToScratch() { std::memcpy(scratch_.Data(), textured_.Data(), textured_.Size()); }
 void CellMap::ScratchToTextured() { std::memcpy(textured_.Data(), scratch_.Data(), textured_.Size()); }
 
-void CellMap::SumTextured() {
+void CellMap::SumTextured(int size) {
+    const size_t n = textured_.Size(), pitch = across_;
+    const uint8_t *t = textured_.Data();
+    uint8_t *c = column_.Data();
+    std::memcpy(c, t, n);
+    for (size_t r = 1; r < size_t(size) && r * pitch < n; ++r)
+        for (size_t i = 0; i + r * pitch < n; ++i) c[i] = uint8_t(c[i] + t[i + r * pitch]);
     int32_t total = 0;
     prefix_[0] = 0;
-    for (size_t i = 0; i < textured_.Size(); ++i) prefix_[i + 1] = total += textured_[i];
+    for (size_t i = 0; i < n; ++i) prefix_[i + 1] = total += c[i];
 }
 
 int CellMap::WindowSum(int col, int row, int size) const {
-    int s = 0;
-    for (int r = row; r < row + size; ++r) {
-        const size_t start = size_t(r) * across_ + size_t(col);
-        s += prefix_[start + size_t(size)] - prefix_[start];
-    }
-    return s;
+    const size_t start = size_t(row) * across_ + size_t(col);
+    return prefix_[start + size_t(size)] - prefix_[start];
 }
 
 /* Isolated cells go, cells with 7 or 8 textured neighbours join. The range stops two
@@ -67,7 +71,7 @@ int CellMap::WindowSum(int col, int row, int size) const {
 void CellMap::NeighbourFilter() {
     if (cellsX_ <= 2 || cellsY_ <= 2) return;
     SnapshotToScratch();
-    SumTextured();
+    SumTextured(3);
     for (int row = 2; row <= cellsY_ - 1; ++row)
         for (int col = 2; col <= cellsX_ - 1; ++col) {
             const int s = WindowSum(col - 1, row - 1, 3) - Textured(col, row);
@@ -83,7 +87,7 @@ void CellMap::NeighbourFilter() {
 /* 5 x 5 majority around every cell. */
 void CellMap::MajorityFilter() {
     SnapshotToScratch();
-    SumTextured();
+    SumTextured(5);
     for (int i = 0; i < cellsY_; ++i)
         for (int j = 0; j < cellsX_; ++j) {
             const int s = WindowSum(j, i, 5);
@@ -100,7 +104,7 @@ void CellMap::MajorityFilter() {
  * run from cell (1, 1) to cell (cellsX, cellsY). */
 void CellMap::ErosionFilter() {
     SnapshotToScratch();
-    SumTextured();
+    SumTextured(7);
     for (int i = 0; i < cellsY_; ++i)
         for (int j = 0; j < cellsX_; ++j) {
             const size_t c = size_t(i + 3) * across_ + size_t(j + 3);

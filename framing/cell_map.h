@@ -67,15 +67,16 @@ private:
     }
     void SnapshotToScratch();
     void ScratchToTextured();
-    /* Running totals of the textured layer read as one line (prefix_[i]: the sum of its
-     * first i entries), taken before each filter pass. */
-    void SumTextured();
-    /* Sum of the textured layer over size x size positions from (col, row): each of the
-     * rows runs on into the next row of the layer where it passes the pitch, as a window at
-     * the last cells does; two look-ups a row. */
+    /* Running totals for windows of `size` rows: column_[i] sums the layer at i and at the
+     * size - 1 positions a pitch apart below it (0 past the end), prefix_[i] the first i
+     * entries of column_. Taken before each filter pass. */
+    void SumTextured(int size);
+    /* Sum of the textured layer over size x size positions from (col, row), from the totals
+     * of SumTextured(size): each of the rows runs on into the next row of the layer where it
+     * passes the pitch, as a window at the last cells does. */
     int WindowSum(int col, int row, int size) const;
 
-    Buffer<uint8_t> textured_, scratch_, flat_;
+    Buffer<uint8_t> textured_, scratch_, flat_, column_;
     Buffer<int32_t> prefix_;
     Buffer<uint32_t> labels_;
     int cellsX_ = 0, cellsY_ = 0;

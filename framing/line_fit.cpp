@@ -64,9 +64,12 @@ ProfileLines ChooseLines(const uint16_t *values, int32_t length, const SegmentFi
                     int32_t votes = 0;
                     for (int s = 0; s < 8; ++s) {
                         if (SlopeClass(fits[s]) != cls) continue;
-                        /* within less than one pixel of the profile value */
-                        for (int32_t t = s * n; t < s * n + n - 2; t += 2)
-                            if (std::trunc(t * m + b - values[t]) == 0) ++votes;
+                        /* within less than one pixel of the profile value: what truncates
+                         * to 0, said without a call to trunc in the innermost loop */
+                        for (int32_t t = s * n; t < s * n + n - 2; t += 2) {
+                            const double e = t * m + b - values[t];
+                            votes += e > -1.0 && e < 1.0;
+                        }
                     }
                     if (votes > best.votes) best = EdgeLine{m, b, i, votes};
                 }

@@ -82,7 +82,14 @@ public:
     int32_t Band(int32_t f);
 
 private:
+    /* Where the 64 cells of a unit lie from its top-left cell, and their bounds: a unit
+     * whose cells all fall inside the image is sampled without a clamp per cell. */
+    struct UnitOffsets {
+        int64_t dx[64], dy[64];
+        int64_t minX, maxX, minY, maxY;
+    };
     void SetSkew();
+    void SetUnitOffsets();
     void SetColumnDrops(int64_t drop);
     int32_t LineCap() const;
 
@@ -91,6 +98,7 @@ private:
     int32_t chars_ = 0, lines_ = 0;
     Geometry g_{};
     Tracking t_{};
+    UnitOffsets cells_{};
     uint8_t attempts_[kAttempts][8]{};
 };
 

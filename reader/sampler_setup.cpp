@@ -3,6 +3,7 @@
 #include "reader/sampler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace dw {
@@ -14,6 +15,19 @@ void Sampler::SetSkew() {
         g_.skewX[k] = -((g_.xoff[k] * dy) / dx);
         g_.skewY[k] = -((g_.yoff[k] * dy) / dx);
     }
+    SetUnitOffsets();
+}
+
+void Sampler::SetUnitOffsets() {
+    UnitOffsets &c = cells_;
+    c.minX = c.minY = INT64_MAX, c.maxX = c.maxY = INT64_MIN;
+    for (int k = 0; k < 8; ++k)
+        for (int j = 0; j < 8; ++j) {
+            const int64_t dx = g_.xoff[j] + g_.skewY[k], dy = g_.yoff[k] - g_.skewX[j];
+            c.dx[k * 8 + j] = dx, c.dy[k * 8 + j] = dy;
+            c.minX = std::min(c.minX, dx), c.maxX = std::max(c.maxX, dx);
+            c.minY = std::min(c.minY, dy), c.maxY = std::max(c.maxY, dy);
+        }
 }
 
 void Sampler::SetColumnDrops(int64_t step) {

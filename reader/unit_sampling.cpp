@@ -2,37 +2,53 @@
 #include "reader/sampler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dw {
 
 namespace {
 
-/* The pixel a 3/2 enlargement by repetition would have put at v. */
-inline int64_t Repeated(int64_t v) { return (v / 3) * 2 + (v % 3 > 0); }
+/* The pixel a 3/2 enlargement by repetition would have put at v (never negative: v lies
+ * inside the enlarged image). */
+inline int64_t Repeated(int64_t v) {
+    const uint64_t u = uint64_t(v);
+    return int64_t(u / 3 * 2 + (u % 3 > 0));
+}
 
 } // namespace
 
 /* The depth of the image and the enlargement are fixed for a read: each of the four
- * combinations is its own loop, with nothing left to decide per sample. */
+ * combinations is its own loop, with nothing left to decide per sample. A unit wholly inside
+ * the image needs no clamps, which is all but the units at its border. */
 template <bool kOneBit, bool kVirtual>
 void Sampler::SampleUnitAs(int64_t x0, int64_t y0, uint8_t b[8]) const {
     const RowTable &rows = *in_.rows;
     const int64_t xMax = std::max<int64_t>(g_.width - 8, 0), yMax = g_.height - 1;
     const uint8_t threshold = frame_.threshold;
-    for (int k = 0; k < 8; ++k) {
-        unsigned bits = 0;
-        for (int j = 0; j < 8; ++j) {
-            int64_t y = std::clamp<int64_t>(y0 + g_.yoff[k] - g_.skewX[j], 0, yMax);
-            int64_t x = std::clamp<int64_t>(x0 + g_.xoff[j] + g_.skewY[k], 0, xMax);
-            if constexpr (kVirtual) x = Repeated(x), y = Repeated(y);
-            const uint8_t *row = rows[size_t(y)];
-            unsigned bit;
-            if constexpr (kOneBit) bit = (row[x >> 3] >> (7 - (x & 7))) & 1u;
-            else bit = row[x] > threshold;
-            bits = (bits << 1) | bit;
+    const UnitOffsets &c = cells_;
+    auto bitAt = [&](int64_t x, int64_t y) -> unsigned {
+        if constexpr (kVirtual) x = Repeated(x), y = Repeated(y);
+        const uint8_t *row = rows[size_t(y)];
+        if constexpr (kOneBit) return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+        else return row[x] > threshold;
+    };
+    uint8_t unit[8]; /* local, so that the stores do not make the compiler reload the geometry */
+    if (x0 + c.minX >= 0 && x0 + c.maxX <= xMax && y0 + c.minY >= 0 && y0 + c.maxY <= yMax) {
+        for (int k = 0; k < 8; ++k) {
+            unsigned bits = 0;
+            for (int j = 0; j < 8; ++j) bits = (bits << 1) | bitAt(x0 + c.dx[k * 8 + j], y0 + c.dy[k * 8 + j]);
+            unit[k] = in_.polarity[bits];
         }
-        b[k] = in_.polarity[bits];
+    } else {
+        for (int k = 0; k < 8; ++k) {
+            unsigned bits = 0;
+            for (int j = 0; j < 8; ++j)
+                bits = (bits << 1) | bitAt(std::clamp<int64_t>(x0 + c.dx[k * 8 + j], 0, xMax),
+                                           std::clamp<int64_t>(y0 + c.dy[k * 8 + j], 0, yMax));
+            unit[k] = in_.polarity[bits];
+        }
     }
+    std::memcpy(b, unit, 8);
 }
 
 void Sampler::SampleUnit(int64_t x0, int64_t y0, uint8_t b[8]) const {

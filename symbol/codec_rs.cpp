@@ -49,11 +49,20 @@ int32_t EccDecode(const uint8_t *received, const uint8_t *erasures, uint8_t *out
     if (!ValidParams(p) || !received || !out) return kEccBadParams;
     RsCodec rs = MakeCodec(p);
     if (!rs) return kEccBadParams;
+    const RsEncoder encoder(p->checkBytes);
     const uint32_t n = p->codewordLength;
-    uint8_t word[255];
+    uint8_t word[255], parity[255];
     int positions[255];
     for (uint32_t i = 0; i < p->codewordCount; ++i) {
         const uint8_t *in = received + size_t{i} * n;
+        /* Most words of a good scan arrive whole: a word whose parity is its data's is a
+         * codeword, which the decoder would return unchanged after computing its syndromes
+         * at many times the cost of encoding it again. */
+        encoder.Encode(in, p->dataBytes, parity);
+        if (std::memcmp(parity, in + p->dataBytes, p->checkBytes) == 0) {
+            std::memcpy(out + size_t{i} * p->dataBytes, in, p->dataBytes);
+            continue;
+        }
         int count = 0;
         if (erasures) {
             const uint8_t *map = erasures + size_t{i} * n;
