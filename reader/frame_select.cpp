@@ -6,6 +6,7 @@
 #include "reader/sampler.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -31,7 +32,7 @@ int32_t WidthRange(const ReadFrame &frame, int32_t *lowest, int32_t *bound) {
     return t;
 }
 
-int32_t Reader::Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t chars) {
+int32_t Reader::Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t chars, int32_t need) {
     SamplerInput in;
     in.page = &page_;
     in.rows = &rows;
@@ -41,6 +42,7 @@ int32_t Reader::Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int3
     in.status = status;
     in.capacity = kTrialBufferBytes;
     in.trial = true;
+    in.need = need;
     int32_t lines = EstimateLines(frame_, chars);
     Sampler sampler(in);
     return sampler.Read(chars, &lines);
@@ -57,20 +59,33 @@ int32_t Reader::Rate(int32_t lowest, int32_t bound) {
     } catch (const std::bad_alloc &) {
         return DW_ERR_MEMORY;
     }
-    if (request_->charsPerLine != 0) return Trial(rows, data.data(), status.data(), request_->charsPerLine);
+    if (request_->charsPerLine != 0) return Trial(rows, data.data(), status.data(), request_->charsPerLine, 0);
     if (request_->scanResolution != 0 && request_->printResolution != 0) {
         const int32_t chars = EstimateCharsPerLine(frame_, request_->printResolution, request_->scanResolution,
                                                    request_->cellTable);
         if (chars < 0) return chars;
         request_->charsPerLine = uint16_t(chars);
-        return Trial(rows, data.data(), status.data(), chars);
+        return Trial(rows, data.data(), status.data(), chars, 0);
     }
     progress_.Raise(DW_EV_WIDTH_SEARCH, 1, 0);
+    /* The width taken is the lowest of those whose trial finds the most clean units, more
+     * than none. The widths are tried nearest first to characters of 24 pixels across (cells
+     * of 3, what most symbols are scanned at), so that a good score comes early and the
+     * trials of the other widths stop as soon as they cannot equal it: the same width, found
+     * in a fraction of the trials' time. */
+    int32_t widths[24], count = 0;
+    for (int32_t w = lowest; w < bound && count < 24; w += 4) widths[count++] = w;
+    const int32_t likely = TopEdgeLength(frame_) / 24;
+    std::stable_sort(widths, widths + count,
+                     [likely](int32_t a, int32_t b) { return std::abs(a - likely) < std::abs(b - likely); });
     int32_t bestScore = 0, bestWidth = 0;
-    for (int32_t w = lowest; w < bound; w += 4) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t w = widths[i];
+        const int32_t need = bestWidth == 0 ? 1 : w < bestWidth ? bestScore : bestScore + 1;
         request_->charsPerLine = uint16_t(w);
-        const int32_t score = Trial(rows, data.data(), status.data(), w);
-        if (score > bestScore) bestScore = score, bestWidth = w;
+        const int32_t score = Trial(rows, data.data(), status.data(), w, need);
+        if (score > bestScore || (score == bestScore && bestWidth != 0 && w < bestWidth))
+            bestScore = score, bestWidth = w;
     }
     request_->charsPerLine = uint16_t(bestWidth);
     progress_.Raise(DW_EV_WIDTH_FOUND, 1, bestWidth);

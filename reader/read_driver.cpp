@@ -29,6 +29,7 @@ int32_t Sampler::Band(int32_t f) {
     t_.yCur = t_.yStart + g_.group;
 
     const bool firstFound = DecideUnit(63) == 1;
+    if (OutOfReach(n - 1)) return kOutOfReach;
     t_.firstMissed = !firstFound;
     if (firstFound) {
         ++t_.clean;
@@ -61,6 +62,7 @@ int32_t Sampler::Band(int32_t f) {
         } else if (i > 5) {
             t_.extent = 30;
         }
+        if (OutOfReach(n - 1 - i)) return kOutOfReach;
         t_.xCur += g_.unit;
         t_.yCur += g_.dcol[i];
         ++t_.pos;
@@ -73,13 +75,23 @@ int32_t Sampler::Band(int32_t f) {
     return line0 && line1 ? 1 : -3;
 }
 
+/* A trial reads bands 0, 3 and 6 at most, and ends after the first whose clean units bring
+ * its count above 4: when it goes on, it holds 4 at most and each later band adds one unit
+ * a column at most. */
+bool Sampler::OutOfReach(int32_t left) const {
+    if (!in_.trial || in_.need <= 0) return false;
+    const int32_t bandsAfter = t_.band == 0 ? 2 : t_.band == 3 ? 1 : 0;
+    const int32_t best = std::max(t_.clean + left, bandsAfter > 0 ? 4 + bandsAfter * chars_ : 0);
+    return best < in_.need;
+}
+
 int32_t Sampler::Read(int32_t chars, int32_t *lines) {
     if (int32_t r = SetUp(chars, *lines); r != 1) return r;
     const ReadFrame &f = frame_;
     const int64_t n = chars_;
     for (int32_t band = 0; band < lines_ - 3 && (band + 6) * n <= in_.capacity; band += 3) {
         const int32_t result = Band(band);
-        if (in_.trial && (t_.clean > 4 || band > 3)) return t_.clean;
+        if (result == kOutOfReach || (in_.trial && (t_.clean > 4 || band > 3))) return t_.clean;
         if (band > 3 && t_.yStart != f.tl.y) {
             /* Lines re-estimated from how far down the symbol this band started. */
             const int64_t travelled = t_.yStart - f.tl.y;

@@ -65,7 +65,8 @@ public:
 
 private:
     int32_t CheckRequest() const;
-    int32_t Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t chars);
+    /* A trial read at `chars` that may stop once it cannot find `need` clean units (0: reads on). */
+    int32_t Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t chars, int32_t need);
     int NormaliseCode() const;
     /* Both take the normalisation code NormaliseCode gave the frame found. */
     int32_t NormaliseImage(int code);

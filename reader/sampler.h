@@ -18,6 +18,7 @@ struct SamplerInput {
     uint8_t *status = nullptr;        /* read status of each byte */
     uint32_t capacity = 0;            /* bytes of each of the two buffers */
     bool trial = false;
+    int32_t need = 0; /* a trial stops once it cannot find this many clean units (0: never) */
     const Progress *progress = nullptr; /* final mode only */
 };
 
@@ -78,8 +79,9 @@ public:
     int32_t DecideUnit(int extent);
 
     /* One band whose first data line is f: 1, or -3 when it could not be sampled or its
-     * first two lines failed their row check. */
+     * first two lines failed their row check; kOutOfReach when a trial gave up in it. */
     int32_t Band(int32_t f);
+    static constexpr int32_t kOutOfReach = -9;
 
 private:
     /* Where the 64 cells of a unit lie from its top-left cell, and their bounds: a unit
@@ -90,6 +92,8 @@ private:
     };
     void SetSkew();
     void SetUnitOffsets();
+    /* A trial with `left` units of its band still to read can no longer reach in_.need. */
+    bool OutOfReach(int32_t left) const;
     void SetColumnDrops(int64_t drop);
     int32_t LineCap() const;
 
