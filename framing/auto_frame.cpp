@@ -19,6 +19,8 @@ int32_t Framer::Run(const uint8_t *image, uint16_t width, uint16_t height, uint1
         work_.ConvertBits(image, bytesPerLine);
     else if (pixelType == 8)
         work_.ConvertGrey(image, bytesPerLine, 128); /* grey 128 is ink, 129 light */
+    else
+        work_.Clear();
 
     const int32_t setUp = SetUp() ? DW_OK : DW_ERR_FRAMER_MEMORY;
     if (setUp == DW_OK) {

@@ -20,11 +20,13 @@ struct MemoryBudget {
 
 template <typename T> class Buffer {
 public:
-    /* A request for zero entries counts as a failure, as does an exhausted budget. */
-    bool Obtain(size_t count, MemoryBudget &budget) {
+    /* A request for zero entries counts as a failure, as does an exhausted budget. Unless
+     * `zeroed` is false (for an owner that writes every entry before reading it), the
+     * entries start at zero. */
+    bool Obtain(size_t count, MemoryBudget &budget, bool zeroed = true) {
         Release();
         if (count == 0 || count > SIZE_MAX / sizeof(T) || !budget.Take(count * sizeof(T))) return false;
-        data_.reset(new (std::nothrow) T[count]());
+        data_.reset(zeroed ? new (std::nothrow) T[count]() : new (std::nothrow) T[count]);
         if (!data_) return false;
         size_ = count;
         return true;

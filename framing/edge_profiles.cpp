@@ -40,48 +40,98 @@ int32_t EdgeProfiles::Begin(EdgeProfile &p, int32_t start, int32_t end) {
     return std::clamp<int32_t>(p.length, 0, int32_t(p.values.Size()));
 }
 
+namespace {
+
+/* Whether the working image's bytes from index first to index last (inclusive) all lie in
+ * the buffer: then a scan reads them directly, without At's check per pixel. */
+bool Inside(const WorkingImage &img, int64_t first, int64_t last) {
+    return first >= 0 && last >= first && uint64_t(last) < img.Size();
+}
+
+} // namespace
+
 void EdgeProfiles::ScanLeft(const WorkingImage &img, int32_t l, int32_t r, int32_t r0, int32_t r1) {
     EdgeProfile &p = p_[kLeft];
     const int32_t n = Begin(p, r0, r1);
-    for (int32_t k = 0; k < n; ++k)
+    const int64_t stride = img.Stride();
+    for (int32_t k = 0; k < n; ++k) {
+        const int64_t row = int64_t(r0 + k) * stride;
+        if (r > l && Inside(img, row + l, row + r - 1)) {
+            const void *ink = std::memchr(img.Data() + row + l, 0, size_t(r - l));
+            if (ink) p.values[size_t(k)] = uint16_t(static_cast<const uint8_t *>(ink) - (img.Data() + row) + 1);
+            continue;
+        }
         for (int32_t x = l; x < r; ++x)
             if (img.Ink(x, r0 + k)) {
                 p.values[size_t(k)] = uint16_t(x + 1);
                 break;
             }
+    }
 }
 
 void EdgeProfiles::ScanRight(const WorkingImage &img, int32_t l, int32_t r, int32_t r0, int32_t r1) {
     EdgeProfile &p = p_[kRight];
     const int32_t n = Begin(p, r0, r1);
-    for (int32_t k = 0; k < n; ++k)
+    const int64_t stride = img.Stride();
+    for (int32_t k = 0; k < n; ++k) {
+        const int64_t row = int64_t(r0 + k) * stride;
+        if (r > l && Inside(img, row + l + 1, row + r)) {
+            const void *ink = memrchr(img.Data() + row + l + 1, 0, size_t(r - l));
+            if (ink) p.values[size_t(k)] = uint16_t(static_cast<const uint8_t *>(ink) - (img.Data() + row) - 1);
+            continue;
+        }
         for (int32_t x = r; x > l; --x)
             if (img.Ink(x, r0 + k)) {
                 p.values[size_t(k)] = uint16_t(x - 1);
                 break;
             }
+    }
 }
 
 void EdgeProfiles::ScanTop(const WorkingImage &img, int32_t c0, int32_t c1, int32_t t, int32_t b) {
     EdgeProfile &p = p_[kTop];
     const int32_t n = Begin(p, c0, c1);
-    for (int32_t k = 0; k < n; ++k)
+    const int64_t stride = img.Stride();
+    for (int32_t k = 0; k < n; ++k) {
+        const int64_t column = c0 + k;
+        if (b > t && Inside(img, t * stride + column, (b - 1) * stride + column)) {
+            const uint8_t *at = img.Data() + t * stride + column;
+            for (int32_t y = t; y < b; ++y, at += stride)
+                if (*at == 0) {
+                    p.values[size_t(k)] = uint16_t(y);
+                    break;
+                }
+            continue;
+        }
         for (int32_t y = t; y < b; ++y)
-            if (img.Ink(c0 + k, y)) {
+            if (img.Ink(column, y)) {
                 p.values[size_t(k)] = uint16_t(y);
                 break;
             }
+    }
 }
 
 void EdgeProfiles::ScanBottom(const WorkingImage &img, int32_t c0, int32_t c1, int32_t t, int32_t b) {
     EdgeProfile &p = p_[kBottom];
     const int32_t n = Begin(p, c0, c1);
-    for (int32_t k = 0; k < n; ++k)
+    const int64_t stride = img.Stride();
+    for (int32_t k = 0; k < n; ++k) {
+        const int64_t column = c0 + k;
+        if (b > t && Inside(img, (t + 1) * stride + column, b * stride + column)) {
+            const uint8_t *at = img.Data() + b * stride + column;
+            for (int32_t y = b; y > t; --y, at -= stride)
+                if (*at == 0) {
+                    p.values[size_t(k)] = uint16_t(y);
+                    break;
+                }
+            continue;
+        }
         for (int32_t y = b; y > t; --y)
-            if (img.Ink(c0 + k, y)) {
+            if (img.Ink(column, y)) {
                 p.values[size_t(k)] = uint16_t(y);
                 break;
             }
+    }
 }
 
 void EdgeProfiles::Build(const WorkingImage &img, const Region &r, const EdgeWindow &window, int mode) {

@@ -9,8 +9,18 @@ bool WorkingImage::Obtain(uint16_t width, uint16_t height, MemoryBudget &budget)
     width_ = width;
     height_ = height;
     stride_ = width;
-    return pixels_.Obtain((size_t(width) + 31) * height, budget);
+    /* not zeroed: the conversion writes the rows, then zeroes what lies after them */
+    return pixels_.Obtain((size_t(width) + 31) * height, budget, false);
 }
+
+void WorkingImage::Clear() { std::memset(pixels_.Data(), 0, pixels_.Size()); }
+
+namespace {
+
+/* The bytes from `written` to the end of the buffer: 0, as the spare bytes must read. */
+void ZeroFrom(uint8_t *data, size_t written, size_t size) { std::memset(data + written, 0, size - written); }
+
+} // namespace
 
 void WorkingImage::ConvertBits(const uint8_t *image, uint16_t bytesPerLine) {
     const size_t rowBytes = width_ / 8;
@@ -22,6 +32,7 @@ void WorkingImage::ConvertBits(const uint8_t *image, uint16_t bytesPerLine) {
     }
     width_ = uint16_t(rowBytes * 8);
     stride_ = width_;
+    ZeroFrom(pixels_.Data(), size_t(out - pixels_.Data()), pixels_.Size());
 }
 
 namespace {
@@ -44,6 +55,7 @@ void WorkingImage::ConvertGrey(const uint8_t *image, uint16_t bytesPerLine, int 
         else LightRow(image + r * bytesPerLine, row, width, uint8_t(threshold));
     }
     stride_ = width_;
+    ZeroFrom(out, width * height_, pixels_.Size());
 }
 
 bool WorkingImage::BlockHasInk(int64_t x, int64_t y, int w, int h) const {

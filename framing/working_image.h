@@ -9,8 +9,11 @@ namespace dw {
 class WorkingImage {
 public:
     /* (width + 31) x height bytes: the spare bytes after the last row let pixel blocks
-     * that overhang the right edge be read; they stay 0. */
+     * that overhang the right edge be read; they stay 0. The rows are filled by one of the
+     * conversions, or by Clear. */
     bool Obtain(uint16_t width, uint16_t height, MemoryBudget &budget);
+    /* Every byte 0: an image of another depth is all ink. */
+    void Clear();
     void Release() { pixels_.Release(); }
 
     /* 1-bit caller image, most significant bit first; only whole bytes of a row count,

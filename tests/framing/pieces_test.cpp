@@ -44,6 +44,7 @@ TEST(WorkingImage, BitConversionDropsThePartialByte) {
     for (int x = 0; x < 16; ++x) EXPECT_EQ(img.At(x, 0), first[x]) << x;
     EXPECT_EQ(img.At(7, 1), 1);
     EXPECT_EQ(img.At(8, 1), 0);
+    for (size_t i = 32; i < img.Size(); ++i) ASSERT_EQ(img.Data()[i], 0) << i; /* after the rows: 0 */
 }
 
 /* A working image from a pattern: ink(x, y) tells the ink pixels. */
