@@ -13,8 +13,8 @@ bool CellMap::Build(const WorkingImage &img, MemoryBudget &budget) {
     /* larger than across x down, so that the 7 x 7 window of the erosion stays inside */
     const size_t layer = size_t(cellsX_ + 8) * size_t(cellsY_ + 8);
     if (!textured_.Obtain(layer, budget) || !scratch_.Obtain(layer, budget) || !flat_.Obtain(layer, budget) ||
-        !column_.Obtain(layer, budget) ||
-        !labels_.Obtain(size_t(across_) * down_, budget) || !prefix_.Obtain(layer + 1, budget)) {
+        !rowSums_.Obtain(layer, budget) || !windows_.Obtain(layer, budget) ||
+        !labels_.Obtain(size_t(across_) * down_, budget)) {
         Release();
         return false;
     }
@@ -39,9 +39,9 @@ void CellMap::Release() {
     textured_.Release();
     scratch_.Release();
     flat_.Release();
-    column_.Release();
+    rowSums_.Release();
+    windows_.Release();
     labels_.Release();
-    prefix_.Release();
 }
 
 void CellMap::SaveTextured() { std::memcpy(scratch_.Data(), textured_.Data(), size_t(across_) * down_); }
@@ -49,21 +49,24 @@ void CellMap::RestoreTextured() { std::memcpy(textured_.Data(), scratch_.Data(),
 void CellMap::SnapshotToScratch() { std::memcpy(scratch_.Data(), textured_.Data(), textured_.Size()); }
 void CellMap::ScratchToTextured() { std::memcpy(textured_.Data(), scratch_.Data(), textured_.Size()); }
 
-void CellMap::SumTextured(int size) {
-    const size_t n = textured_.Size(), pitch = across_;
-    const uint8_t *t = textured_.Data();
-    uint8_t *c = column_.Data();
-    std::memcpy(c, t, n);
-    for (size_t r = 1; r < size_t(size) && r * pitch < n; ++r)
-        for (size_t i = 0; i + r * pitch < n; ++i) c[i] = uint8_t(c[i] + t[i + r * pitch]);
-    int32_t total = 0;
-    prefix_[0] = 0;
-    for (size_t i = 0; i < n; ++i) prefix_[i + 1] = total += c[i];
+namespace {
+
+/* to[i] += from[i + shift] wherever i + shift lies in the n entries; the other entries keep
+ * their value, as if the layer were 0 past its end. */
+void AddShifted(uint8_t *__restrict to, const uint8_t *__restrict from, size_t n, size_t shift) {
+    for (size_t i = 0; i + shift < n; ++i) to[i] = uint8_t(to[i] + from[i + shift]);
 }
 
-int CellMap::WindowSum(int col, int row, int size) const {
-    const size_t start = size_t(row) * across_ + size_t(col);
-    return prefix_[start + size_t(size)] - prefix_[start];
+} // namespace
+
+void CellMap::SumWindows(int size) {
+    const size_t n = textured_.Size(), pitch = across_;
+    uint8_t *h = rowSums_.Data(), *w = windows_.Data();
+    /* across, then down: at most 49 set entries, within a byte */
+    std::memcpy(h, textured_.Data(), n);
+    for (size_t j = 1; j < size_t(size); ++j) AddShifted(h, textured_.Data(), n, j);
+    std::memcpy(w, h, n);
+    for (size_t r = 1; r < size_t(size); ++r) AddShifted(w, h, n, r * pitch);
 }
 
 /* Isolated cells go, cells with 7 or 8 textured neighbours join. The range stops two
@@ -71,32 +74,34 @@ int CellMap::WindowSum(int col, int row, int size) const {
 void CellMap::NeighbourFilter() {
     if (cellsX_ <= 2 || cellsY_ <= 2) return;
     SnapshotToScratch();
-    SumTextured(3);
-    for (int row = 2; row <= cellsY_ - 1; ++row)
-        for (int col = 2; col <= cellsX_ - 1; ++col) {
-            const int s = WindowSum(col - 1, row - 1, 3) - Textured(col, row);
-            const size_t i = size_t(row) * across_ + size_t(col);
-            if (s >= 7)
-                scratch_[i] = 1;
-            else if (s == 0)
-                scratch_[i] = 0;
+    SumWindows(3);
+    /* locals: a store through a byte pointer could change a member, so members would be
+     * read again on every cell */
+    const int cellsX = cellsX_, cellsY = cellsY_;
+    const size_t across = across_;
+    for (int row = 2; row <= cellsY - 1; ++row) {
+        const size_t at = size_t(row) * across;
+        const uint8_t *t = textured_.Data() + at, *w = windows_.Data() + at - across - 1;
+        uint8_t *__restrict out = scratch_.Data() + at;
+        for (int col = 2; col <= cellsX - 1; ++col) {
+            const int s = w[col] - t[col];
+            out[col] = s >= 7 ? 1 : s == 0 ? 0 : out[col];
         }
+    }
     ScratchToTextured();
 }
 
 /* 5 x 5 majority around every cell. */
 void CellMap::MajorityFilter() {
     SnapshotToScratch();
-    SumTextured(5);
-    for (int i = 0; i < cellsY_; ++i)
-        for (int j = 0; j < cellsX_; ++j) {
-            const int s = WindowSum(j, i, 5);
-            const size_t c = size_t(i + 2) * across_ + size_t(j + 2);
-            if (s < 10)
-                scratch_[c] = 0;
-            else if (s > 20)
-                scratch_[c] = 1;
-        }
+    SumWindows(5);
+    const int cellsX = cellsX_, cellsY = cellsY_;
+    const size_t across = across_;
+    for (int i = 0; i < cellsY; ++i) {
+        const uint8_t *w = windows_.Data() + size_t(i) * across;
+        uint8_t *__restrict out = scratch_.Data() + size_t(i + 2) * across + 2;
+        for (int j = 0; j < cellsX; ++j) out[j] = w[j] < 10 ? 0 : w[j] > 20 ? 1 : out[j];
+    }
     ScratchToTextured();
 }
 
@@ -104,13 +109,16 @@ void CellMap::MajorityFilter() {
  * run from cell (1, 1) to cell (cellsX, cellsY). */
 void CellMap::ErosionFilter() {
     SnapshotToScratch();
-    SumTextured(7);
-    for (int i = 0; i < cellsY_; ++i)
-        for (int j = 0; j < cellsX_; ++j) {
-            const size_t c = size_t(i + 3) * across_ + size_t(j + 3);
-            if (textured_[c] == 0) continue;
-            scratch_[c] = WindowSum(j, i, 7) < 15 ? 0 : 1;
-        }
+    SumWindows(7);
+    const int cellsX = cellsX_, cellsY = cellsY_;
+    const size_t across = across_;
+    for (int i = 0; i < cellsY; ++i) {
+        const size_t at = size_t(i + 3) * across + 3;
+        const uint8_t *t = textured_.Data() + at, *w = windows_.Data() + size_t(i) * across;
+        uint8_t *__restrict out = scratch_.Data() + at;
+        /* the scratch layer is the snapshot of the textured one: an unset cell stays 0 */
+        for (int j = 0; j < cellsX; ++j) out[j] = uint8_t((t[j] != 0) & (w[j] >= 15));
+    }
     ScratchToTextured();
 }
 

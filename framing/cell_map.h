@@ -67,17 +67,15 @@ private:
     }
     void SnapshotToScratch();
     void ScratchToTextured();
-    /* Running totals for windows of `size` rows: column_[i] sums the layer at i and at the
-     * size - 1 positions a pitch apart below it (0 past the end), prefix_[i] the first i
-     * entries of column_. Taken before each filter pass. */
-    void SumTextured(int size);
-    /* Sum of the textured layer over size x size positions from (col, row), from the totals
-     * of SumTextured(size): each of the rows runs on into the next row of the layer where it
-     * passes the pitch, as a window at the last cells does. */
-    int WindowSum(int col, int row, int size) const;
+    /* Sums of the textured layer over every window of size x size positions, read as one
+     * line: windows_[i] covers size entries from i, from i + pitch, ... (size rows), so a
+     * window at the last cells runs on into the next row of the layer. Entries past the end
+     * of the layer count 0. Taken before each filter pass. */
+    void SumWindows(int size);
+    /* The sum over the window whose first position is (col, row), from SumWindows. */
+    int WindowSum(int col, int row) const { return windows_[size_t(row) * across_ + size_t(col)]; }
 
-    Buffer<uint8_t> textured_, scratch_, flat_, column_;
-    Buffer<int32_t> prefix_;
+    Buffer<uint8_t> textured_, scratch_, flat_, rowSums_, windows_;
     Buffer<uint32_t> labels_;
     int cellsX_ = 0, cellsY_ = 0;
     uint16_t across_ = 0, down_ = 0;
