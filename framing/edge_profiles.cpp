@@ -5,6 +5,7 @@
 #include "framing/cell_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,25 @@ namespace {
  * the buffer: then a scan reads them directly, without At's check per pixel. */
 bool Inside(const WorkingImage &img, int64_t first, int64_t last) {
     return first >= 0 && last >= first && uint64_t(last) < img.Size();
+}
+
+/* Which of the 8 bytes from p are ink, bit i for byte i. The working image holds 0 (ink)
+ * and 1 (light) only, so the low bits say it; the product gathers them into the top byte. */
+unsigned InkBits(const uint8_t *p) {
+    uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) word |= uint64_t(p[i]) << (8 * i);
+    return unsigned(((~word & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
+}
+
+/* The first ink of 8 neighbouring columns, going `step` bytes a row from `at` (row y) for
+ * `rows` rows, y counting by `dy`: eight columns a load, until each has its ink. */
+void FirstInkOfEight(const uint8_t *at, int64_t step, int32_t y, int32_t dy, int32_t rows, uint16_t *values) {
+    unsigned open = 0xFF;
+    for (int32_t r = 0; r < rows && open != 0; ++r, at += step, y += dy) {
+        unsigned hit = InkBits(at) & open;
+        open &= ~hit;
+        for (; hit != 0; hit &= hit - 1) values[std::countr_zero(hit)] = uint16_t(y);
+    }
 }
 
 } // namespace
@@ -92,7 +112,11 @@ void EdgeProfiles::ScanTop(const WorkingImage &img, int32_t c0, int32_t c1, int3
     EdgeProfile &p = p_[kTop];
     const int32_t n = Begin(p, c0, c1);
     const int64_t stride = img.Stride();
-    for (int32_t k = 0; k < n; ++k) {
+    int32_t k = 0;
+    if (b > t)
+        for (; k + 8 <= n && Inside(img, t * stride + c0 + k, (b - 1) * stride + c0 + k + 7); k += 8)
+            FirstInkOfEight(img.Data() + t * stride + c0 + k, stride, t, 1, b - t, p.values.Data() + k);
+    for (; k < n; ++k) {
         const int64_t column = c0 + k;
         if (b > t && Inside(img, t * stride + column, (b - 1) * stride + column)) {
             const uint8_t *at = img.Data() + t * stride + column;
@@ -115,7 +139,11 @@ void EdgeProfiles::ScanBottom(const WorkingImage &img, int32_t c0, int32_t c1, i
     EdgeProfile &p = p_[kBottom];
     const int32_t n = Begin(p, c0, c1);
     const int64_t stride = img.Stride();
-    for (int32_t k = 0; k < n; ++k) {
+    int32_t k = 0;
+    if (b > t)
+        for (; k + 8 <= n && Inside(img, (t + 1) * stride + c0 + k, b * stride + c0 + k + 7); k += 8)
+            FirstInkOfEight(img.Data() + b * stride + c0 + k, -stride, b, -1, b - t, p.values.Data() + k);
+    for (; k < n; ++k) {
         const int64_t column = c0 + k;
         if (b > t && Inside(img, (t + 1) * stride + column, b * stride + column)) {
             const uint8_t *at = img.Data() + b * stride + column;
