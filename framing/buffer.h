@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
+#include <type_traits>
 
 namespace dw {
 
@@ -18,7 +18,16 @@ struct MemoryBudget {
     }
 };
 
+/* Work areas of a page's size are obtained aligned to 2 MiB and marked for huge pages: a
+ * fresh area costs one fault a huge page instead of one every 4 KiB, which on a 600 dpi page
+ * is a large part of the call (where the system has no huge pages the mark does nothing). */
+void *ObtainArea(size_t bytes, bool zeroed);
+void ReleaseArea(void *area);
+
 template <typename T> class Buffer {
+    static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>,
+                  "work areas hold plain values");
+
 public:
     /* A request for zero entries counts as a failure, as does an exhausted budget. Unless
      * `zeroed` is false (for an owner that writes every entry before reading it), the
@@ -26,7 +35,7 @@ public:
     bool Obtain(size_t count, MemoryBudget &budget, bool zeroed = true) {
         Release();
         if (count == 0 || count > SIZE_MAX / sizeof(T) || !budget.Take(count * sizeof(T))) return false;
-        data_.reset(zeroed ? new (std::nothrow) T[count]() : new (std::nothrow) T[count]);
+        data_.reset(static_cast<T *>(ObtainArea(count * sizeof(T), zeroed)));
         if (!data_) return false;
         size_ = count;
         return true;
@@ -43,7 +52,10 @@ public:
     const T &operator[](size_t i) const { return data_[i]; }
 
 private:
-    std::unique_ptr<T[]> data_;
+    struct Releaser {
+        void operator()(T *p) const { ReleaseArea(p); }
+    };
+    std::unique_ptr<T[], Releaser> data_;
     size_t size_ = 0;
 };
 
