@@ -2,6 +2,8 @@
  * row (across) and every second column (down), and the share of light samples. */
 #include "framing/cell_map.h"
 
+#include <cstring>
+
 namespace dw {
 
 namespace {
@@ -43,6 +45,45 @@ CellTexture MeasureCell(const WorkingImage &img, int x, int y) {
         for (int j = 0; j < 9; ++j)
             if (img.At(x + i, y + j) != img.At(x + i, y + j + kClassifierShift)) t.v += 4;
     return t;
+}
+
+namespace {
+
+/* count[x] += (a[x] != b[x]) over n pixels */
+void CountDiffering(uint8_t *__restrict count, const uint8_t *a, const uint8_t *b, size_t n) {
+    for (size_t x = 0; x < n; ++x) count[x] = uint8_t(count[x] + (a[x] != b[x]));
+}
+
+void CountLight(uint8_t *__restrict count, const uint8_t *a, size_t n) {
+    for (size_t x = 0; x < n; ++x) count[x] = uint8_t(count[x] + (a[x] != 0));
+}
+
+} // namespace
+
+void MeasureCellRow(const WorkingImage &img, int y, int cells, uint8_t *work, CellTexture *out) {
+    /* Per pixel column, over the sampled rows of the cell row: changes across (every second
+     * row), light samples (the same rows) and changes down (the first 9 rows). Each column
+     * is counted whole, the cells then add up the columns they sample; no count passes 9. */
+    const size_t span = size_t(cells) * kCell, stride = img.Stride();
+    uint8_t *across = work, *light = work + span, *down = work + 2 * span;
+    std::memset(work, 0, 3 * span);
+    const uint8_t *top = img.Data() + size_t(y) * stride;
+    for (int j = 0; j < kCell; j += 2) {
+        const uint8_t *row = top + size_t(j) * stride;
+        CountDiffering(across, row, row + kClassifierShift, span);
+        CountLight(light, row, span);
+    }
+    for (int j = 0; j < 9; ++j) {
+        const uint8_t *row = top + size_t(j) * stride;
+        CountDiffering(down, row, row + size_t(kClassifierShift) * stride, span);
+    }
+    for (int c = 0; c < cells; ++c) {
+        const size_t x = size_t(c) * kCell;
+        int h = 0, v = 0, n = 0;
+        for (int i = 0; i < 9; ++i) h += across[x + size_t(i)], n += light[x + size_t(i)];
+        for (int i = 0; i < kCell; i += 2) v += down[x + size_t(i)];
+        out[c] = CellTexture{4 * h, 4 * v, 1 + 4 * n};
+    }
 }
 
 CellClass ClassifyTexture(const CellTexture &t) {

@@ -14,19 +14,22 @@ bool CellMap::Build(const WorkingImage &img, MemoryBudget &budget) {
     const size_t layer = size_t(cellsX_ + 8) * size_t(cellsY_ + 8);
     if (!textured_.Obtain(layer, budget) || !scratch_.Obtain(layer, budget) || !flat_.Obtain(layer, budget) ||
         !rowSums_.Obtain(layer, budget) || !windows_.Obtain(layer, budget) ||
-        !labels_.Obtain(size_t(across_) * down_, budget)) {
+        !labels_.Obtain(size_t(across_) * down_, budget) ||
+        !measure_.Obtain(3 * size_t(cellsX_ + 1) * kCell, budget) || !textures_.Obtain(size_t(cellsX_) + 1, budget)) {
         Release();
         return false;
     }
-    for (int cy = 0; cy < cellsY_; ++cy)
+    for (int cy = 0; cy < cellsY_; ++cy) {
+        MeasureCellRow(img, cy * kCell, cellsX_, measure_.Data(), textures_.Data());
         for (int cx = 0; cx < cellsX_; ++cx) {
-            const CellClass c = ClassifyCell(img, cx * kCell, cy * kCell);
+            const CellClass c = ClassifyTexture(textures_[size_t(cx)]);
             const size_t i = size_t(cy + 2) * across_ + size_t(cx + 2);
             if (c == CELL_TEXTURED)
                 textured_[i] = 1;
             else
                 flat_[i] = c;
         }
+    }
     for (int pass = 0; pass < 16; ++pass) {
         NeighbourFilter();
         MajorityFilter();
@@ -42,6 +45,8 @@ void CellMap::Release() {
     rowSums_.Release();
     windows_.Release();
     labels_.Release();
+    measure_.Release();
+    textures_.Release();
 }
 
 void CellMap::SaveTextured() { std::memcpy(scratch_.Data(), textured_.Data(), size_t(across_) * down_); }

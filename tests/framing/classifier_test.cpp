@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace dw {
@@ -69,6 +70,25 @@ TEST(CellClassifier, CellsInsideTheBufferCountAsCellsAtItsEdges) {
             ASSERT_EQ(got.v, want.v) << x << "," << y;
             ASSERT_EQ(got.n, want.n) << x << "," << y;
         }
+}
+
+TEST(CellClassifier, ARowOfCellsCountsAsEachCellAlone) {
+    /* pages whose last cells end at the image's edge and pages with a spare strip */
+    for (const auto &[w, h] : {std::pair{54, 36}, {61, 47}, {127, 80}, {18, 18}}) {
+        Image img(w, h, [](int x, int y) { return ((uint32_t(x) * 2246822519u ^ uint32_t(y) * 3266489917u) >> 9) % 5 > 1; });
+        const int cells = w / kCell;
+        std::vector<uint8_t> work(3 * size_t(cells) * kCell);
+        std::vector<CellTexture> row(static_cast<size_t>(cells));
+        for (int cy = 0; cy < h / kCell; ++cy) {
+            MeasureCellRow(img.work, cy * kCell, cells, work.data(), row.data());
+            for (int cx = 0; cx < cells; ++cx) {
+                const CellTexture want = MeasureCell(img.work, cx * kCell, cy * kCell), got = row[size_t(cx)];
+                ASSERT_EQ(got.h, want.h) << w << "x" << h << " cell " << cx << "," << cy;
+                ASSERT_EQ(got.v, want.v) << w << "x" << h << " cell " << cx << "," << cy;
+                ASSERT_EQ(got.n, want.n) << w << "x" << h << " cell " << cx << "," << cy;
+            }
+        }
+    }
 }
 
 TEST(CellClassifier, BoundsOfTransitionsAndLightShare) {
