@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dw {
 namespace {
@@ -52,6 +53,15 @@ SegmentFit FitSegment(int32_t n, int32_t s, const uint16_t *v) {
 
 ProfileLines ChooseLines(const uint16_t *values, int32_t length, const SegmentFit fits[8]) {
     const int32_t n = length / 8;
+    /* The points each vote looks at, every second one of a segment but its last two, as the
+     * doubles the vote computes with: one contiguous run per segment. */
+    std::vector<double> xs, ys;
+    size_t begin[9];
+    for (int s = 0; s < 8; ++s) {
+        begin[s] = xs.size();
+        for (int32_t t = s * n; t < s * n + n - 2; t += 2) xs.push_back(double(t)), ys.push_back(values[t]);
+    }
+    begin[8] = xs.size();
     ProfileLines lines;
     for (int cls = 0; cls < 2; ++cls) {
         EdgeLine best;
@@ -66,8 +76,8 @@ ProfileLines ChooseLines(const uint16_t *values, int32_t length, const SegmentFi
                         if (SlopeClass(fits[s]) != cls) continue;
                         /* within less than one pixel of the profile value: what truncates
                          * to 0, said without a call to trunc in the innermost loop */
-                        for (int32_t t = s * n; t < s * n + n - 2; t += 2) {
-                            const double e = t * m + b - values[t];
+                        for (size_t k = begin[s]; k < begin[s + 1]; ++k) {
+                            const double e = xs[k] * m + b - ys[k];
                             votes += e > -1.0 && e < 1.0;
                         }
                     }
