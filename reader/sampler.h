@@ -4,6 +4,7 @@
 #include "reader/progress.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace dw {
 
@@ -103,6 +104,10 @@ private:
     Geometry g_{};
     Tracking t_{};
     UnitOffsets cells_{};
+    /* Virtual enlargement: the image column each enlarged column repeats, and the image row
+     * of each enlarged row, looked up instead of computed per sample. */
+    std::vector<int32_t> columnOf_;
+    std::vector<const uint8_t *> rowOf_;
     uint8_t attempts_[kAttempts][8]{};
 };
 

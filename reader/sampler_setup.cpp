@@ -61,6 +61,14 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
     if (w < 1 || h < 1 || f.tl.x < 0 || f.tl.x >= f.tr.x || f.tr.x > w || f.tl.y < 0 || f.tl.y > h ||
         f.tr.y < 0 || f.tr.y > h)
         return DW_ERR_BAD_REQUEST;
+    if (in_.virtualEnlargement) {
+        /* the pixel a 3/2 enlargement by repetition puts at v */
+        auto repeated = [](int64_t v) { return v / 3 * 2 + (v % 3 > 0); };
+        columnOf_.resize(size_t(w));
+        rowOf_.resize(size_t(h));
+        for (int64_t x = 0; x < w; ++x) columnOf_[size_t(x)] = int32_t(repeated(x));
+        for (int64_t y = 0; y < h; ++y) rowOf_[size_t(y)] = (*in_.rows)[size_t(repeated(y))];
+    }
 
     const int64_t width = int64_t{f.tr.x} - f.tl.x, rise = int64_t{f.tr.y} - f.tl.y;
     const int64_t height = int64_t{f.bl.y} - f.tl.y;

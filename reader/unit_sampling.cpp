@@ -6,17 +6,6 @@
 
 namespace dw {
 
-namespace {
-
-/* The pixel a 3/2 enlargement by repetition would have put at v (never negative: v lies
- * inside the enlarged image). */
-inline int64_t Repeated(int64_t v) {
-    const uint64_t u = uint64_t(v);
-    return int64_t(u / 3 * 2 + (u % 3 > 0));
-}
-
-} // namespace
-
 /* The depth of the image and the enlargement are fixed for a read: each of the four
  * combinations is its own loop, with nothing left to decide per sample. A unit wholly inside
  * the image needs no clamps, which is all but the units at its border. */
@@ -27,8 +16,9 @@ void Sampler::SampleUnitAs(int64_t x0, int64_t y0, uint8_t b[8]) const {
     const uint8_t threshold = frame_.threshold;
     const UnitOffsets &c = cells_;
     auto bitAt = [&](int64_t x, int64_t y) -> unsigned {
-        if constexpr (kVirtual) x = Repeated(x), y = Repeated(y);
-        const uint8_t *row = rows[size_t(y)];
+        const uint8_t *row;
+        if constexpr (kVirtual) row = rowOf_[size_t(y)], x = columnOf_[size_t(x)];
+        else row = rows[size_t(y)];
         if constexpr (kOneBit) return (row[x >> 3] >> (7 - (x & 7))) & 1u;
         else return row[x] > threshold;
     };
