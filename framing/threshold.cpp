@@ -4,6 +4,7 @@
 #include "framing/numeric.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace dw {
@@ -104,6 +105,18 @@ int32_t GreyThreshold(const Quad &corners, const SourceImage &img) {
     return 256;
 }
 
+namespace {
+
+/* Set bits of every byte value: a look-up, where a portable build would call a library
+ * routine for each std::popcount. */
+constexpr std::array<uint8_t, 256> kSetBits = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v) t[v] = uint8_t(std::popcount(v));
+    return t;
+}();
+
+} // namespace
+
 int32_t FillPercentage(const Quad &corners, const SourceImage &img) {
     const Inset s = MakeInset(corners);
     int64_t total = 1, zeros = 0;
@@ -117,7 +130,7 @@ int32_t FillPercentage(const Quad &corners, const SourceImage &img) {
         ++yc;
         SampleRow(xl, xr, 1, y, line, s, bytesWide, img.height, [&](int64_t x, int64_t row) {
             total += 8;
-            zeros += 8 - std::popcount(img.pixels[size_t(row) * img.bytesPerLine + size_t(x)]);
+            zeros += 8 - kSetBits[img.pixels[size_t(row) * img.bytesPerLine + size_t(x)]];
         });
     }
     return int32_t(((total - zeros) * 100) / total);
