@@ -1,6 +1,8 @@
 /* Building the cell map: classification, then 16 passes of three smoothing filters. */
 #include "framing/cell_map.h"
 
+#include "framing/split_rows.h"
+
 #include <cstring>
 
 namespace dw {
@@ -12,24 +14,31 @@ bool CellMap::Build(const WorkingImage &img, MemoryBudget &budget) {
     down_ = uint16_t(cellsY_ + 4);
     /* larger than across x down, so that the 7 x 7 window of the erosion stays inside */
     const size_t layer = size_t(cellsX_ + 8) * size_t(cellsY_ + 8);
+    const int pieces = PiecesFor(int64_t(img.Width()) * img.Height());
     if (!textured_.Obtain(layer, budget) || !scratch_.Obtain(layer, budget) || !flat_.Obtain(layer, budget) ||
         !rowSums_.Obtain(layer, budget) || !windows_.Obtain(layer, budget) ||
         !labels_.Obtain(size_t(across_) * down_, budget) ||
-        !measure_.Obtain(3 * size_t(cellsX_ + 1) * kCell, budget) || !textures_.Obtain(size_t(cellsX_) + 1, budget)) {
+        !measure_.Obtain(3 * size_t(pieces) * size_t(cellsX_ + 1) * kCell, budget) ||
+        !textures_.Obtain(size_t(pieces) * size_t(cellsX_ + 1), budget)) {
         Release();
         return false;
     }
-    for (int cy = 0; cy < cellsY_; ++cy) {
-        MeasureCellRow(img, cy * kCell, cellsX_, measure_.Data(), textures_.Data());
-        for (int cx = 0; cx < cellsX_; ++cx) {
-            const CellClass c = ClassifyTexture(textures_[size_t(cx)]);
-            const size_t i = size_t(cy + 2) * across_ + size_t(cx + 2);
-            if (c == CELL_TEXTURED)
-                textured_[i] = 1;
-            else
-                flat_[i] = c;
+    /* each piece of cell rows with its own work area; every cell is written by one piece */
+    InPieces(pieces, cellsY_, [&](int piece, int64_t first, int64_t last) {
+        uint8_t *work = measure_.Data() + 3 * size_t(piece) * size_t(cellsX_ + 1) * kCell;
+        CellTexture *textures = textures_.Data() + size_t(piece) * size_t(cellsX_ + 1);
+        for (int cy = int(first); cy < int(last); ++cy) {
+            MeasureCellRow(img, cy * kCell, cellsX_, work, textures);
+            for (int cx = 0; cx < cellsX_; ++cx) {
+                const CellClass c = ClassifyTexture(textures[cx]);
+                const size_t i = size_t(cy + 2) * across_ + size_t(cx + 2);
+                if (c == CELL_TEXTURED)
+                    textured_[i] = 1;
+                else
+                    flat_[i] = c;
+            }
         }
-    }
+    });
     for (int pass = 0; pass < 16; ++pass) {
         NeighbourFilter();
         MajorityFilter();

@@ -1,5 +1,7 @@
 #include "framing/working_image.h"
 
+#include "framing/split_rows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -48,12 +50,14 @@ void LightRow(const uint8_t *__restrict in, uint8_t *__restrict out, size_t widt
 void WorkingImage::ConvertGrey(const uint8_t *image, uint16_t bytesPerLine, int threshold) {
     uint8_t *out = pixels_.Data();
     const size_t width = width_;
-    for (size_t r = 0; r < height_; ++r) {
-        uint8_t *row = out + r * width;
-        if (threshold >= 255) std::memset(row, 0, width);
-        else if (threshold < 0) std::memset(row, 1, width);
-        else LightRow(image + r * bytesPerLine, row, width, uint8_t(threshold));
-    }
+    InPieces(PiecesFor(int64_t(width) * height_), height_, [&](int, int64_t first, int64_t last) {
+        for (size_t r = size_t(first); r < size_t(last); ++r) {
+            uint8_t *row = out + r * width;
+            if (threshold >= 255) std::memset(row, 0, width);
+            else if (threshold < 0) std::memset(row, 1, width);
+            else LightRow(image + r * bytesPerLine, row, width, uint8_t(threshold));
+        }
+    });
     stride_ = width_;
     ZeroFrom(out, width * height_, pixels_.Size());
 }

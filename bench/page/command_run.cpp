@@ -1,10 +1,5 @@
 #include "bench/page/command_run.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,21 +17,16 @@ struct OneRun {
     int exitCode;
 };
 
+/* Through page_run_measured, which forks the command from a small process of its own. */
 OneRun RunOnce(const std::string &tool, const std::string &image, const std::string &output) {
-    std::fflush(nullptr); /* or the child would write the parent's pending output again */
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!std::freopen("/dev/null", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(127);
-        execl(tool.c_str(), "dotweave", "decode", image.c_str(), "--raw", "-o", output.c_str(),
-              static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) return {0, 0, -1};
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {seconds, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    const std::string command = std::string("'") + PAGE_RUN_MEASURED + "' '" + tool + "' decode '" + image +
+                                "' --raw -o '" + output + "'";
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return {0, 0, -1};
+    OneRun r{0, 0, -1};
+    if (std::fscanf(pipe, "%lf %ld %d", &r.seconds, &r.peakKb, &r.exitCode) != 3) r = {0, 0, -1};
+    pclose(pipe);
+    return r;
 }
 
 bool Holds(const std::string &file, const std::vector<uint8_t> &expected) {

@@ -7,8 +7,8 @@
 namespace page {
 
 struct CommandFigures {
-    double seconds = 0; /* wall time from fork to the child's exit, median */
-    long peakKb = 0;    /* the child's peak resident size (wait4's ru_maxrss), median */
+    double seconds = 0; /* wall time from fork to the command's exit, median */
+    long peakKb = 0;    /* the command's peak resident size (wait4's ru_maxrss), median */
     int exitCode = -1;  /* of the last run */
     bool exact = false; /* every run wrote the expected payload */
 };

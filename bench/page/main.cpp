@@ -141,7 +141,8 @@ int Full(int runs) {
         {"PNG grey, 600 dpi", "page-600.png", &p.large600, kLarge600},
     };
     std::printf("`dotweave decode FILE --raw -o OUT` on the large symbol's page, median of %d runs (wall time and "
-                "peak RSS from wait4 of the child):\n\n",
+                "peak RSS from wait4, the command forked by a small launcher so that its peak holds only its "
+                "own pages):\n\n",
                 runs);
     std::printf("| file | bytes | read | wall ms | x in-process read | peak MB | x 8-bit page |\n|---|---|---|---|---|---|---|\n");
     for (const File &f : files) {
