@@ -2,10 +2,12 @@
 #include "framing/threshold.h"
 
 #include "framing/numeric.h"
+#include "framing/split_rows.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <vector>
 
 namespace dw {
 namespace {
@@ -81,20 +83,37 @@ void SampleRow(int64_t x0, int64_t end, int64_t step, int64_t y, const SamplingL
 
 int32_t GreyThreshold(const Quad &corners, const SourceImage &img) {
     const Inset s = MakeInset(corners);
-    uint32_t histogram[256] = {};
-    uint64_t samples = 0;
-    int64_t xl = s.tl.x, xr = s.tr.x, yc = s.tr.y;
     /* the upper-left quarter of the inset frame on a three-pixel grid */
     const int64_t yEnd = s.tl.y + (int64_t(s.bl.y) - s.tl.y) / 2;
-    for (int64_t y = s.tl.y; y < yEnd; y += 3) {
-        const SamplingLine line(xl, y, xr, yc);
-        ++yc; /* yc trails y by one per sampled row */
-        if (s.left) xl = TruncToInt((double(y) - s.bL) / s.mL);
-        if (s.right) xr = TruncToInt((double(yc) - s.bR) / s.mR);
-        SampleRow(xl, xl + (xr - xl) / 2, 3, y, line, s, img.width, img.height, [&](int64_t x, int64_t row) {
-            ++histogram[img.pixels[size_t(row) * img.bytesPerLine + size_t(x)]];
-            ++samples;
-        });
+    const int64_t rows = yEnd > s.tl.y ? (yEnd - s.tl.y + 2) / 3 : 0;
+    /* Row r of the grid: its sampling line runs from the left end of the row before to the
+     * right end of the row before, at yc = tr.y + r; it is then sampled from its own left
+     * end. The ends follow the frame's side lines, when they exist, row by row. */
+    auto leftEnd = [&](int64_t y) { return s.left ? TruncToInt((double(y) - s.bL) / s.mL) : s.tl.x; };
+    auto rightEnd = [&](int64_t yc) { return s.right ? TruncToInt((double(yc) - s.bR) / s.mR) : s.tr.x; };
+    const int pieces = PiecesFor(int64_t(img.width) * img.height);
+    std::vector<std::array<uint32_t, 256>> histograms(static_cast<size_t>(pieces));
+    std::vector<uint64_t> counts(static_cast<size_t>(pieces), 0);
+    InPieces(pieces, rows, [&](int piece, int64_t first, int64_t last) {
+        std::array<uint32_t, 256> &histogram = histograms[size_t(piece)];
+        histogram.fill(0);
+        uint64_t samples = 0;
+        for (int64_t r = first; r < last; ++r) {
+            const int64_t y = s.tl.y + 3 * r, yc = s.tr.y + r;
+            const int64_t xlBefore = r == 0 ? s.tl.x : leftEnd(y - 3), xrBefore = r == 0 ? s.tr.x : rightEnd(yc);
+            const SamplingLine line(xlBefore, y, xrBefore, yc);
+            const int64_t xl = s.left ? leftEnd(y) : xlBefore, xr = s.right ? rightEnd(yc + 1) : xrBefore;
+            SampleRow(xl, xl + (xr - xl) / 2, 3, y, line, s, img.width, img.height, [&](int64_t x, int64_t row) {
+                ++histogram[img.pixels[size_t(row) * img.bytesPerLine + size_t(x)]];
+                ++samples;
+            });
+        }
+        counts[size_t(piece)] = samples;
+    });
+    uint64_t histogram[256] = {}, samples = 0;
+    for (int p = 0; p < pieces; ++p) {
+        for (int t = 0; t < 256; ++t) histogram[t] += histograms[size_t(p)][size_t(t)];
+        samples += counts[size_t(p)];
     }
     /* the first t with more samples below it than at or above it */
     uint64_t below = 0;
