@@ -1,15 +1,11 @@
 #include "app/scanned_file.h"
 
 #include "document/safe_write.h"
-#include "imaging/magick_init.h"
-#include "imaging/magick_page.h"
-
-#include <Magick++.h>
+#include "imaging/magick_calls.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <list>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -36,21 +32,12 @@ bool ScannedFile::Create() {
 bool ScannedFile::SavePage(const PageImage &page) {
     if (path_.empty()) return false;
     pages_.push_back(page);
-    try {
-        EnsureMagick();
-        std::list<Magick::Image> images;
-        for (const PageImage &p : pages_) {
-            images.push_back(MagickFromPage(p));
-            images.back().magick("TIFF");
-            images.back().compressType(Magick::LZWCompression);
-        }
-        Magick::Blob blob;
-        Magick::writeImages(images.begin(), images.end(), &blob, true);
+    std::vector<uint8_t> file;
+    std::string error;
+    if (MagickEncodeTiffPages(pages_, &file, &error)) {
         const std::string name = path_.substr(path_.find_last_of('/') + 1);
-        const auto *bytes = static_cast<const uint8_t *>(blob.data());
         /* the whole file again, so a page that fails leaves the pages before it */
-        if (WriteDocumentFile(directory_, name, {bytes, blob.length()}, true) == 1) return true;
-    } catch (const std::exception &) {
+        if (WriteDocumentFile(directory_, name, {file.data(), file.size()}, true) == 1) return true;
     }
     pages_.pop_back();
     return false;

@@ -1,6 +1,6 @@
 // The decoders of the common scan formats, which fill the page straight from the file:
 // PNG (libspng), TIFF (libtiff), JPEG (libjpeg-turbo), PNM, and PDF pages rendered by
-// poppler. What they leave alone goes to GraphicsMagick (magick_load.h).
+// poppler. What they leave alone goes to GraphicsMagick (magick_calls.h).
 #ifndef DW_IMAGING_FORMAT_LOADERS_H
 #define DW_IMAGING_FORMAT_LOADERS_H
 

@@ -1,88 +1,38 @@
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 
 #include "imaging/file_bytes.h"
 #include "imaging/format_loaders.h"
 #include "imaging/image_bytes.h"
 #include "imaging/image_limits.h"
-#include "imaging/magick_init.h"
-#include "imaging/magick_page.h"
+#include "imaging/magick_calls.h"
 #include "imaging/page_image.h"
 
 namespace dw {
 
 namespace {
 
-// GraphicsMagick's PNG reader reports its own size limits as a plain coder error, so
-// the size of a PNG file is taken from its IHDR chunk: width and height, big-endian.
-bool PngOverLimits(const Magick::Blob &blob, std::string *error)
+// What the images are called when GraphicsMagick cannot be loaded for them: a format of
+// its own by the file's extension ("BMP images"), a variant of the common ones as this image.
+std::string MagickFormatName(FileFormat format, const std::string &hint)
 {
-    static const uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    const uint8_t *data = static_cast<const uint8_t *>(blob.data());
-    if (blob.length() < 24 || std::memcmp(data, kStart, sizeof kStart) != 0)
-        return false;
-    auto be32 = [](const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
-    return !WithinImageLimits(be32(data + 16), be32(data + 20), error);
+    if (format != FileFormat::kOther || hint.empty())
+        return "this image";
+    std::string name = hint;
+    for (char &c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name + " images";
 }
 
-// Reads image `index` of the blob; the extension helps only formats that carry no
-// signature of their own. The header is read first (ping), and an image larger than
-// the limits is refused before its pixels are decoded.
-LoadFailure DecodeWithMagick(const Magick::Blob &blob, const std::string &hint, uint32_t index, PageImage *out,
-                             std::string *error)
-{
-    if (blob.length() == 0) {
-        *error = "the image file is empty";
-        return LoadFailure::kNotImage;
-    }
-    if (PngOverLimits(blob, error))
-        return LoadFailure::kTooLarge;
-    EnsureMagick();
-    std::string firstError;
-    for (const std::string &magick : {std::string(), hint}) {
-        if (!firstError.empty() && magick.empty())
-            break;
-        try {
-            const auto oneImageOf = [&](Magick::Image &image) {
-                image.quiet(true); // warnings about odd tags do not spoil a readable image
-                image.subImage(index);
-                image.subRange(1);
-                if (!magick.empty())
-                    image.magick(magick);
-            };
-            Magick::Image header;
-            oneImageOf(header);
-            header.ping(blob);
-            if (!WithinImageLimits(header.columns(), header.rows(), error))
-                return LoadFailure::kTooLarge;
-            Magick::Image image;
-            oneImageOf(image);
-            image.read(blob);
-            if (PageFromMagick(image, out, error))
-                return LoadFailure::kNone;
-            return image.columns() == 0 || image.rows() == 0 ? LoadFailure::kNotImage : LoadFailure::kTooLarge;
-        } catch (const Magick::ErrorResourceLimit &e) {
-            // The library's own limits (magick_init.cpp), met by the header or the decoder.
-            *error = std::string("the image is too large: ") + e.what();
-            return LoadFailure::kTooLarge;
-        } catch (const std::exception &e) {
-            if (firstError.empty())
-                firstError = e.what();
-        }
-    }
-    *error = "not a readable image: " + firstError;
-    return LoadFailure::kNotImage;
-}
-
-LoadFailure ThroughMagick(ImageBytes &bytes, const std::string &hint, uint32_t index, PageImage *out,
-                          std::string *error)
+LoadFailure ThroughMagick(ImageBytes &bytes, FileFormat format, const std::string &hint, uint32_t index,
+                          PageImage *out, std::string *error)
 {
     const uint8_t *data = nullptr;
     size_t size = 0;
     if (!bytes.Whole(&data, &size, error))
         return LoadFailure::kUnreadable;
-    return DecodeWithMagick(Magick::Blob(data, size), hint, index, out, error);
+    return MagickDecode(data, size, hint, index, MagickFormatName(format, hint), out, error);
 }
 
 // For benchmarks and comparisons run through the command: DOTWEAVE_IMAGE_DECODER=magick
@@ -125,7 +75,7 @@ LoadFailure Decode(ImageBytes &bytes, const std::string &hint, uint32_t index, b
         *error = formatError;
         return load == FormatLoad::kTooLarge ? LoadFailure::kTooLarge : LoadFailure::kNotImage;
     }
-    return ThroughMagick(bytes, hint, index, out, error);
+    return ThroughMagick(bytes, format, hint, index, out, error);
 }
 
 bool Load(const std::string &path, uint32_t index, bool magickOnly, PageImage *out, std::string *error,

@@ -1,8 +1,7 @@
-#include <exception>
+#include <vector>
 
 #include "imaging/file_bytes.h"
-#include "imaging/magick_init.h"
-#include "imaging/magick_page.h"
+#include "imaging/magick_calls.h"
 #include "imaging/page_image.h"
 
 namespace dw {
@@ -65,26 +64,12 @@ bool SavePageImage(const std::string &path, const PageImage &page, std::string *
                  format->extension;
         return false;
     }
-    EnsureMagick();
-    try {
-        Magick::Image image = MagickFromPage(page);
-        const std::string magick = format->magick;
-        image.magick(magick);
-        if (magick == "TIFF")
-            image.compressType(page.bitsPerPixel == 1 ? Magick::Group4Compression : Magick::LZWCompression);
-        if (page.bitsPerPixel == 8 && (magick == "BMP3" || magick == "PCX"))
-            image.type(Magick::PaletteType); // an 8-bit grey palette rather than 24-bit colour
-        if (magick == "BMP3")
-            image.compressType(Magick::NoCompression); // run-length BMPs are not read everywhere
-        if (magick == "JPEG")
-            image.quality(90);
-        Magick::Blob blob;
-        image.write(&blob);
-        return WriteFileBytes(path, blob.data(), blob.length(), error);
-    } catch (const std::exception &e) {
-        *error = "cannot encode " + path + ": " + e.what();
+    std::vector<uint8_t> file;
+    if (!MagickEncode(page, format->magick, &file, error)) {
+        *error = "cannot encode " + path + ": " + *error;
         return false;
     }
+    return WriteFileBytes(path, file.data(), file.size(), error);
 }
 
 bool SaveMonoBitmap(const std::string &path, const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY,

@@ -3,20 +3,13 @@
 #include "print/cups_connection.h"
 #include "print/job_options.h"
 #include "print/pdf_surface.h"
+#include "print/print_job.h"
 #include "print/queue_check.h"
 
 #include <string>
 #include <vector>
 
 namespace dw {
-
-struct PrintRequest {
-    std::string pdfPath;
-    std::string title;
-    SymbolPlacement placement;
-    int copies = 1;
-    std::vector<JobOption> options; /* passed on, after the queue's saved options */
-};
 
 class CupsQueue {
 public:

@@ -1,16 +1,11 @@
 #pragma once
 /* Following a CUPS job to the state it ends in. */
 #include "print/cups_connection.h"
+#include "print/print_job.h"
 
 #include <string>
 
 namespace dw {
-
-struct JobEnd {
-    bool completed = false;
-    std::string state;  /* "completed", "aborted", "canceled", "stopped", "held", or "" when unknown */
-    std::string reason; /* job-state-reasons and the printer's message, or why the job was lost */
-};
 
 /* Asks the server for the job's state once a second until it is completed, cancelled or
  * aborted, or stands held or stopped (both wait for a person); each state on the way is

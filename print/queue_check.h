@@ -4,7 +4,7 @@
  * Each answer comes from the queue's own IPP attributes (media-supported,
  * printer-resolution-supported, the media-col margins); an attribute that the queue does
  * not report is not held against it. */
-#include "print/paper.h"
+#include "print/print_job.h"
 
 #include <cups/cups.h>
 
@@ -13,13 +13,6 @@
 #include <vector>
 
 namespace dw {
-
-struct SymbolPlacement {
-    Paper paper = Paper::A4;
-    uint16_t dpiX = 0, dpiY = 0;
-    /* the framed symbol's ink on the sheet, 1/100 mm from the top-left corner */
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
 
 /* One sentence for each thing the queue cannot honour, naming what it can do. */
 std::vector<std::string> QueueProblems(http_t *http, cups_dest_t *dest, cups_dinfo_t *info,

@@ -1,8 +1,6 @@
 #include "tools/debug_image.h"
 
-#include "imaging/magick_init.h"
-
-#include <Magick++.h>
+#include "imaging/magick_calls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,15 +71,9 @@ public:
             Dot(int(std::lround(x0 + (x1 - x0) * i / steps)), int(std::lround(y0 + (y1 - y0) * i / steps)), c, radius);
     }
     bool Write(const std::string &path, std::string *error) {
-        try {
-            EnsureMagick();
-            Magick::Image image(size_t(width_), size_t(height_), "RGB", Magick::CharPixel, rgb_.data());
-            image.write(path);
-            return true;
-        } catch (const std::exception &e) {
-            *error = std::string("cannot write the debug image: ") + e.what();
-            return false;
-        }
+        if (MagickWriteRgb(path, width_, height_, rgb_.data(), error)) return true;
+        *error = "cannot write the debug image: " + *error;
+        return false;
     }
 
 private:

@@ -1,9 +1,8 @@
 /* dotweave print: a document's symbol, or a symbol image, on a CUPS printer. */
 #include "imaging/file_bytes.h"
 #include "imaging/page_image.h"
-#include "print/cups_print.h"
 #include "print/ink_bounds.h"
-#include "print/job_wait.h"
+#include "print/print_queue.h"
 #include "print/temporary_file.h"
 #include "tools/commands.h"
 #include "tools/encode_options.h"
@@ -131,10 +130,10 @@ int Send(const RenderedSymbol &symbol, const PageOptions &page, const std::strin
         code != kExitOk)
         return code;
 
-    CupsConnection connection(o.timeout);
-    const CupsQueue queue(connection, o.printer);
-    if (!queue.ok()) return std::fprintf(stderr, "dotweave print: %s\n", queue.error().c_str()), kExitIo;
-    const SheetSize nominal = SheetSizeOf(page.paper), sheet = queue.Sheet(page.paper);
+    std::string error;
+    const std::unique_ptr<PrintQueue> queue = OpenPrintQueue(o.timeout, o.printer, &error);
+    if (!queue) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
+    const SheetSize nominal = SheetSizeOf(page.paper), sheet = queue->Sheet(page.paper);
     if (std::fabs(sheet.widthPt - nominal.widthPt) > 1e-3 || std::fabs(sheet.heightPt - nominal.heightPt) > 1e-3)
         if (int code = WriteSymbolPage(pdf.path(), PageFormat::Pdf, page, symbol.params, bitmap, "dotweave print", &sheet);
             code != kExitOk)
@@ -146,19 +145,18 @@ int Send(const RenderedSymbol &symbol, const PageOptions &page, const std::strin
     request.placement = PlacementOf(page, symbol.params, bitmap);
     request.copies = o.copies;
     request.options = o.extra;
-    const std::vector<std::string> problems = queue.Problems(request.placement);
+    const std::vector<std::string> problems = queue->Problems(request.placement);
     for (const std::string &problem : problems)
         std::fprintf(stderr, "dotweave print: %s%s\n", o.force ? "warning: " : "", problem.c_str());
     if (!problems.empty() && !o.force) {
-        std::fprintf(stderr, "dotweave print: nothing sent to \"%s\" (--force sends it all the same)\n", queue.name().c_str());
+        std::fprintf(stderr, "dotweave print: nothing sent to \"%s\" (--force sends it all the same)\n", queue->name().c_str());
         return kExitGeometry;
     }
-    std::string error;
-    const int id = queue.Print(request, &error);
+    const int id = queue->Print(request, &error);
     if (id == 0) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
-    std::fprintf(stderr, "dotweave print: job %d sent to \"%s\"\n", id, queue.name().c_str());
+    std::fprintf(stderr, "dotweave print: job %d sent to \"%s\"\n", id, queue->name().c_str());
     if (!o.wait) return kExitOk;
-    const JobEnd end = WaitForJob(connection, queue.name(), id, ReportState);
+    const JobEnd end = queue->Wait(id, ReportState);
     if (end.completed) return std::fprintf(stderr, "dotweave print: job %d completed\n", id), kExitOk;
     std::fprintf(stderr, "dotweave print: job %d %s%s%s\n", id, end.state.empty() ? "lost" : end.state.c_str(),
                  end.reason.empty() ? "" : ": ", end.reason.c_str());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and builds a consumer against it twice: with
 # find_package(Dotweave 0.1) and with pkg-config. A version the package does not meet is
-# refused, and the licence and the man page are installed beside it.
+# refused, and the licence, the man page and the command's modules are installed beside it.
 set -euo pipefail
 build=$1 source=$2
 prefix=$(mktemp -d)
@@ -20,5 +20,15 @@ done
 PKG_CONFIG_PATH="$libdir/pkgconfig" cc "$source/consumer.c" -o "$prefix/pc-consumer" \
   $(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs dwwr32n)
 LD_LIBRARY_PATH="$libdir" "$prefix/pc-consumer"
+# The installed command takes its modules from lib/dotweave beside its own folder: a BMP
+# is written and read through dotweave-magick.so.
+for module in magick pdf cups; do
+  test -f "$libdir/dotweave/dotweave-$module.so"
+done
+printf 'installed\n' > "$prefix/doc.txt"
+mkdir "$prefix/out"
+LD_LIBRARY_PATH="$libdir" "$prefix/bin/dotweave" encode "$prefix/doc.txt" -o "$prefix/symbol.bmp"
+LD_LIBRARY_PATH="$libdir" "$prefix/bin/dotweave" decode "$prefix/symbol.bmp" -o "$prefix/out"
+cmp "$prefix/doc.txt" "$prefix/out/doc.txt"
 grep -q "MIT License" "$prefix/share/doc/dotweave/LICENSE"
 grep -q '^\.SH EXAMPLES' "$prefix/share/man/man1/dotweave.1"
