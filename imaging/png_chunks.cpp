@@ -56,7 +56,9 @@ bool ValidHeader(const PngHeader &h, uint8_t compression, uint8_t filter)
 
 bool CrcMatches(const uint8_t *type, const uint8_t *data, size_t length, const uint8_t *stored)
 {
-    return libdeflate_crc32(libdeflate_crc32(0, type, 4), data, length) == Big32(stored);
+    const uint32_t ofType = libdeflate_crc32(0, type, 4);
+    // libdeflate_crc32 answers 0 for no buffer, which an empty chunk's data may be
+    return (length == 0 ? ofType : libdeflate_crc32(ofType, data, length)) == Big32(stored);
 }
 
 // The header chunk, which must come first. An invalid header is left to libspng, which
