@@ -49,8 +49,8 @@ constexpr size_t kBefore = 16;
     const Bytes sum = pa + pb;
     const Bytes saturated = sum | ~AtLeast(sum, pa);
     const Bytes pc = Choose(sameSign, saturated, Distance(pa, pb));
-    const Bytes takeA = AtMost(pa, pb) & AtMost(pa, pc);
-    return Choose(takeA, a, Choose(AtMost(pb, pc), b, c));
+    const Bytes least = Min(pa, Min(pb, pc));
+    return Choose(Bytes(pa == least), a, Choose(Bytes(pb == least), b, c));
 }
 
 // Lane i of the result is byte j of x[i].
