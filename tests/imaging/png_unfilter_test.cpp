@@ -3,6 +3,8 @@
 // the vector's sixteen lanes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "imaging/png_unfilter.h"
 #include "tests/imaging/png_builder.h"
 #include "tests/support/random_bytes.h"
@@ -37,6 +39,24 @@ TEST(PngUnfilter, GivesBackTheFilteredRows)
                 ASSERT_EQ(Bytes(data.begin(), data.begin() + long(rows.size())), rows)
                     << rowBytes << " bytes a row, " << height << " rows, filters " << mode;
             }
+}
+
+TEST(PngUnfilter, PaethsChoiceForEveryNeighbourhood)
+{
+    // For each c, one picture holding every a and b: pixel 2k + 1 of row 2p + 1 has a = p
+    // left of it, b = k above it and c above-left.
+    constexpr size_t kSide = 512;
+    for (int c = 0; c < 256; ++c) {
+        Bytes rows(kSide * kSide);
+        for (size_t p = 0; p < 256; ++p)
+            for (size_t k = 0; k < 256; ++k) {
+                uint8_t *above = &rows[2 * p * kSide + 2 * k], *row = above + kSide;
+                above[0] = uint8_t(c), above[1] = uint8_t(k), row[0] = uint8_t(p), row[1] = uint8_t(k ^ p);
+            }
+        Bytes data = FilterRows(rows, kSide, std::vector<uint8_t>(kSide, 4));
+        ASSERT_TRUE(UnfilterRows(data.data(), kSide, kSide));
+        ASSERT_TRUE(std::equal(rows.begin(), rows.end(), data.begin())) << "c = " << c;
+    }
 }
 
 TEST(PngUnfilter, RefusesAnUnknownFilterTypeBeforeChangingAnything)
