@@ -110,7 +110,7 @@ ChunkWalk WalkPngChunks(ImageBytes &bytes, PngChunks *chunks, std::string *error
             return Broken("a chunk type that is not four letters", error);
         const std::string name(type, type + 4);
         if (uint64_t(length) + 4 > bytes.Size() - bytes.Tell())
-            return Broken("the file ends inside a " + name + " chunk", error);
+            return Broken("the file ends inside chunk " + name, error);
         const bool image = Is(type, "IDAT");
         if (image && sawImage && !lastWasImage)
             return Broken("IDAT chunks with other chunks between them", error);
@@ -126,9 +126,9 @@ ChunkWalk WalkPngChunks(ImageBytes &bytes, PngChunks *chunks, std::string *error
             data = other.data();
         }
         if (bytes.Read(data, length) != length || bytes.Read(crc, sizeof crc) != sizeof crc)
-            return Broken("cannot read a " + name + " chunk", error);
+            return Broken("cannot read chunk " + name, error);
         if (!CrcMatches(type, data, length, crc))
-            return Broken("bad CRC in a " + name + " chunk", error);
+            return Broken("bad CRC in chunk " + name, error);
         sawImage = sawImage || image;
         lastWasImage = image;
         if (image)

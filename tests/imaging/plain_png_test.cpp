@@ -185,10 +185,10 @@ TEST(PlainPng, DamagedFilesAreRefusedWithTheReason)
         bool libspngTakes;
     } cases[] = {
         {"bad CRC in the IHDR", Flipped(whole, 20), "bad CRC in the IHDR chunk", false},
-        {"bad CRC in an IDAT", Start(p) + PngChunk("IDAT", p.stream, false) + End(), "bad CRC in a IDAT chunk", true},
-        {"bad CRC in a tEXt", Start(p) + PngChunk("tEXt", {'k', 0, 'v'}, false) + PngChunk("IDAT", p.stream) + End(), "bad CRC in a tEXt chunk", true},
-        {"bad CRC in the IEND", Start(p) + PngChunk("IDAT", p.stream) + PngChunk("IEND", {}, false), "bad CRC in a IEND chunk", true},
-        {"cut in its IDAT", Bytes(whole.begin(), whole.begin() + long(idatData + p.stream.size() / 2)), "the file ends inside a IDAT chunk", false},
+        {"bad CRC in an IDAT", Start(p) + PngChunk("IDAT", p.stream, false) + End(), "bad CRC in chunk IDAT", true},
+        {"bad CRC in a tEXt", Start(p) + PngChunk("tEXt", {'k', 0, 'v'}, false) + PngChunk("IDAT", p.stream) + End(), "bad CRC in chunk tEXt", true},
+        {"bad CRC in the IEND", Start(p) + PngChunk("IDAT", p.stream) + PngChunk("IEND", {}, false), "bad CRC in chunk IEND", true},
+        {"cut in its IDAT", Bytes(whole.begin(), whole.begin() + long(idatData + p.stream.size() / 2)), "the file ends inside chunk IDAT", false},
         {"cut after its IDAT", Start(p) + PngChunk("IDAT", p.stream), "the file ends before its IEND chunk", true},
         {"cut in its header", Bytes(whole.begin(), whole.begin() + 20), "the file ends in its header", false},
         {"a stream a row short", Start(p) + PngChunk("IDAT", Deflated(shortRows)) + End(), "the image data ends before the image", false},
