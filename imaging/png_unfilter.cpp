@@ -35,7 +35,6 @@ constexpr size_t kBefore = 16;
 [[gnu::always_inline]] inline Bytes Min(Bytes x, Bytes y) { return x < y ? x : y; }
 [[gnu::always_inline]] inline Bytes Distance(Bytes x, Bytes y) { return Max(x, y) - Min(x, y); }
 // All ones in the lanes where the condition holds.
-[[gnu::always_inline]] inline Bytes AtMost(Bytes x, Bytes y) { return Bytes(Min(x, y) == x); }
 [[gnu::always_inline]] inline Bytes AtLeast(Bytes x, Bytes y) { return Bytes(Max(x, y) == x); }
 [[gnu::always_inline]] inline Bytes Choose(Bytes mask, Bytes yes, Bytes no) { return (mask & yes) | (~mask & no); }
 
@@ -53,7 +52,7 @@ constexpr size_t kBefore = 16;
     return Choose(Bytes(pa == least), a, Choose(Bytes(pb == least), b, c));
 }
 
-// Lane i of the result is byte j of x[i].
+// Transposes the 16 x 16 bytes: afterwards byte i of x[j] is what byte j of x[i] was.
 [[gnu::always_inline]] inline void Transpose(Bytes x[kLanes])
 {
     Bytes y[kLanes];
