@@ -1,8 +1,12 @@
-/* LoadPageImageFromMemory on any bytes: a page it accepts must have the form the reader takes. */
+/* LoadPageImageFromMemory on any bytes: a page it accepts must have the form the reader takes.
+ * A PNG is also given to the plain grey decoder and to libspng on their own: when both take
+ * it, they must give the same page. */
 #include "imaging/page_image.h"
+#include "imaging/png_decoders.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -12,9 +16,24 @@ void Fail(const char *why) {
     std::abort();
 }
 
+void ComparePngDecoders(const uint8_t *data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return;
+    dw::PageImage plain, spng;
+    std::string error;
+    dw::ImageBytes forPlain(data, size), forSpng(data, size);
+    const dw::FormatLoad load = dw::LoadPlainPng(forPlain, &plain, &error);
+    if (load == dw::FormatLoad::kBroken && error.rfind("not a readable PNG: ", 0) != 0) Fail("a PNG refused without its reason");
+    if (load != dw::FormatLoad::kLoaded || dw::LoadPngThroughSpng(forSpng, &spng, &error) != dw::FormatLoad::kLoaded) return;
+    if (plain.width != spng.width || plain.height != spng.height || plain.bitsPerPixel != spng.bitsPerPixel ||
+        plain.dpiX != spng.dpiX || plain.dpiY != spng.dpiY || plain.pixels != spng.pixels)
+        Fail("the plain PNG decoder and libspng disagree");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    ComparePngDecoders(data, size);
     dw::PageImage page;
     std::string error;
     if (!dw::LoadPageImageFromMemory(data, size, &page, &error)) {

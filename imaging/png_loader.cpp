@@ -1,5 +1,7 @@
-// PNG through libspng, row by row into the page: grey of 8 bits or fewer and 1-bit grey
-// are decoded straight into the page's rows, anything else through one row of RGBA.
+// PNG: plain grey files through their own decoder (plain_png.cpp), every other one, and
+// any whose chunks that decoder leaves alone, through libspng, row by row into the page:
+// grey of 8 bits or fewer and 1-bit grey are decoded straight into the page's rows,
+// anything else through one row of RGBA.
 #include <spng.h>
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include "imaging/format_loaders.h"
 #include "imaging/grey_rows.h"
 #include "imaging/image_limits.h"
+#include "imaging/png_decoders.h"
 #include "imaging/resolution.h"
 
 namespace dw {
@@ -40,7 +43,7 @@ void ApplyResolution(spng_ctx *ctx, PageImage *page)
 
 } // namespace
 
-FormatLoad LoadPng(ImageBytes &bytes, PageImage *out, std::string *error)
+FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *error)
 {
     std::unique_ptr<spng_ctx, ContextFree> owner(spng_ctx_new(0));
     spng_ctx *ctx = owner.get();
@@ -120,6 +123,12 @@ FormatLoad LoadPng(ImageBytes &bytes, PageImage *out, std::string *error)
     ApplyResolution(ctx, &rows.page());
     rows.Finish(out);
     return FormatLoad::kLoaded;
+}
+
+FormatLoad LoadPng(ImageBytes &bytes, PageImage *out, std::string *error)
+{
+    const FormatLoad plain = LoadPlainPng(bytes, out, error);
+    return plain == FormatLoad::kElsewhere ? LoadPngThroughSpng(bytes, out, error) : plain;
 }
 
 } // namespace dw

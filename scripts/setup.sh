@@ -10,6 +10,8 @@ packages=(
   libgraphicsmagick++1-dev graphicsmagick
   # the image layer's own decoders: PNG, TIFF, JPEG, and PDF pages through poppler
   libspng-dev libtiff-dev libjpeg62-turbo-dev libpoppler-cpp-dev
+  # plain grey PNG: its image stream inflated by libdeflate
+  libdeflate-dev
   libcairo2-dev libcups2-dev
   # a document in parts (the multi-page TIFF output, captions) and the debug image's legend:
   # text through cairo and fontconfig in DejaVu Sans (fonts-dejavu-core, below)
