@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "imaging/huge_pages.h"
 #include "imaging/ink_grey.h"
 
 namespace dw {
@@ -12,6 +13,7 @@ GreyRows::GreyRows(int32_t width, int32_t height, StoredAs stored) : bilevel_(st
     page_.height = height;
     page_.bitsPerPixel = 8;
     page_.bytesPerLine = width;
+    ReserveOnHugePages(&page_.pixels, size_t(width) * size_t(height));
     page_.pixels.resize(size_t(width) * size_t(height));
 }
 
