@@ -3,6 +3,7 @@
 // formats read without it go on loading; pages loaded from many threads at once share one
 // loaded module.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,8 @@ struct MissingCase {
     const char *message; // what the error says could not be done
     const char *module;
 };
+
+void PrintTo(const MissingCase &c, std::ostream *os) { *os << c.file; }
 
 class MissingModuleTest : public ModuleLoaderTest, public ::testing::WithParamInterface<MissingCase> {};
 
