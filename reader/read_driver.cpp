@@ -29,7 +29,6 @@ int32_t Sampler::Band(int32_t f) {
     t_.yCur = t_.yStart + g_.group;
 
     const bool firstFound = DecideUnit(63) == 1;
-    if (OutOfReach(n - 1)) return kOutOfReach;
     t_.firstMissed = !firstFound;
     if (firstFound) {
         ++t_.clean;
@@ -38,6 +37,7 @@ int32_t Sampler::Band(int32_t f) {
     } else {
         t_.extent = 63;
     }
+    if (OutOfReach(n - 1)) return kOutOfReach; /* with the unit just decided counted */
     t_.xStart = t_.xCur;
     t_.yStart = t_.yCur;
     t_.xCur += g_.unit;

@@ -16,9 +16,12 @@ namespace {
 struct Scene {
     int32_t chars;
     double scale, degrees;
+    int32_t blankLines = 0; /* data lines painted white from the top: the trial's first bands fail */
 };
 
-void PrintTo(const Scene &s, std::ostream *os) { *os << s.chars << " chars, scale " << s.scale << ", " << s.degrees << " deg"; }
+void PrintTo(const Scene &s, std::ostream *os) {
+    *os << s.chars << " chars, scale " << s.scale << ", " << s.degrees << " deg, " << s.blankLines << " lines blank";
+}
 
 class WidthSearch : public testing::TestWithParam<Scene> {
 protected:
@@ -29,6 +32,10 @@ protected:
         dw::test::PageSpec page;
         page.scale = GetParam().scale, page.rotationDegrees = GetParam().degrees;
         scan = dw::test::RenderPage(symbol.bitmap->bitmap, symbol.dX, symbol.dY, page);
+        const ReadFrame &f = scan.frame;
+        const int32_t lineHeight = (f.bl.y - f.tl.y) / symbol.params.lines;
+        for (int32_t y = f.tl.y; y < f.tl.y + GetParam().blankLines * lineHeight; ++y)
+            for (int32_t x = f.tl.x; x < f.tr.x; ++x) scan.pixels[size_t(y) * scan.bytesPerLine + size_t(x)] = 255;
         view = dw::PageView{scan.pixels.data(), scan.bytesPerLine, scan.width, scan.height, 8};
         ASSERT_TRUE(dw::BuildRowTable(view, &rows));
         dw::BuildPolarityTable(view, rows, scan.frame, polarity);
@@ -89,14 +96,18 @@ TEST_P(WidthSearch, TakesTheWidthThatTrialsOfEveryWidthInTurnWouldTake) {
     const FrameCorners given = dw::test::ToCandidate(scan.frame);
     const int32_t result = dw::ReadAsAsked(&request, services, &given, nullptr);
     EXPECT_EQ(request.charsPerLine, bestWidth);
-    EXPECT_EQ(bestWidth, GetParam().chars); /* the pages are clean: the search must find their width */
-    EXPECT_EQ(result, DW_OK);
+    EXPECT_EQ(bestWidth, GetParam().chars); /* the search must find the symbol's width */
+    if (GetParam().blankLines == 0) {
+        EXPECT_EQ(result, DW_OK); /* and an undamaged page reads */
+    }
 }
 
 /* Characters of 24 pixels (where the search starts), narrower and wider ones, widths far
- * from it, and a turned page whose trials find only some units. */
+ * from it, a turned page whose trials find only some units, and a symbol whose first six
+ * lines are lost, so that its trial finds its units in its last band only. */
 INSTANTIATE_TEST_SUITE_P(Scenes, WidthSearch,
                          testing::Values(Scene{12, 0.5, 0}, Scene{12, 0.3, 0}, Scene{12, 0.9, 0}, Scene{40, 0.5, 0},
-                                         Scene{8, 0.7, 0}, Scene{24, 0.4, 2.5}, Scene{16, 0.6, -4}));
+                                         Scene{8, 0.7, 0}, Scene{24, 0.4, 2.5}, Scene{16, 0.6, -4},
+                                         Scene{12, 0.5, 0, 6}, Scene{20, 0.6, 0, 6}));
 
 } // namespace
