@@ -43,12 +43,6 @@ int32_t EdgeProfiles::Begin(EdgeProfile &p, int32_t start, int32_t end) {
 
 namespace {
 
-/* Whether the working image's bytes from index first to index last (inclusive) all lie in
- * the buffer: then a scan reads them directly, without At's check per pixel. */
-bool Inside(const WorkingImage &img, int64_t first, int64_t last) {
-    return first >= 0 && last >= first && uint64_t(last) < img.Size();
-}
-
 /* Which of the 8 bytes from p are ink, bit i for byte i. The working image holds 0 (ink)
  * and 1 (light) only, so the low bits say it; the product gathers them into the top byte. */
 unsigned InkBits(const uint8_t *p) {
@@ -76,7 +70,7 @@ void EdgeProfiles::ScanLeft(const WorkingImage &img, int32_t l, int32_t r, int32
     const int64_t stride = img.Stride();
     for (int32_t k = 0; k < n; ++k) {
         const int64_t row = int64_t(r0 + k) * stride;
-        if (r > l && Inside(img, row + l, row + r - 1)) {
+        if (img.Holds(row + l, row + r - 1)) {
             const void *ink = std::memchr(img.Data() + row + l, 0, size_t(r - l));
             if (ink) p.values[size_t(k)] = uint16_t(static_cast<const uint8_t *>(ink) - (img.Data() + row) + 1);
             continue;
@@ -95,7 +89,7 @@ void EdgeProfiles::ScanRight(const WorkingImage &img, int32_t l, int32_t r, int3
     const int64_t stride = img.Stride();
     for (int32_t k = 0; k < n; ++k) {
         const int64_t row = int64_t(r0 + k) * stride;
-        if (r > l && Inside(img, row + l + 1, row + r)) {
+        if (img.Holds(row + l + 1, row + r)) {
             const void *ink = memrchr(img.Data() + row + l + 1, 0, size_t(r - l));
             if (ink) p.values[size_t(k)] = uint16_t(static_cast<const uint8_t *>(ink) - (img.Data() + row) - 1);
             continue;
@@ -114,11 +108,11 @@ void EdgeProfiles::ScanTop(const WorkingImage &img, int32_t c0, int32_t c1, int3
     const int64_t stride = img.Stride();
     int32_t k = 0;
     if (b > t)
-        for (; k + 8 <= n && Inside(img, t * stride + c0 + k, (b - 1) * stride + c0 + k + 7); k += 8)
+        for (; k + 8 <= n && img.Holds(t * stride + c0 + k, (b - 1) * stride + c0 + k + 7); k += 8)
             FirstInkOfEight(img.Data() + t * stride + c0 + k, stride, t, 1, b - t, p.values.Data() + k);
     for (; k < n; ++k) {
         const int64_t column = c0 + k;
-        if (b > t && Inside(img, t * stride + column, (b - 1) * stride + column)) {
+        if (img.Holds(t * stride + column, (b - 1) * stride + column)) {
             const uint8_t *at = img.Data() + t * stride + column;
             for (int32_t y = t; y < b; ++y, at += stride)
                 if (*at == 0) {
@@ -141,11 +135,11 @@ void EdgeProfiles::ScanBottom(const WorkingImage &img, int32_t c0, int32_t c1, i
     const int64_t stride = img.Stride();
     int32_t k = 0;
     if (b > t)
-        for (; k + 8 <= n && Inside(img, (t + 1) * stride + c0 + k, b * stride + c0 + k + 7); k += 8)
+        for (; k + 8 <= n && img.Holds((t + 1) * stride + c0 + k, b * stride + c0 + k + 7); k += 8)
             FirstInkOfEight(img.Data() + b * stride + c0 + k, -stride, b, -1, b - t, p.values.Data() + k);
     for (; k < n; ++k) {
         const int64_t column = c0 + k;
-        if (b > t && Inside(img, (t + 1) * stride + column, b * stride + column)) {
+        if (img.Holds((t + 1) * stride + column, b * stride + column)) {
             const uint8_t *at = img.Data() + b * stride + column;
             for (int32_t y = b; y > t; --y, at -= stride)
                 if (*at == 0) {

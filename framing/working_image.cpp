@@ -65,7 +65,7 @@ void WorkingImage::ConvertGrey(const uint8_t *image, uint16_t bytesPerLine, int 
 bool WorkingImage::BlockHasInk(int64_t x, int64_t y, int w, int h) const {
     for (int j = 0; j < h; ++j) {
         const int64_t start = (y + j) * stride_ + x;
-        if (start >= 0 && uint64_t(start + w) <= pixels_.Size()) {
+        if (Holds(start, start + w - 1)) {
             const uint8_t *row = pixels_.Data() + start;
             if (std::memchr(row, 0, size_t(w)) != nullptr) return true;
         } else {

@@ -36,6 +36,11 @@ public:
         return i >= 0 && uint64_t(i) < pixels_.Size() ? pixels_[size_t(i)] : 1;
     }
     bool Ink(int64_t x, int64_t y) const { return At(x, y) == 0; }
+    /* Whether the bytes at indices first to last (inclusive) all lie in the buffer: then a
+     * loop may read them through Data() without At's check per pixel. */
+    bool Holds(int64_t first, int64_t last) const {
+        return first >= 0 && last >= first && uint64_t(last) < pixels_.Size();
+    }
     /* Whether the block [x, x + w) x [y, y + h) holds an ink pixel. */
     bool BlockHasInk(int64_t x, int64_t y, int w, int h) const;
     /* Paints [x0, x1) x [y0, y1) light, clipped to the image. */
