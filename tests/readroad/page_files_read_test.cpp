@@ -8,6 +8,7 @@
 #include "readroad/read_road.h"
 #include "tests/readroad/fake_front_end.h"
 #include "tests/readroad/symbol_file.h"
+#include "tests/readroad/three_parts.h"
 #include "tests/support/random_bytes.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <list>
@@ -24,26 +24,9 @@
 namespace dw {
 namespace {
 
-class PageFilesReadTest : public testing::Test {
+class PageFilesReadTest : public test::ThreeParts {
 protected:
-    std::string dir, out;
-    std::vector<uint8_t> document = test::RandomBytes(6000, 71);
-    std::vector<std::string> parts; /* parts[k - 1] holds part k, a PNG each */
-
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dotweave-pages-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        out = dir + "/out";
-        std::filesystem::create_directory(out);
-        std::vector<std::vector<uint8_t>> payloads;
-        ASSERT_EQ(SplitDocument(test::PackedPayload(document, "doc.bin"), 3, &payloads), 1);
-        for (size_t k = 0; k < payloads.size(); ++k) {
-            parts.push_back(dir + "/part-" + std::to_string(k + 1) + ".png");
-            ASSERT_TRUE(test::WriteSymbolFile(parts.back(), payloads[k]));
-        }
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    PageFilesReadTest() : ThreeParts(71) {}
 
     /* One TIFF (LZW) of the given files' pages, in that order. */
     std::string MultiPageTiff(const std::vector<std::string> &pages) {

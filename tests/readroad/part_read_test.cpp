@@ -1,10 +1,10 @@
 /* The read road with a document in parts: a page of one part says what is missing, a sheet
  * of several parts is read whole, and pages read in any order put the document together. */
 #include "document/part.h"
-#include "tests/support/temp_dir.h"
 #include "readroad/read_road.h"
 #include "tests/readroad/fake_front_end.h"
 #include "tests/readroad/symbol_file.h"
+#include "tests/readroad/three_parts.h"
 #include "tests/support/random_bytes.h"
 
 #include <gtest/gtest.h>
@@ -13,36 +13,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dw {
 namespace {
 
-class PartReadTest : public testing::Test {
+class PartReadTest : public test::ThreeParts {
 protected:
-    std::string dir, out;
-    std::vector<uint8_t> document = test::RandomBytes(6000, 61);
-    std::vector<std::string> pages; /* pages[k - 1] holds part k */
-
-    void SetUp() override {
-        dir = dw::test::MakeTempDir("dotweave-parts");
-        out = dir + "/out";
-        mkdir(out.c_str(), 0700);
-        std::vector<std::vector<uint8_t>> payloads;
-        ASSERT_EQ(SplitDocument(test::PackedPayload(document, "doc.bin"), 3, &payloads), 1);
-        for (size_t k = 0; k < payloads.size(); ++k) {
-            pages.push_back(dir + "/part-" + std::to_string(k + 1) + ".png");
-            ASSERT_TRUE(test::WriteSymbolFile(pages.back(), payloads[k]));
-        }
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    PartReadTest() : ThreeParts(61) {}
     bool Written() const { return access((out + "/doc.bin").c_str(), F_OK) == 0; }
 };
 
 TEST_F(PartReadTest, APageOfOnePartSaysTheOthersAreMissing) {
     test::FakeFrontEnd front;
-    const ReadOutcome outcome = RunReadPipeline(pages[1], out, front.Ends());
+    const ReadOutcome outcome = RunReadPipeline(parts[1], out, front.Ends());
     EXPECT_EQ(outcome.result, kPartsMissing);
     EXPECT_TRUE(outcome.readerCalled);
     EXPECT_FALSE(Written());
@@ -55,7 +39,7 @@ TEST_F(PartReadTest, ASheetOfSeveralPartsIsReadWhole) {
     std::string error;
     int32_t width = 0, height = 0;
     for (size_t k = 0; k < 3; ++k) {
-        ASSERT_TRUE(LoadPageImage(pages[k], &symbols[k], &error)) << error;
+        ASSERT_TRUE(LoadPageImage(parts[k], &symbols[k], &error)) << error;
         width += symbols[k].width;
         height = std::max(height, symbols[k].height);
     }
@@ -95,7 +79,7 @@ TEST_F(PartReadTest, PagesInAnyOrderMakeTheDocumentOrSayWhatIsMissing) {
     std::ofstream(blank) << "not an image";
     for (const Case &c : cases) {
         std::vector<std::string> paths;
-        for (int n : c.order) paths.push_back(n ? pages[size_t(n - 1)] : blank);
+        for (int n : c.order) paths.push_back(n ? parts[size_t(n - 1)] : blank);
         test::FakeFrontEnd front;
         const FrontEnd ends = front.Ends(); /* the road keeps a reference */
         ReadRoad road(ends);
@@ -128,7 +112,7 @@ TEST_F(PartReadTest, APartOfAnotherDocumentOrAWholeOneAmongPartsIsRefused) {
         ReadRoad road(ends);
         PageGathering gathering;
         std::vector<std::pair<std::string, int32_t>> unread;
-        EXPECT_EQ(road.ReadPages({pages[0], intruder, pages[1], pages[2]}, ReadOptions{}, &gathering, &unread),
+        EXPECT_EQ(road.ReadPages({parts[0], intruder, parts[1], parts[2]}, ReadOptions{}, &gathering, &unread),
                   kOtherDocuments)
             << intruder;
         EXPECT_TRUE(road.decoded().empty()) << intruder;
