@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the pictures of docs/images/ with the project's own dotweave: the symbol of the bundled
 # letter, and the first sheet of the PDF that encode makes of a 150,000-byte document (three parts),
-# rendered at 50 dpi. Needs a build in build/ (scripts/demo.sh makes one), pdftoppm and gm.
+# rendered at 50 dpi. Needs a build in build/ (scripts/demo.sh makes one), perl, pdftoppm and gm,
+# which scripts/setup.sh installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dotweave=build/tools/dotweave
@@ -13,8 +14,8 @@ export SOURCE_DATE_EPOCH=1790000000
 
 "$dotweave" encode examples/letter.txt -o "$images/letter-symbol.png" -q
 
-python3 -c 'import random, sys; r = random.Random(21); sys.stdout.buffer.write(bytes(r.getrandbits(8) for _ in range(150000)))' \
-  > "$work/archive.bin"
+# Seeded bytes that do not compress: perl's rand is drand48 on every platform.
+perl -e 'srand(21); print pack("C*", map { int rand 256 } 1 .. 150000)' > "$work/archive.bin"
 "$dotweave" encode "$work/archive.bin" -o "$work/archive.pdf" -q
 pdftoppm -r 50 -mono -f 1 -l 1 "$work/archive.pdf" "$work/sheet"
 gm convert "$work"/sheet-*1.pbm -bordercolor black -border 1 -monochrome "$images/archive-sheet.png"
