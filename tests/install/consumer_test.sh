@@ -18,7 +18,7 @@ LD_LIBRARY_PATH="$libdir" "$prefix/consumer/consumer"
 unmet_versions=("$major.$((minor + 1))" "$((major + 1)).0")
 if [ "$minor" -gt 0 ]; then unmet_versions+=("$major.$((minor - 1))"); fi
 for unmet in "${unmet_versions[@]}"; do
-  if cmake -S "$source" -B "$prefix/consumer-$unmet" -DCMAKE_PREFIX_PATH="$prefix" -DDOTWEAVE_WANTED=$unmet >/dev/null 2>&1; then
+  if cmake -S "$source" -B "$prefix/consumer-$unmet" -DCMAKE_PREFIX_PATH="$prefix" -DDOTWEAVE_WANTED="$unmet" >/dev/null 2>&1; then
     echo "find_package(Dotweave $unmet) accepted the package of version $version"
     exit 1
   fi
