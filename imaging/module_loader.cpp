@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -12,6 +13,31 @@ namespace {
 std::mutex loadMutex;
 // The tables loaded so far, by the module's path and entry; the modules stay open.
 std::map<std::string, const void *> loaded;
+
+// The modules the build options may leave out, and what the build lacks without each.
+struct Optional {
+    const char *file;
+    bool built;
+    const char *lacks;
+    const char *option;
+};
+constexpr Optional kOptional[] = {
+    {"dotweave-magick.so", DOTWEAVE_WITH_MAGICK, "image files through GraphicsMagick", "DOTWEAVE_MAGICK"},
+    {"dotweave-pdf.so", DOTWEAVE_WITH_PDF, "PDF pages through poppler", "DOTWEAVE_PDF"},
+    {"dotweave-cups.so", DOTWEAVE_WITH_PRINT, "printing through CUPS", "DOTWEAVE_PRINT"},
+};
+
+// Whether this build left the module out; *error then says so and names the option.
+bool LeftOut(const char *file, std::string *error)
+{
+    for (const Optional &module : kOptional) {
+        if (std::strcmp(module.file, file) == 0 && !module.built) {
+            *error = std::string("this dotweave was built without ") + module.lacks + " (" + module.option + "=OFF)";
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string DlError(const std::string &path)
 {
@@ -25,6 +51,8 @@ std::string DlError(const std::string &path)
 
 const void *LoadModule(const char *file, const char *entry, uint32_t version, std::string *error)
 {
+    if (LeftOut(file, error))
+        return nullptr;
     const std::string path = ModuleDirectory() + "/" + file;
     const std::string key = path + '\n' + entry;
     std::lock_guard<std::mutex> lock(loadMutex);

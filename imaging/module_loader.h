@@ -14,7 +14,8 @@ namespace dw {
 // The table `entry` of module `file` (a bare file name such as "dotweave-magick.so") from
 // the module directory, loading the module on the first call; safe from any thread. Null
 // with *error naming the file and the reason when it cannot be opened, lacks the entry or
-// was built for another version of the table.
+// was built for another version of the table, or naming the build option when this build
+// left the module out.
 const void *LoadModule(const char *file, const char *entry, uint32_t version, std::string *error);
 
 template <class Table> const Table *LoadModuleTable(std::string *error)
