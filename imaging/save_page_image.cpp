@@ -3,6 +3,7 @@
 #include "imaging/file_bytes.h"
 #include "imaging/magick_calls.h"
 #include "imaging/page_image.h"
+#include "imaging/tiff_pages.h"
 
 namespace dw {
 
@@ -65,7 +66,8 @@ bool SavePageImage(const std::string &path, const PageImage &page, std::string *
         return false;
     }
     std::vector<uint8_t> file;
-    if (!MagickEncode(page, format->magick, &file, error)) {
+    const bool tiff = std::string(format->magick) == "TIFF";
+    if (!(tiff ? EncodeTiffPages({&page}, &file, error) : MagickEncode(page, format->magick, &file, error))) {
         *error = "cannot encode " + path + ": " + *error;
         return false;
     }

@@ -11,10 +11,10 @@
 namespace dw {
 namespace {
 
-/* Each band image is drawn 1/16 dot inside its own cell on every side. A renderer that
+/* Each bitmap is drawn 1/16 dot inside its own cell on every side. A renderer that
  * paints the pixels whose centres the image covers is unaffected; one that rounds an
  * edge lying exactly on a dot boundary outward (poppler does) would otherwise paint one
- * extra row and column and bleed each band into the next. */
+ * extra row and column and bleed each band of PrintGrid into the next. */
 constexpr double kInset = 1.0 / 16.0;
 
 uint8_t Reversed(uint8_t b) {
@@ -112,23 +112,45 @@ bool PageSurface::Finish() {
 
 int32_t PageSurface::BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows) {
     auto *self = static_cast<PageSurface *>(user);
-    if (self->context_ == nullptr || band == nullptr || band->bits == nullptr || band->planes != 1 ||
-        band->bitsPerPixel != 1 || band->width <= 0 || rows <= 0 || rows > band->height ||
-        band->bytesPerLine < (int64_t{band->width} + 7) / 8)
-        return 0;
-    cairo_surface_t *mask = BlackMask(*band, rows);
+    return band != nullptr && rows <= band->height && self->Draw(*band, rows, x, y) ? 1 : 0;
+}
+
+bool PageSurface::PlaceBitmap(const MonoBitmap &bitmap, int32_t x, int32_t y) {
+    if (Draw(bitmap, bitmap.height, x, y)) return true;
+    if (error_.empty()) error_ = "cannot draw a symbol on the page";
+    return false;
+}
+
+bool PageSurface::Draw(const MonoBitmap &band, int32_t rows, int32_t x, int32_t y) {
+    if (context_ == nullptr || band.bits == nullptr || band.planes != 1 || band.bitsPerPixel != 1 || band.width <= 0 ||
+        rows <= 0 || band.bytesPerLine < (int64_t{band.width} + 7) / 8)
+        return false;
+    cairo_surface_t *mask = BlackMask(band, rows);
     cairo_pattern_t *pattern = cairo_pattern_create_for_surface(mask);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
-    /* pattern space is the band's pixels; user space is device dots */
+    /* pattern space is the bitmap's pixels; user space is device dots */
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, band->width / (band->width - 2 * kInset), rows / (rows - 2 * kInset));
+    cairo_matrix_init_scale(&matrix, band.width / (band.width - 2 * kInset), rows / (rows - 2 * kInset));
     cairo_matrix_translate(&matrix, -(x + kInset), -(y + kInset));
     cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_mask(self->context_, pattern);
+    cairo_mask(context_, pattern);
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(mask);
-    return cairo_status(self->context_) == CAIRO_STATUS_SUCCESS ? 1 : 0;
+    return cairo_status(context_) == CAIRO_STATUS_SUCCESS;
+}
+
+bool PageSurface::EndPage() {
+    if (context_ == nullptr) {
+        if (error_.empty()) error_ = "the page is already finished";
+        return false;
+    }
+    cairo_show_page(context_);
+    if (cairo_status(context_) != CAIRO_STATUS_SUCCESS) {
+        error_ = std::string("cannot draw a page: ") + cairo_status_to_string(cairo_status(context_));
+        return false;
+    }
+    return true;
 }
 
 } // namespace dw

@@ -20,10 +20,11 @@ struct SheetSize {
 /* The nominal size of a paper. */
 SheetSize SheetSizeOf(Paper paper);
 
-/* A one-page PDF or PostScript document that behaves as a printer page at dpiX × dpiY:
- * its printable area is the whole sheet in device dots, and every bitmap pixel that
- * PrintGrid sends becomes exactly one dot of that resolution. Black pixels are drawn
- * as image masks on the white sheet; white pixels leave the sheet as it is. */
+/* A PDF or PostScript document whose pages behave as printer pages at dpiX × dpiY: the
+ * printable area is the whole sheet in device dots, and every bitmap pixel, whether
+ * PrintGrid sends it in bands or a whole bitmap is placed, becomes exactly one dot of that
+ * resolution. Black pixels are drawn as image masks on the white sheet; white pixels leave
+ * the sheet as it is. */
 class PageSurface {
 public:
     PageSurface(const std::string &path, PageFormat format, Paper paper, uint16_t dpiX, uint16_t dpiY);
@@ -39,11 +40,19 @@ public:
     const std::string &error() const { return error_; }
     /* The page for PrintGrid, usable until Finish. */
     PrintSurface *surface() { return &surface_; }
-    /* Writes the page and closes the file; false (with error()) when that failed. */
+    /* Draws the bitmap with its top left at (x, y) dots on the current page. */
+    bool PlaceBitmap(const MonoBitmap &bitmap, int32_t x, int32_t y);
+    /* For drawing text and lines on the current page, in user units of one device dot;
+     * null once finished or when the document could not be started. */
+    cairo_t *context() { return context_; }
+    /* Ends the current page; what is drawn next goes on a new one. False with error(). */
+    bool EndPage();
+    /* Writes the pages and closes the file; false (with error()) when that failed. */
     bool Finish();
 
 private:
     static int32_t BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows);
+    bool Draw(const MonoBitmap &bitmap, int32_t rows, int32_t x, int32_t y);
     void Close();
 
     cairo_surface_t *document_ = nullptr;

@@ -6,7 +6,7 @@
 #include "readroad/status_text.h"
 #include "readroad/string_table.h"
 #include "tools/commands.h"
-#include "tools/debug_image.h"
+#include "sheets/debug_image.h"
 #include "tools/exit_codes.h"
 #include "imaging/file_bytes.h"
 #include "tools/json.h"
@@ -56,7 +56,7 @@ void PrintHelp() {
 }
 
 /* How far a read got: nothing, its frame taken, its lines sampled, its correction done. */
-int Reached(const ReadTrace &t) { return !t.status.empty() ? 3 : t.dataLines ? 2 : t.frameTaken ? 1 : 0; }
+int Reached(const sheets::ReadTrace &t) { return !t.status.empty() ? 3 : t.dataLines ? 2 : t.frameTaken ? 1 : 0; }
 
 /* The command's side of the read road: status lines on stderr when verbose, else a
  * running line; and the traces of the reads for --debug-image: a later read of the page
@@ -65,11 +65,11 @@ class DecodeStatus : public StatusSink {
 public:
     bool verbose = false;
     bool payloadStarted = false; /* from then on the events are 110 and 111, not the reader's */
-    ReadTrace trace;             /* the read under way, at the end the one that ended */
-    ReadTrace furthest;          /* of the reads before it, the one that got furthest (the first of equals) */
+    sheets::ReadTrace trace;             /* the read under way, at the end the one that ended */
+    sheets::ReadTrace furthest;          /* of the reads before it, the one that got furthest (the first of equals) */
 
     /* What the picture shows: the read that succeeded, or the one of a failure that got furthest. */
-    ReadTrace &Drawn(bool read) { return !read && Reached(furthest) > Reached(trace) ? furthest : trace; }
+    sheets::ReadTrace &Drawn(bool read) { return !read && Reached(furthest) > Reached(trace) ? furthest : trace; }
 
     void StatusLine(const std::string &line) override {
         if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
@@ -86,7 +86,7 @@ public:
             trace.frameTaken = true;
         } else if (event == DW_EV_READ_AGAIN) {
             if (Reached(trace) > Reached(furthest)) furthest = std::move(trace);
-            trace = ReadTrace{};
+            trace = sheets::ReadTrace{};
             trace.halving = value == DW_AGAIN_HALVED ? int(detail) : 1;
             trace.turned = value == DW_AGAIN_TURNED;
         } else if (event == DW_EV_GEOMETRY) {
@@ -241,7 +241,7 @@ int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &pas
 }
 
 /* The page with what the read saw drawn over it; false after saying why it could not be written. */
-bool WriteReadPicture(const std::string &path, const PageImage &page, ReadTrace *trace) {
+bool WriteReadPicture(const std::string &path, const PageImage &page, sheets::ReadTrace *trace) {
     FrameCorners candidates[DW_MAX_FRAMES];
     int16_t count = 0;
     if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates, &count) == DW_OK)
@@ -249,9 +249,9 @@ bool WriteReadPicture(const std::string &path, const PageImage &page, ReadTrace 
             const FrameCorners &f = candidates[i];
             trace->candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
         }
-    PlaceFrameOnPage(trace);
+    sheets::PlaceFrameOnPage(trace);
     std::string error;
-    if (WriteDebugImage(path, page, *trace, &error)) return true;
+    if (sheets::WriteDebugImage(path, page, *trace, &error)) return true;
     Fail(kExitIo, error);
     return false;
 }

@@ -9,7 +9,8 @@
 #include "tools/json.h"
 #include "tools/length_limits.h"
 #include "tools/result_text.h"
-#include "tools/sheet_plan.h"
+#include "sheets/sheet_plan.h"
+#include "tools/plan_failure.h"
 #include "tools/option_table.h"
 #include "tools/output_format.h"
 #include "tools/report.h"
@@ -93,9 +94,9 @@ int RunEncode(int argc, char **argv) {
      * when it does, else parts. Raw bytes cannot be split, and an image for no sheet in
      * particular (--paper none) is one symbol, whatever its size. */
     const bool forSheet = !options.document.raw && !options.page.noSheet;
-    SheetPlan plan;
+    sheets::SheetPlan plan;
     if (const int32_t r = payload.size() > DW_MAX_PAYLOAD ? DW_ERR_TOO_LONG
-                                                          : PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
+                                                          : sheets::PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
         r != DW_OK) {
         return Fail(ExitCodeFor(r), r, PlanFailureText(r, uint32_t(payload.size()), options));
     }

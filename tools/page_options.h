@@ -1,6 +1,7 @@
 #pragma once
 /* A symbol placed on a printable page: PDF or PostScript at the printer's resolution. */
 #include "print/pdf_surface.h"
+#include "sheets/sheet_options.h"
 #include "tools/symbol_options.h"
 
 #include <getopt.h>
@@ -8,12 +9,7 @@
 
 namespace dw::cli {
 
-struct PageOptions {
-    Paper paper = Paper::A4;
-    uint16_t left = 50, top = 50; /* 1/100 inch */
-    bool noSheet = false;         /* --paper none: an image for no sheet in particular */
-    bool noSheetAllowed = false;  /* whether the command takes --paper none (encode does) */
-};
+using sheets::PageOptions;
 
 enum { kOptPaper = 500, kOptLeft, kOptTop };
 extern const struct option kPageLongOptions[];

@@ -1,0 +1,18 @@
+#pragma once
+/* The parts of a document as image files: numbered files (OUT-1.png, OUT-2.png, ...) or
+ * one multi-page TIFF, each part's symbol with its quiet zone and caption below it. */
+#include "sheets/sheet_parts.h"
+
+#include <string>
+#include <vector>
+
+namespace dw::sheets {
+
+enum class PartFilesFailure { kNone, kTooLarge, kUnwritten };
+
+/* Writes the files and lists them in *files; on failure none of them is left, *error says
+ * why (kTooLarge: a part is beyond what the image layer reads back). */
+PartFilesFailure WritePartFiles(const std::string &output, const std::vector<SheetSymbol> &parts,
+                                const SymbolOptions &options, std::vector<std::string> *files, std::string *error);
+
+} // namespace dw::sheets

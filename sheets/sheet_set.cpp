@@ -1,0 +1,54 @@
+#include "sheets/sheet_set.h"
+
+#include "sheets/part_caption.h"
+
+#include <algorithm>
+
+namespace dw::sheets {
+
+int32_t MakeSheetSet(const std::vector<uint8_t> &payload, const SheetPlan &plan, const SheetOptions &options,
+                     const std::string &name, std::time_t date, ProgressCallback progress, SheetSet *set) {
+    *set = SheetSet{};
+    if (plan.count == 1) return DrawSymbol(payload, plan.symbol, progress, &set->single);
+    if (const int32_t r = DrawParts(payload, plan, options, name, date, progress, &set->parts); r != DW_OK) return r;
+    set->placements = PlaceParts(set->parts, options);
+    if (set->placements.empty()) return DW_ERR_TOO_HIGH;
+    set->pages = set->placements.back().page + 1;
+    return DW_OK;
+}
+
+SheetContent ContentOf(const SheetSet &set) {
+    SheetContent content;
+    if (set.parts.empty()) {
+        content.single = &set.single.bitmap->bitmap;
+        content.singleParams = set.single.params;
+    } else {
+        content.parts = &set.parts;
+        content.placements = &set.placements;
+    }
+    return content;
+}
+
+InkBox InkOnSheets(const SheetSet &set, const PageOptions &page) {
+    if (set.parts.empty()) {
+        /* where PrintGrid puts the symbol: the offsets in whole dots */
+        const GridParams &p = set.single.params;
+        const int32_t x = uint16_t(page.left * p.printResolutionX / 100), y = uint16_t(page.top * p.printResolutionY / 100);
+        const InkBox ink = InkBounds(set.single.bitmap->bitmap);
+        return {x + ink.left, y + ink.top, x + ink.right, y + ink.bottom};
+    }
+    InkBox all;
+    for (size_t k = 0; k < set.parts.size(); ++k) {
+        const Placement &at = set.placements[k];
+        const InkBox ink = InkBounds(set.parts[k].symbol.bitmap->bitmap);
+        /* the caption's line is ink too */
+        const int32_t captionEnd = at.captionY + CaptionDots(set.parts[k].symbol.params.printResolutionY);
+        const InkBox placed{at.x + ink.left, at.y + ink.top, at.x + ink.right, std::max(at.y + ink.bottom, captionEnd)};
+        all = k == 0 ? placed
+                     : InkBox{std::min(all.left, placed.left), std::min(all.top, placed.top),
+                              std::max(all.right, placed.right), std::max(all.bottom, placed.bottom)};
+    }
+    return all;
+}
+
+} // namespace dw::sheets
