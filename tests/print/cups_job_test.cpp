@@ -5,6 +5,7 @@
 #include "cups_raster.h"
 #include "imaging/page_image.h"
 #include "private_cups.h"
+#include "tests/tools/json_field.h"
 #include "tests/tools/tool_fixture.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,59 @@ TEST_F(CupsPrint, WhatTheQueueCannotDoIsRefusedUnlessForced) {
     EXPECT_EQ(Dotweave("print doc.bin --printer raster --left 5 --top 60 --force --wait"), 0) << Stderr();
     EXPECT_NE(Stderr().find("warning: the symbol lies in the queue's unprintable margin"), std::string::npos) << Stderr();
     EXPECT_EQ(cups.Captured("raster").size(), 1u);
+}
+
+/* A document of several sheets goes to the printer as the sheets of the PDF encode
+ * writes: as many pages, each part's symbol dot for dot where encode's layout puts it,
+ * its caption below it, and nothing else on the page. */
+TEST_F(CupsPrint, ADocumentInPartsPrintsTheSheetsEncodeMakes) {
+    std::mt19937 random(21);
+    std::vector<uint8_t> big(200000);
+    for (uint8_t &b : big) b = uint8_t(random());
+    Write("big.bin", big);
+    ASSERT_EQ(Run(Tool() + " encode big.bin -o big.pdf --json > layout.json"), 0);
+    ASSERT_EQ(Run(Tool() + " encode big.bin -o part.png"), 0); /* the same symbols, as images */
+    const auto layout = Read("layout.json");
+    const std::string json(layout.begin(), layout.end());
+    const auto page = JsonNumbers(json, "page"), x = JsonNumbers(json, "x"), y = JsonNumbers(json, "y");
+    const auto height = JsonNumbers(json, "height");
+    const long parts = JsonNumber(json, "parts"), sheets = JsonNumber(json, "pages");
+    ASSERT_GE(parts, 2) << json;
+    ASSERT_EQ(long(page.size()), parts) << json;
+
+    ASSERT_EQ(Dotweave("print big.bin --printer raster --wait"), 0) << Stderr();
+    const auto jobs = cups.Captured("raster");
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto pages = ReadRasterPages(jobs[0].data);
+    ASSERT_EQ(long(pages.size()), sheets);
+    for (long k = 0; k < parts; ++k) {
+        SCOPED_TRACE("part " + std::to_string(k + 1));
+        PageImage symbol;
+        std::string error;
+        ASSERT_TRUE(LoadPageImage(dir + "/part-" + std::to_string(k + 1) + ".png", &symbol, &error)) << error;
+        const RasterPage &sheet = pages[size_t(page[size_t(k)] - 1)];
+        const cups_page_header2_t &h = sheet.header;
+        const int64_t marginX = h.ImagingBoundingBox[0] * 600 / 72;
+        const int64_t marginY = (h.PageSize[1] - h.ImagingBoundingBox[3]) * 600 / 72;
+        const int64_t x0 = x[size_t(k)] - marginX, y0 = y[size_t(k)] - marginY;
+        const int64_t rows = height[size_t(k)]; /* the image's top rows are the symbol's bitmap */
+        ASSERT_LE(x0 + symbol.width, int64_t(h.cupsWidth));
+        ASSERT_LE(y0 + rows, int64_t(h.cupsHeight));
+        int64_t wrong = 0, ink = 0;
+        for (int64_t sy = 0; sy < rows; ++sy)
+            for (int64_t sx = 0; sx < symbol.width; ++sx) {
+                const bool white = (symbol.pixels[size_t(sy) * symbol.bytesPerLine + sx / 8] >> (7 - sx % 8)) & 1;
+                wrong += sheet.Grey(uint32_t(x0 + sx), uint32_t(y0 + sy)) != (white ? 255 : 0);
+                ink += !white;
+            }
+        EXPECT_GT(ink, 100000);
+        EXPECT_EQ(wrong, 0);
+        /* the caption: ink in the lines below the symbol's quiet zone */
+        int64_t caption = 0;
+        for (int64_t cy = y0 + rows; cy < y0 + rows + 250 && cy < int64_t(h.cupsHeight); ++cy)
+            for (int64_t cx = x0; cx < x0 + symbol.width; ++cx) caption += sheet.Grey(uint32_t(cx), uint32_t(cy)) < 128;
+        EXPECT_GT(caption, 200);
+    }
 }
 
 TEST_F(CupsPrint, CopiesAndFurtherOptionsReachThePrinter) {
