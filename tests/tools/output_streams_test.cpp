@@ -133,7 +133,10 @@ TEST_F(OutputStreams, FailuresLeadWithTheirCause) {
     /* the reader's own status lines are there when asked for */
     ASSERT_EQ(Run("rm stderr"), 0);
     EXPECT_EQ(Run(Tool() + " decode blank.png -v"), 10);
-    EXPECT_NE(Text("stderr").find("Reading file : blank.png...Unknown error"), std::string::npos) << Text("stderr");
+    EXPECT_NE(Text("stderr").find("Reading file : blank.png...no symbol found on the page; scan the whole symbol"),
+              std::string::npos)
+        << Text("stderr");
+    EXPECT_EQ(Text("stderr").find("Unknown error"), std::string::npos) << Text("stderr");
 }
 
 } // namespace
