@@ -43,6 +43,8 @@ const ResultEntry kEntries[] = {
                    "give the characters per line with -c, or the print and scan resolutions with -p and -s", nullptr),
     DW_CAUSE_ONLY(DW_ERR_FRAMER_MEMORY, "not enough memory to locate the symbol", nullptr),
     DW_CAUSE_ONLY(DW_ERR_PARTS_MISSING, "parts of the document are missing", "Parts of the document are missing"),
+    DW_WITH_REMEDY(DW_ERR_WRITE, "the file could not be written",
+                   "check that its folder exists, is writable and has room", nullptr),
     DW_CAUSE_ONLY(DW_ERR_OTHER_DOCUMENT, "the symbol belongs to another document than the others",
                   "Symbols of different documents"),
 };

@@ -52,6 +52,13 @@ SheetSize SheetSizeOf(Paper paper) {
     return {210.0 / 25.4 * 72.0, 297.0 / 25.4 * 72.0}; /* 210 × 297 mm */
 }
 
+void SheetDots(SheetSize sheet, uint16_t dpiX, uint16_t dpiY, int32_t *width, int32_t *height) {
+    /* whole dots; the small allowance keeps 210 mm at 600 dpi (4960.6) and 8.5 in (5100)
+     * from losing a dot to the rounding of the point sizes */
+    *width = static_cast<int32_t>(std::floor(sheet.widthPt * dpiX / 72.0 + 1e-6));
+    *height = static_cast<int32_t>(std::floor(sheet.heightPt * dpiY / 72.0 + 1e-6));
+}
+
 PageSurface::PageSurface(const std::string &path, PageFormat format, Paper paper, uint16_t dpiX, uint16_t dpiY)
     : PageSurface(path, format, SheetSizeOf(paper), dpiX, dpiY) {}
 
@@ -74,10 +81,7 @@ PageSurface::PageSurface(const std::string &path, PageFormat format, SheetSize s
     }
     cairo_scale(context_, 72.0 / dpiX, 72.0 / dpiY); /* one user unit = one device dot */
     cairo_set_source_rgb(context_, 0, 0, 0);
-    /* whole dots; the small allowance keeps 210 mm at 600 dpi (4960.6) and 8.5 in (5100)
-     * from losing a dot to the rounding of the point sizes */
-    surface_.horzRes = static_cast<int32_t>(std::floor(sheet.widthPt * dpiX / 72.0 + 1e-6));
-    surface_.vertRes = static_cast<int32_t>(std::floor(sheet.heightPt * dpiY / 72.0 + 1e-6));
+    SheetDots(sheet, dpiX, dpiY, &surface_.horzRes, &surface_.vertRes);
 }
 
 PageSurface::~PageSurface() {

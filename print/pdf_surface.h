@@ -20,6 +20,9 @@ struct SheetSize {
 /* The nominal size of a paper. */
 SheetSize SheetSizeOf(Paper paper);
 
+/* The sheet's size in whole device dots of the resolution. */
+void SheetDots(SheetSize sheet, uint16_t dpiX, uint16_t dpiY, int32_t *width, int32_t *height);
+
 /* A PDF or PostScript document whose pages behave as printer pages at dpiX × dpiY: the
  * printable area is the whole sheet in device dots, and every bitmap pixel, whether
  * PrintGrid sends it in bands or a whole bitmap is placed, becomes exactly one dot of that

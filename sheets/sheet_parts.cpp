@@ -7,7 +7,7 @@ namespace dw::sheets {
 
 int32_t DrawParts(const std::vector<uint8_t> &whole, const SheetPlan &plan, const SheetOptions &options,
                   const std::string &name, std::time_t date, ProgressCallback progress,
-                  std::vector<SheetSymbol> *parts) {
+                  std::vector<SheetSymbol> *parts, const SymbolDrawn &drawn) {
     std::vector<std::vector<uint8_t>> payloads;
     if (const int32_t r = SplitDocument(whole, uint16_t(plan.count), &payloads); r != DW_OK) return r;
     const PrintableArea area = PartArea(options);
@@ -18,6 +18,7 @@ int32_t DrawParts(const std::vector<uint8_t> &whole, const SheetPlan &plan, cons
         if (const int32_t r = DrawSymbol(payloads[k], plan.symbol, progress, &part.symbol); r != DW_OK) return r;
         if (!FitsArea(part.symbol.params, area)) return DW_ERR_TOO_HIGH; /* the plan promised a symbol within it */
         part.caption = CaptionText(name, k + 1, plan.count, date);
+        if (drawn && !drawn(k + 1, plan.count)) return DW_ERR_CANCELLED;
     }
     return DW_OK;
 }

@@ -7,10 +7,15 @@
 namespace dw::sheets {
 
 int32_t MakeSheetSet(const std::vector<uint8_t> &payload, const SheetPlan &plan, const SheetOptions &options,
-                     const std::string &name, std::time_t date, ProgressCallback progress, SheetSet *set) {
+                     const std::string &name, std::time_t date, ProgressCallback progress, SheetSet *set,
+                     const SymbolDrawn &drawn) {
     *set = SheetSet{};
-    if (plan.count == 1) return DrawSymbol(payload, plan.symbol, progress, &set->single);
-    if (const int32_t r = DrawParts(payload, plan, options, name, date, progress, &set->parts); r != DW_OK) return r;
+    if (plan.count == 1) {
+        const int32_t r = DrawSymbol(payload, plan.symbol, progress, &set->single);
+        return r == DW_OK && drawn && !drawn(1, 1) ? DW_ERR_CANCELLED : r;
+    }
+    if (const int32_t r = DrawParts(payload, plan, options, name, date, progress, &set->parts, drawn); r != DW_OK)
+        return r;
     set->placements = PlaceParts(set->parts, options);
     if (set->placements.empty()) return DW_ERR_TOO_HIGH;
     set->pages = set->placements.back().page + 1;

@@ -19,9 +19,11 @@ struct SheetSet {
 };
 
 /* Draws the symbols of the payload as the plan says. DW_OK, or the failure of drawing or
- * laying out (DW_ERR_TOO_HIGH when a part fits no sheet). */
+ * laying out (DW_ERR_TOO_HIGH when a part fits no sheet, DW_ERR_CANCELLED when `drawn`
+ * said stop). */
 int32_t MakeSheetSet(const std::vector<uint8_t> &payload, const SheetPlan &plan, const SheetOptions &options,
-                     const std::string &name, std::time_t date, ProgressCallback progress, SheetSet *set);
+                     const std::string &name, std::time_t date, ProgressCallback progress, SheetSet *set,
+                     const SymbolDrawn &drawn = {});
 
 /* What WriteSheets puts on the sheets of the set. */
 SheetContent ContentOf(const SheetSet &set);
