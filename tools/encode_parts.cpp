@@ -12,6 +12,7 @@
 #include "tools/result_text.h"
 #include "tools/symbol_summary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace dw::cli {
@@ -58,9 +59,35 @@ std::string JsonPlacements(const std::vector<Placement> &placements, const std::
     return "[" + list + "]";
 }
 
+/* "36544 bytes", or "36544 to 36545 bytes": the payloads of the parts, nearly equal. */
+std::string PartSizes(const std::vector<SheetSymbol> &parts) {
+    uint32_t least = UINT32_MAX, most = 0;
+    for (const SheetSymbol &p : parts) {
+        least = std::min(least, p.symbol.params.dataLength);
+        most = std::max(most, p.symbol.params.dataLength);
+    }
+    return std::to_string(least) + (least == most ? "" : " to " + std::to_string(most)) + " bytes";
+}
+
+/* The files, and how the parts lie in them: "2 pages", "one TIFF page each", ... */
+void SayParts(const std::vector<SheetSymbol> &parts, const std::string &output, bool pages, uint32_t sheets,
+              const std::vector<std::string> &files) {
+    std::string where;
+    for (const std::string &f : files) where += (where.empty() ? "" : ", ") + f;
+    const std::string how = pages ? std::to_string(sheets) + (sheets == 1 ? " page" : " pages")
+                            : sheets::IsMultiPagePath(output) ? "one TIFF page each"
+                                                              : "one image each";
+    if (Verbose())
+        std::fprintf(stderr, "%zu parts of %s, %s: %s\n", parts.size(), PartSizes(parts).c_str(), how.c_str(),
+                     where.c_str());
+    else if (pages || files.size() == 1)
+        std::fprintf(stderr, "dotweave encode: wrote %zu parts (%s): %s\n", parts.size(), how.c_str(), where.c_str());
+    else
+        std::fprintf(stderr, "dotweave encode: wrote %zu parts: %s\n", parts.size(), where.c_str());
+}
+
 void ReportParts(const std::vector<SheetSymbol> &parts, const sheets::SheetPlan &plan, const std::string &output,
-                 bool pages, const std::vector<std::string> &files, const std::vector<Placement> &placements,
-                 size_t wholeLength, bool json) {
+                 bool pages, const std::vector<std::string> &files, const std::vector<Placement> &placements, bool json) {
     const uint32_t sheets = pages ? placements.back().page + 1 : uint32_t(files.size());
     const GridParams &first = parts[0].symbol.params;
     SymbolSummary summary = Summarise(first);
@@ -72,14 +99,9 @@ void ReportParts(const std::vector<SheetSymbol> &parts, const sheets::SheetPlan 
                     JsonString(output).c_str(), plan.count, sheets, list.c_str(),
                     pages ? ("\"layout\":" + JsonPlacements(placements, parts) + ",").c_str() : "",
                     SummaryJson(first, summary).c_str());
-    } else if (Verbose() && !Quiet()) {
-        std::string where;
-        for (const std::string &f : files) where += " " + f;
-        const std::string how = pages ? std::to_string(sheets) + (sheets == 1 ? " page" : " pages")
-                                : sheets::IsMultiPagePath(output) ? "one TIFF page each"
-                                                                  : "one image each";
-        std::fprintf(stderr, "%u parts of %zu bytes, %s:%s\n", plan.count, wholeLength, how.c_str(), where.c_str());
-        std::fprintf(stderr, "%s", SummaryText(first, summary).c_str());
+    } else if (!Quiet()) {
+        SayParts(parts, output, pages, sheets, files);
+        if (Verbose()) std::fprintf(stderr, "%s", SummaryText(first, summary).c_str());
     }
 }
 
@@ -103,7 +125,7 @@ int WriteDocumentParts(const std::vector<uint8_t> &whole, const sheets::SheetPla
     sheets::ReleaseCaptionFonts();
     if (code != kExitOk) return code;
     if (pages) files.push_back(output);
-    ReportParts(parts, plan, output, pages, files, placements, whole.size(), json);
+    ReportParts(parts, plan, output, pages, files, placements, json);
     return kExitOk;
 }
 
