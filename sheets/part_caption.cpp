@@ -1,5 +1,7 @@
 #include "sheets/part_caption.h"
 
+#include "document/file_name.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cstdlib>
@@ -12,25 +14,12 @@ constexpr int kCaptionPoints = 9;
 constexpr int kFontPoints = 7, kSmallestPoints = 4;
 constexpr int kQuietCells = 3, kLocatorCell = 18;
 
-/* Length of the well-formed UTF-8 sequence at s[i], or 0. */
-size_t Utf8Length(const std::string &s, size_t i) {
-    const auto b = [&](size_t k) { return uint8_t(s[k]); };
-    const uint8_t c = b(i);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2)) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((b(i + k) >> 6) != 2) return 0;
-    if (n == 3 && ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) >= 0xA0))) return 0;
-    if (n == 4 && ((c == 0xF0 && b(i + 1) < 0x90) || c > 0xF4 || (c == 0xF4 && b(i + 1) >= 0x90))) return 0;
-    return n;
-}
-
 } // namespace
 
 std::string CaptionText(const std::string &name, uint32_t number, uint32_t count, std::time_t date) {
     std::string shown;
     for (size_t i = 0; i < name.size();) {
-        const size_t n = Utf8Length(name, i);
+        const size_t n = Utf8SequenceLength(name, i);
         shown += n ? name.substr(i, n) : "?";
         i += n ? n : 1;
     }

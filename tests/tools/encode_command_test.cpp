@@ -121,6 +121,33 @@ TEST_F(EncodeCommand, FailuresHaveTheirExitCodes) {
     EXPECT_EQ(RunTool("--version >/dev/null"), 0);
 }
 
+/* A file whose name the trailer cannot hold is stored under a name it can, with a warning
+ * that says which; --name is taken as it is or refused. */
+TEST_F(EncodeCommand, AnUnstorableFileNameIsStoredAsAStorableOne) {
+    const struct {
+        std::string file, stored;
+    } cases[] = {
+        {"notes:v2.txt", "notes_v2.txt"},
+        {std::string(70, 'r') + ".txt", std::string(60, 'r') + ".txt"},
+        {"caf\xE9.txt", "caf_.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const auto document = Write(c.file, std::vector<uint8_t>{'h', 'i'});
+        ASSERT_EQ(Run("rm -rf stderr out && mkdir out"), 0);
+        ASSERT_EQ(Run(Tool() + " encode '" + c.file + "' -o named.png"), 0) << Text("stderr");
+        EXPECT_NE(Text("stderr").find("warning: the file's name cannot be stored as it is"), std::string::npos)
+            << Text("stderr");
+        EXPECT_NE(Text("stderr").find("it is stored as '" + c.stored + "'"), std::string::npos) << Text("stderr");
+        ASSERT_EQ(Run(Tool() + " decode named.png -o out -q"), 0) << Text("stderr");
+        EXPECT_EQ(Read("out/" + c.stored), document);
+        ASSERT_EQ(Run("rm -f stderr"), 0);
+        ASSERT_EQ(Run(Tool() + " encode '" + c.file + "' -o quiet.png -q"), 0);
+        EXPECT_EQ(Text("stderr"), "") << "-q says nothing but failures";
+    }
+    ASSERT_EQ(Run(Tool() + " encode '" + cases[0].file + "' -o named.png --name a:b"), 2) << "--name is exact";
+}
+
 TEST_F(EncodeCommand, PdfPageHoldsTheSymbolDotForDotAtItsOffset) {
     WriteInput(3000);
     const std::string in = dir + "/input.bin";
