@@ -5,7 +5,9 @@
 #include "readroad/read_road.h"
 #include "readroad/status_text.h"
 #include "readroad/string_table.h"
+#include "document/safe_write.h"
 #include "tools/commands.h"
+#include "tools/decode_output.h"
 #include "sheets/debug_image.h"
 #include "tools/exit_codes.h"
 #include "imaging/file_bytes.h"
@@ -25,16 +27,20 @@ namespace dw::cli {
 namespace {
 
 enum { kOptQuiet = 700, kOptDebugImage, kOptOverwrite, kOptRawOut, kOptPasswordFileIn, kOptPasswordFdIn };
-const char *const kUsage = "usage: dotweave decode IMAGE... [-o DIR] [options]\n";
+const char *const kUsage = "usage: dotweave decode IMAGE... [-o DIR/|FILE] [options]\n";
 
 void PrintHelp() {
     std::printf("%s\nReads the symbol on a scanned page (any image format; \"-\" = standard input) and\n"
                 "writes the document it holds under its stored name into DIR (default: the current\n"
-                "directory), asking for the password of an encrypted document. A document in parts\n"
-                "is read from several images, in any order, repeats allowed; it is written only when\n"
-                "every part is there and the whole verifies, else the missing parts are listed.\n\n"
-                "  -o, --output DIR        where the document goes; \"-\" = the document's bytes on\n"
-                "                          standard output (then --json goes to standard error)\n"
+                "directory) or to the FILE -o names, asking for the password of an encrypted\n"
+                "document. A document in parts is read from several images, in any order, repeats\n"
+                "allowed; it is written only when every part is there and the whole verifies, else\n"
+                "the missing parts are listed.\n\n"
+                "  -o, --output DIR/|FILE  where the document goes: a folder (one that exists, or a\n"
+                "                          path ending in '/', created when missing) that takes it\n"
+                "                          under its stored name; any other path is the file it is\n"
+                "                          written to; \"-\" = the document's bytes on standard\n"
+                "                          output (then --json goes to standard error)\n"
                 "      --raw               write the payload as read, without unpacking a document,\n"
                 "                          to the file -o names (default: standard output)\n"
                 "      --overwrite         replace a file of the document's name\n"
@@ -189,9 +195,8 @@ int ReportGathering(int32_t result, const PageGathering &gathering,
 }
 
 /* Unpacks the decoded data (one symbol's, or the parts' put together) and writes the
- * document into the directory `output`, or to standard output for "-"; `parts` is the
- * number of parts it came in, 0 for one symbol. */
-int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &passwords, const std::string &output,
+ * document where -o said; `parts` is the number of parts it came in, 0 for one symbol. */
+int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &passwords, const DecodeOutput &output,
                   bool overwrite, uint16_t parts) {
     readStatus.payloadStarted = true;
     int32_t unpacked = road.Unpack();
@@ -204,28 +209,29 @@ int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &pas
         return Fail(ExitForDocument(unpacked), unpacked, DocumentFailure(unpacked));
     }
     const UnpackedDocument &document = road.document();
-    const bool toStandardOutput = output == "-";
-    const std::string directory = output.empty() ? "." : output;
+    const bool toStandardOutput = output.standardOutput;
+    const std::string &directory = output.directory;
+    const std::string &name = output.fileName.empty() ? document.fileName : output.fileName;
     std::string error;
     if (toStandardOutput) {
         road.Finish(DW_OK);
         if (!WriteFileBytes("-", document.bytes.data(), document.bytes.size(), &error))
             return Fail(kExitIo, error);
     } else {
-        if (!IsPlainFileName(document.fileName)) {
+        if (output.fileName.empty() && !IsPlainFileName(document.fileName)) {
             road.Finish(DW_ERR_BAD_REQUEST);
             return Fail(kExitBadDocument, "the stored file name is not safe to use; nothing written "
                                           "(use -o - for the document's bytes, or --raw)");
         }
         int errorNumber = 0;
-        const int32_t written = road.WriteDocument(directory, overwrite, &errorNumber);
+        const int32_t written = WriteDocumentFile(directory, name, document.bytes, overwrite, &errorNumber);
         road.Finish(written);
         if (written != DW_OK)
-            return Fail(kExitIo, "cannot write " + document.fileName + " in " + directory + ": " +
+            return Fail(kExitIo, "cannot write " + name + " in " + directory + ": " +
                                      (errorNumber ? std::strerror(errorNumber) : "failed") +
                                      (errorNumber == EEXIST ? " (use --overwrite to replace it)" : ""));
     }
-    const std::string where = toStandardOutput ? std::string("-") : directory + "/" + document.fileName;
+    const std::string where = toStandardOutput ? std::string("-") : directory + "/" + name;
     if (!Quiet() && !JsonWanted()) /* with --json the object says it */
         std::fprintf(stderr, "%s: %zu bytes%s%s\n",
                      toStandardOutput ? (document.fileName + " on standard output").c_str() : where.c_str(),
@@ -318,6 +324,9 @@ int RunDecode(int argc, char **argv) {
     if (severalPages && (raw || !debugImage.empty()))
         return Fail(kExitUsage, "--raw and --debug-image take one page"), std::fputs(kUsage, stderr), kExitUsage;
 
+    DecodeOutput target;
+    if (!raw && !ResolveDecodeOutput(output, &target, &error)) return Fail(kExitIo, error);
+
     DecodePasswords passwords(passwordSource);
     const FrontEnd ends{readStatus, passwords, passwords};
     ReadRoad road(ends);
@@ -343,7 +352,7 @@ int RunDecode(int argc, char **argv) {
             return code;
         }
         if (gathered != DW_OK) return ReportGathering(gathered, gathering, unread);
-        return WriteDocument(road, readStatus, passwords, output, overwrite, gathering.parts().count());
+        return WriteDocument(road, readStatus, passwords, target, overwrite, gathering.parts().count());
     }
     if (road.LoadImage(images[0]) != DW_OK)
         return Fail(road.loadFailure() == LoadFailure::kTooLarge ? kExitGeometry : kExitIo, road.loadError());
@@ -380,11 +389,11 @@ int RunDecode(int argc, char **argv) {
     if (IsDocumentPart(decoded)) {
         const int32_t taken = road.GatherPage(options, &gathering);
         const int32_t gathered = taken == DW_OK ? road.UseGathered(gathering) : taken;
-        if (gathered == DW_OK) return WriteDocument(road, readStatus, passwords, output, overwrite, gathering.parts().count());
+        if (gathered == DW_OK) return WriteDocument(road, readStatus, passwords, target, overwrite, gathering.parts().count());
         road.Finish(gathered);
         return ReportGathering(gathered, gathering, unread);
     }
-    return WriteDocument(road, readStatus, passwords, output, overwrite, 0);
+    return WriteDocument(road, readStatus, passwords, target, overwrite, 0);
 }
 
 } // namespace dw::cli

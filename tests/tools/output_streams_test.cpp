@@ -69,7 +69,7 @@ TEST_F(OutputStreams, EveryFailureGivesOneJsonObject) {
         {"decode blank.png --json -o -", 10, true},
         {"decode symbol.png --json -o - --debug-image -", 2, true},
         {"decode locked.png -o out --json < /dev/null", 16, false},
-        {"decode symbol.png -o missing-dir --json", 3, false},
+        {"decode symbol.png -o missing-dir/doc.bin --json", 3, false},
         {"encode missing.bin -o x.png --json", 3, false},
         {"encode doc.bin -o x.png --json --password-file missing", 3, false},
         {"encode doc.bin --json", 2, false},
