@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstddef>
 
@@ -45,6 +47,13 @@ cairo_surface_t *BlackMask(const MonoBitmap &band, int32_t rows) {
     return mask;
 }
 
+cairo_status_t WriteToFile(void *user, const unsigned char *data, unsigned int length) {
+    auto *sink = static_cast<FileSink *>(user);
+    if (std::fwrite(data, 1, length, sink->file) == length) return CAIRO_STATUS_SUCCESS;
+    if (sink->error == 0) sink->error = errno != 0 ? errno : EIO;
+    return CAIRO_STATUS_WRITE_ERROR;
+}
+
 } // namespace
 
 SheetSize SheetSizeOf(Paper paper) {
@@ -68,14 +77,21 @@ PageSurface::PageSurface(const std::string &path, PageFormat format, SheetSize s
         error_ = "the print resolution must not be 0";
         return;
     }
+    path_ = path;
+    sink_.file = std::fopen(path.c_str(), "wb");
+    if (sink_.file == nullptr) {
+        error_ = "cannot create " + path + ": " + std::strerror(errno);
+        Close();
+        return;
+    }
     document_ = format == PageFormat::Pdf
-                    ? cairo_pdf_surface_create(path.c_str(), sheet.widthPt, sheet.heightPt)
-                    : cairo_ps_surface_create(path.c_str(), sheet.widthPt, sheet.heightPt);
+                    ? cairo_pdf_surface_create_for_stream(WriteToFile, &sink_, sheet.widthPt, sheet.heightPt)
+                    : cairo_ps_surface_create_for_stream(WriteToFile, &sink_, sheet.widthPt, sheet.heightPt);
     /* should anything need rasterising, it happens at the printer's own resolution */
     cairo_surface_set_fallback_resolution(document_, dpiX, dpiY);
     context_ = cairo_create(document_);
     if (cairo_status(context_) != CAIRO_STATUS_SUCCESS) {
-        error_ = std::string("cannot create ") + path + ": " + cairo_status_to_string(cairo_status(context_));
+        error_ = "cannot start the page for " + path + " (out of memory)";
         Close();
         return;
     }
@@ -93,9 +109,16 @@ void PageSurface::Close() {
         cairo_destroy(context_);
     if (document_ != nullptr)
         cairo_surface_destroy(document_);
+    if (sink_.file != nullptr && std::fclose(sink_.file) != 0 && sink_.error == 0)
+        sink_.error = errno;
+    sink_.file = nullptr;
     context_ = nullptr;
     document_ = nullptr;
     surface_.blitRows = nullptr;
+}
+
+std::string PageSurface::WriteError() const {
+    return "cannot write " + path_ + (sink_.error != 0 ? std::string(": ") + std::strerror(sink_.error) : std::string());
 }
 
 bool PageSurface::Finish() {
@@ -107,11 +130,12 @@ bool PageSurface::Finish() {
     cairo_destroy(context_);
     context_ = nullptr;
     cairo_surface_finish(document_);
-    const cairo_status_t status = cairo_surface_status(document_);
-    if (status != CAIRO_STATUS_SUCCESS)
-        error_ = std::string("cannot write the page: ") + cairo_status_to_string(status);
-    Close();
-    return status == CAIRO_STATUS_SUCCESS;
+    const bool drawn = cairo_surface_status(document_) == CAIRO_STATUS_SUCCESS;
+    Close(); /* closing the file may fail too */
+    const bool written = drawn && sink_.error == 0;
+    if (!written)
+        error_ = WriteError();
+    return written;
 }
 
 int32_t PageSurface::BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows) {
@@ -151,7 +175,7 @@ bool PageSurface::EndPage() {
     }
     cairo_show_page(context_);
     if (cairo_status(context_) != CAIRO_STATUS_SUCCESS) {
-        error_ = std::string("cannot draw a page: ") + cairo_status_to_string(cairo_status(context_));
+        error_ = sink_.error != 0 ? WriteError() : "cannot draw a page of " + path_ + " (out of memory)";
         return false;
     }
     return true;

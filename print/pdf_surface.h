@@ -3,6 +3,7 @@
 #include "print/paper.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -15,6 +16,12 @@ enum class PageFormat { Pdf, PostScript };
 /* A sheet in points (1/72 inch). */
 struct SheetSize {
     double widthPt = 0, heightPt = 0;
+};
+
+/* The file a document is written to, and the errno of its first failed write. */
+struct FileSink {
+    FILE *file = nullptr;
+    int error = 0;
 };
 
 /* The nominal size of a paper. */
@@ -56,8 +63,12 @@ public:
 private:
     static int32_t BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows);
     bool Draw(const MonoBitmap &bitmap, int32_t rows, int32_t x, int32_t y);
+    /* "cannot write PATH: why", from the errno of the file's first failed write */
+    std::string WriteError() const;
     void Close();
 
+    std::string path_;
+    FileSink sink_; /* cairo writes the document through it */
     cairo_surface_t *document_ = nullptr;
     cairo_t *context_ = nullptr;
     PrintSurface surface_;

@@ -194,13 +194,19 @@ TEST(PostScriptPage, IsAPageOfTheSheetSizeWithAnImageMask) {
 TEST(PdfPage, UnusableDocumentSaysWhy) {
     PageSurface unwritable("/nonexistent-directory/page.pdf", PageFormat::Pdf, Paper::A4, 600, 600);
     EXPECT_FALSE(unwritable.ok());
-    EXPECT_FALSE(unwritable.error().empty());
+    EXPECT_EQ(unwritable.error(), "cannot create /nonexistent-directory/page.pdf: No such file or directory");
     EXPECT_EQ(unwritable.surface()->blitRows, nullptr);
     EXPECT_FALSE(unwritable.Finish());
 
     const TempDirectory temp;
     PageSurface noResolution(temp.path() + "zero.pdf", PageFormat::Pdf, Paper::A4, 0, 600);
     EXPECT_FALSE(noResolution.ok());
+
+    /* a device that takes no bytes: the write fails, and says so in words */
+    PageSurface full("/dev/full", PageFormat::PostScript, Paper::A4, 600, 600);
+    ASSERT_TRUE(full.ok()) << full.error();
+    EXPECT_FALSE(full.Finish());
+    EXPECT_EQ(full.error(), "cannot write /dev/full: No space left on device");
 
     PageSurface twice(temp.path() + "twice.pdf", PageFormat::Pdf, Paper::A4, 600, 600);
     EXPECT_TRUE(twice.Finish());

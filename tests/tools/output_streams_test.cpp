@@ -139,4 +139,31 @@ TEST_F(OutputStreams, FailuresLeadWithTheirCause) {
     EXPECT_EQ(Text("stderr").find("Unknown error"), std::string::npos) << Text("stderr");
 }
 
+/* A failure says what happened to which file and what to do, in words of its own: never
+ * the source lines or status texts of the libraries below. */
+TEST_F(OutputStreams, FailuresSpeakWithoutTheLibrariesWords) {
+    ASSERT_EQ(Run("head -c 100 symbol.png > cut.png && printf 'GIF89a\\001\\000\\001\\000\\000' > bad.gif"), 0);
+    const struct {
+        std::string args;
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {"decode cut.png", 3, "dotweave decode: cut.png: not a readable image: it is damaged, cut short, or in no "
+                               "format known here; give a scan as PNG, TIFF, JPEG or PDF"},
+        {"decode bad.gif", 3, "dotweave decode: bad.gif: not a readable image: "},
+        {"encode doc.bin -o no-such-folder/doc.pdf", 3,
+         "dotweave: cannot create no-such-folder/doc.pdf: No such file or directory"},
+        {"encode doc.bin -o no-such-folder/doc.ps", 3, "cannot create no-such-folder/doc.ps: No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(Run("rm -f stderr"), 0);
+        EXPECT_EQ(Run(Tool() + " " + c.args), c.exitCode);
+        const std::string said = Text("stderr");
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        for (const char *internal : {"Magick", "reported by", "coders/", "output stream", "Bad file descriptor"})
+            EXPECT_EQ(said.find(internal), std::string::npos) << internal << " in: " << said;
+    }
+}
+
 } // namespace
