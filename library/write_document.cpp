@@ -29,8 +29,8 @@ int32_t WriteDocument(const uint8_t *bytes, uint32_t length, const char *name, c
     const auto drawn = [&](uint32_t done, uint32_t total) {
         return progress == nullptr || progress(user, DW_STAGE_DRAWING, done, total) == 1;
     };
-    if (const int32_t r = dw::sheets::MakeSheetSet(packed.payload, plan, options.sheet, name, dw::sheets::CaptionDate(),
-                                                   nullptr, &sheets->set, drawn);
+    if (const int32_t r = dw::sheets::MakeSheetSet(packed.payload, plan, options.sheet, name, length,
+                                                   dw::sheets::CaptionDate(), nullptr, &sheets->set, drawn);
         r != DW_OK)
         return r;
     *out = std::move(sheets);

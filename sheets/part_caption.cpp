@@ -14,20 +14,34 @@ constexpr int kCaptionPoints = 9;
 constexpr int kFontPoints = 7, kSmallestPoints = 4;
 constexpr int kQuietCells = 3, kLocatorCell = 18;
 
-} // namespace
-
-std::string CaptionText(const std::string &name, uint32_t number, uint32_t count, std::time_t date) {
+/* The name as a caption shows it: a byte outside well-formed UTF-8 as '?'. */
+std::string Shown(const std::string &name) {
     std::string shown;
     for (size_t i = 0; i < name.size();) {
         const size_t n = Utf8SequenceLength(name, i);
         shown += n ? name.substr(i, n) : "?";
         i += n ? n : 1;
     }
+    return shown;
+}
+
+std::string Day(std::time_t date) {
     char day[16];
     std::tm tm{};
     gmtime_r(&date, &tm);
     std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
-    return shown + " - part " + std::to_string(number) + " of " + std::to_string(count) + " - " + day;
+    return day;
+}
+
+} // namespace
+
+std::string CaptionText(const std::string &name, uint32_t number, uint32_t count, std::time_t date) {
+    return Shown(name) + " - part " + std::to_string(number) + " of " + std::to_string(count) + " - " + Day(date);
+}
+
+std::string SymbolCaptionText(const std::string &name, uint64_t bytes, std::time_t date) {
+    return Shown(name) + " - " + std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") + " - " + Day(date) +
+           " - read with: dotweave decode";
 }
 
 std::time_t CaptionDate() {

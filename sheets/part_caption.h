@@ -13,6 +13,10 @@ namespace dw::sheets {
 /* The caption's text. A byte of the name that is not part of well-formed UTF-8 shows as '?'. */
 std::string CaptionText(const std::string &name, uint32_t number, uint32_t count, std::time_t date);
 
+/* The caption of a document of one symbol on a printed sheet: "NAME - 1234 bytes -
+ * YYYY-MM-DD - read with: dotweave decode", the size the document's own. */
+std::string SymbolCaptionText(const std::string &name, uint64_t bytes, std::time_t date);
+
 /* Today, or SOURCE_DATE_EPOCH when that is set, so that a build of the same pages is the same. */
 std::time_t CaptionDate();
 

@@ -37,9 +37,13 @@ std::unique_ptr<OwnedBitmap> DrawSheetBitmap(const SheetSet &set, const SheetOpt
     auto sheet = std::make_unique<OwnedBitmap>(width, height);
     std::memset(sheet->pixels.data(), 0xFF, sheet->pixels.size());
     if (single) {
-        /* where PrintGrid puts it */
-        Place(set.single.bitmap->bitmap, uint16_t(options.page.left * dpiX / 100), uint16_t(options.page.top * dpiY / 100),
-              &sheet->bitmap);
+        const MonoBitmap &symbol = set.single.bitmap->bitmap;
+        const Placement at = PlaceSingle(params, symbol.height, options.page.left, options.page.top);
+        Place(symbol, at.x, at.y, &sheet->bitmap);
+        if (!set.singleCaption.empty() && CaptionFits(at.captionY, height, dpiY))
+            StampCaption(&sheet->bitmap, set.singleCaption, at.x + kBitmapWhiteMargin, at.captionY,
+                         std::min(SingleCaptionWidth(at, symbol.width, width), width - at.x - kBitmapWhiteMargin),
+                         CaptionDots(dpiY), dpiX, dpiY);
         return sheet;
     }
     for (size_t k = 0; k < set.parts.size(); ++k) {

@@ -1,8 +1,25 @@
 #include "sheets/sheet_layout.h"
 
+#include "sheets/part_caption.h"
+
 #include <algorithm>
 
 namespace dw::sheets {
+
+Placement PlaceSingle(const GridParams &params, int32_t bitmapHeight, uint16_t left, uint16_t top) {
+    Placement at;
+    at.x = uint16_t(left * params.printResolutionX / 100);
+    at.y = uint16_t(top * params.printResolutionY / 100);
+    at.captionY = at.y + bitmapHeight - kBitmapWhiteMargin + QuietDots(params.printResolutionY, params.scanResolution);
+    return at;
+}
+
+int32_t SingleCaptionWidth(const Placement &at, int32_t bitmapWidth, int32_t sheetWidth) {
+    return std::max(bitmapWidth - 2 * kBitmapWhiteMargin, sheetWidth - 2 * at.x - kBitmapWhiteMargin);
+}
+
+bool CaptionFits(int32_t captionY, int32_t height, uint16_t dpiY) { return captionY + CaptionDots(dpiY) <= height; }
+
 
 std::vector<Placement> LayOutSymbols(const std::vector<SymbolBox> &symbols, const SheetGeometry &sheet) {
     std::vector<Placement> out;

@@ -3,6 +3,8 @@
  * fit the printable area, in rows from the top left, each at whole printer dots so that
  * every symbol stays dot for dot what the writer drew, each with its caption below it and
  * a quiet zone round its frame that no other ink enters. */
+#include "dotweave/writer.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +29,17 @@ struct Placement {
 
 /* The white part of a symbol bitmap's margin beyond its 2-pixel frame. */
 inline constexpr int32_t kBitmapWhiteMargin = 14;
+
+/* Where PrintGrid puts a document's one symbol, at the offsets in whole dots, and the top of
+ * its caption, a quiet zone below its frame. */
+Placement PlaceSingle(const GridParams &params, int32_t bitmapHeight, uint16_t left, uint16_t top);
+
+/* The room for the caption of a sheet's one symbol: from the frame's left as wide as the
+ * symbol, or to the right margin (as wide as the left one) where that is wider. */
+int32_t SingleCaptionWidth(const Placement &at, int32_t bitmapWidth, int32_t sheetWidth);
+
+/* True when a caption line whose top is at captionY ends on a sheet `height` dots high. */
+bool CaptionFits(int32_t captionY, int32_t height, uint16_t dpiY);
 
 /* One placement per symbol, in order; empty when one of them does not fit a sheet. */
 std::vector<Placement> LayOutSymbols(const std::vector<SymbolBox> &symbols, const SheetGeometry &sheet);

@@ -48,6 +48,10 @@ bool WriteSheets(const std::string &path, PageFormat format, SheetSize sheet, co
     if (drawn && !parts) {
         *result = DrawOneSymbol(&surface, options.page, content.singleParams, *content.single, progress);
         drawn = *result == DW_OK;
+        const Placement at = PlaceSingle(content.singleParams, content.single->height, options.page.left, options.page.top);
+        if (drawn && !content.singleCaption.empty() && CaptionFits(at.captionY, surface.surface()->vertRes, dpiY))
+            DrawCaption(surface.context(), content.singleCaption, at.x + kBitmapWhiteMargin, at.captionY,
+                        SingleCaptionWidth(at, content.single->width, surface.surface()->horzRes), dpiX, dpiY);
     } else if (drawn) {
         drawn = PlaceOnPages(&surface, options.symbol, *content.parts, *content.placements);
     }

@@ -15,6 +15,7 @@ namespace dw::sheets {
 struct SheetContent {
     const MonoBitmap *single = nullptr;              /* one bitmap at the page offsets, or */
     GridParams singleParams{};                       /* (its resolutions) */
+    std::string singleCaption;                       /* drawn below it where the sheet has room */
     const std::vector<SheetSymbol> *parts = nullptr; /* the parts where the layout puts them */
     const std::vector<Placement> *placements = nullptr;
 };

@@ -7,10 +7,11 @@
 namespace dw::sheets {
 
 int32_t MakeSheetSet(const std::vector<uint8_t> &payload, const SheetPlan &plan, const SheetOptions &options,
-                     const std::string &name, std::time_t date, ProgressCallback progress, SheetSet *set,
-                     const SymbolDrawn &drawn) {
+                     const std::string &name, uint64_t documentBytes, std::time_t date, ProgressCallback progress,
+                     SheetSet *set, const SymbolDrawn &drawn) {
     *set = SheetSet{};
     if (plan.count == 1) {
+        set->singleCaption = SymbolCaptionText(name, documentBytes, date);
         const int32_t r = DrawSymbol(payload, plan.symbol, progress, &set->single);
         return r == DW_OK && drawn && !drawn(1, 1) ? DW_ERR_CANCELLED : r;
     }
@@ -27,6 +28,7 @@ SheetContent ContentOf(const SheetSet &set) {
     if (set.parts.empty()) {
         content.single = &set.single.bitmap->bitmap;
         content.singleParams = set.single.params;
+        content.singleCaption = set.singleCaption;
     } else {
         content.parts = &set.parts;
         content.placements = &set.placements;
@@ -38,9 +40,11 @@ InkBox InkOnSheets(const SheetSet &set, const PageOptions &page) {
     if (set.parts.empty()) {
         /* where PrintGrid puts the symbol: the offsets in whole dots */
         const GridParams &p = set.single.params;
-        const int32_t x = uint16_t(page.left * p.printResolutionX / 100), y = uint16_t(page.top * p.printResolutionY / 100);
-        const InkBox ink = InkBounds(set.single.bitmap->bitmap);
-        return {x + ink.left, y + ink.top, x + ink.right, y + ink.bottom};
+        const MonoBitmap &bitmap = set.single.bitmap->bitmap;
+        const Placement at = PlaceSingle(p, bitmap.height, page.left, page.top);
+        const InkBox ink = InkBounds(bitmap);
+        const int32_t captionEnd = set.singleCaption.empty() ? 0 : at.captionY + CaptionDots(p.printResolutionY);
+        return {at.x + ink.left, at.y + ink.top, at.x + ink.right, std::max(at.y + ink.bottom, captionEnd)};
     }
     InkBox all;
     for (size_t k = 0; k < set.parts.size(); ++k) {

@@ -13,17 +13,18 @@ namespace dw::sheets {
 
 struct SheetSet {
     DrawnSymbol single;                 /* the symbol, for a plan of one */
+    std::string singleCaption;          /* and its caption, below it where the sheet has room */
     std::vector<SheetSymbol> parts;     /* or the parts */
     std::vector<Placement> placements;  /* and where they go */
     uint32_t pages = 1;
 };
 
-/* Draws the symbols of the payload as the plan says. DW_OK, or the failure of drawing or
- * laying out (DW_ERR_TOO_HIGH when a part fits no sheet, DW_ERR_CANCELLED when `drawn`
- * said stop). */
+/* Draws the symbols of the payload, a document of `documentBytes` bytes stored as `name`,
+ * as the plan says. DW_OK, or the failure of drawing or laying out (DW_ERR_TOO_HIGH when a
+ * part fits no sheet, DW_ERR_CANCELLED when `drawn` said stop). */
 int32_t MakeSheetSet(const std::vector<uint8_t> &payload, const SheetPlan &plan, const SheetOptions &options,
-                     const std::string &name, std::time_t date, ProgressCallback progress, SheetSet *set,
-                     const SymbolDrawn &drawn = {});
+                     const std::string &name, uint64_t documentBytes, std::time_t date, ProgressCallback progress,
+                     SheetSet *set, const SymbolDrawn &drawn = {});
 
 /* What WriteSheets puts on the sheets of the set. */
 SheetContent ContentOf(const SheetSet &set);

@@ -26,10 +26,12 @@ int WritePages(const std::vector<SheetSymbol> &parts, const EncodeOptions &optio
                PageFormat format, std::vector<Placement> *placements) {
     *placements = sheets::PlaceParts(parts, options);
     if (placements->empty()) return Fail(kExitGeometry, ResultText(DW_ERR_TOO_HIGH));
+    sheets::SheetContent content;
+    content.parts = &parts;
+    content.placements = placements;
     int32_t result = DW_OK;
     std::string error;
-    if (!sheets::WriteSheets(output, format, SheetSizeOf(options.page.paper), options, {nullptr, {}, &parts, placements}, nullptr,
-                             &result, &error))
+    if (!sheets::WriteSheets(output, format, SheetSizeOf(options.page.paper), options, content, nullptr, &result, &error))
         return result != DW_OK ? Fail(ExitCodeFor(result), result, ResultText(result)) : Fail(kExitIo, error);
     return kExitOk;
 }

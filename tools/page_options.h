@@ -20,9 +20,11 @@ OptionUse ApplyPageOption(int option, const char *value, PageOptions *options, s
 /* True for the extensions that make a page rather than an image: .pdf and .ps. */
 bool IsPagePath(const std::string &path, PageFormat *format);
 
-/* Puts the symbol on a page and writes it; returns an exit code. Diagnostics start with
- * `command` ("dotweave print: ..."). The sheet is the paper's nominal size unless given. */
+/* Puts the symbol on a page, with the caption below it when one is given, and writes it;
+ * returns an exit code. Diagnostics start with `command` ("dotweave print: ..."). The
+ * sheet is the paper's nominal size unless given. */
 int WriteSymbolPage(const std::string &path, PageFormat format, const PageOptions &page, GridParams params,
-                    const MonoBitmap &bitmap, const char *command = "dotweave", const SheetSize *sheet = nullptr);
+                    const MonoBitmap &bitmap, const char *command = "dotweave", const SheetSize *sheet = nullptr,
+                    const std::string &caption = {});
 
 } // namespace dw::cli

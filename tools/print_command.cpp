@@ -177,9 +177,10 @@ int Send(const sheets::SheetSet &set, const EncodeOptions &options, const std::s
     return kExitIo;
 }
 
-/* The document's sheets, as encode makes them for a PDF: its symbol, or its parts. */
-int PrintDocument(const std::vector<uint8_t> &payload, const EncodeOptions &options, const std::string &name,
-                  const std::string &title, const PrintOptions &o) {
+/* The sheets of a document of `documentBytes` bytes, as encode makes them for a PDF: its
+ * symbol, or its parts, with their captions. */
+int PrintDocument(const std::vector<uint8_t> &payload, uint64_t documentBytes, const EncodeOptions &options,
+                  const std::string &name, const std::string &title, const PrintOptions &o) {
     sheets::SheetPlan plan;
     int32_t r = payload.size() > DW_MAX_PAYLOAD
                     ? DW_ERR_TOO_LONG
@@ -192,7 +193,8 @@ int PrintDocument(const std::vector<uint8_t> &payload, const EncodeOptions &opti
         return std::fprintf(stderr, "dotweave print: %s\n", PlanFailureText(r, uint32_t(payload.size()), options).c_str()),
                ExitCodeFor(r);
     sheets::SheetSet set;
-    const int32_t made = sheets::MakeSheetSet(payload, plan, options, name, sheets::CaptionDate(), TerminalProgress, &set);
+    const int32_t made = sheets::MakeSheetSet(payload, plan, options, name, documentBytes, sheets::CaptionDate(),
+                                              TerminalProgress, &set);
     EndProgress();
     if (made != DW_OK) return std::fprintf(stderr, "dotweave print: %s\n", ResultText(made)), ExitCodeFor(made);
     return Send(set, options, title, o);
@@ -256,7 +258,7 @@ int RunPrint(int argc, char **argv) {
         if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk)
             return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
         if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
-        return PrintDocument(payload, options, StoredName(input, options.document), input, print);
+        return PrintDocument(payload, bytes.size(), options, StoredName(input, options.document), input, print);
     }
     sheets::SheetSet set;
     set.single = std::move(symbolImage);

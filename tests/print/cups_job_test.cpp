@@ -5,6 +5,8 @@
 #include "cups_raster.h"
 #include "imaging/page_image.h"
 #include "private_cups.h"
+#include "sheets/part_caption.h"
+#include "sheets/sheet_layout.h"
 #include "tests/tools/json_field.h"
 #include "tests/tools/tool_fixture.h"
 
@@ -104,11 +106,22 @@ TEST_P(CupsJob, CapturedPageHoldsTheSymbolDotForDot) {
     ASSERT_GE(y0, 0);
     ASSERT_LE(x0 + symbol.width, int64_t(h.cupsWidth));
     ASSERT_LE(y0 + symbol.height, int64_t(h.cupsHeight));
+    /* a document's sheet carries its caption in a band a quiet zone below the frame, from
+     * the frame's left to the right margin; a symbol image is printed as it is */
+    const bool document = std::string(c.input) != "reference.png";
+    const int64_t bandTop = y0 + symbol.height - sheets::kBitmapWhiteMargin + sheets::QuietDots(c.dpiY, 300);
+    const int64_t bandBottom = bandTop + sheets::CaptionDots(c.dpiY), bandLeft = x0 + sheets::kBitmapWhiteMargin;
+    int64_t captionInk = 0;
     /* dots that differ from the symbol placed at (x0 + dx, y0 + dy) on a white page */
     auto wrongAt = [&](int64_t dx, int64_t dy, int64_t *grey, int64_t *ink) {
         int64_t wrong = 0;
+        captionInk = 0;
         for (uint32_t y = 0; y < h.cupsHeight; ++y)
             for (uint32_t x = 0; x < h.cupsWidth; ++x) {
+                if (document && int64_t(y) >= bandTop && int64_t(y) < bandBottom && int64_t(x) >= bandLeft) {
+                    captionInk += pages[0].Grey(x, y) == 0;
+                    continue;
+                }
                 const int64_t sx = x - x0 - dx, sy = y - y0 - dy;
                 const bool inside = sx >= 0 && sx < symbol.width && sy >= 0 && sy < symbol.height;
                 const bool white = !inside || (symbol.pixels[size_t(sy) * symbol.bytesPerLine + sx / 8] >> (7 - sx % 8)) & 1;
@@ -124,6 +137,9 @@ TEST_P(CupsJob, CapturedPageHoldsTheSymbolDotForDot) {
     EXPECT_GT(ink, 10000);
     EXPECT_EQ(grey, 0) << "the page was smoothed or re-rendered";
     EXPECT_EQ(wrong, 0);
+    if (document) {
+        EXPECT_GT(captionInk, 500) << "the caption is printed below the symbol";
+    }
     if (wrong != 0)
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
