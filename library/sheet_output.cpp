@@ -1,26 +1,13 @@
 /* The sheets of a document as bitmaps and as files: PDF or PostScript pages, one TIFF of
  * every sheet, or numbered images. */
-#include "imaging/file_bytes.h"
-#include "imaging/tiff_pages.h"
 #include "library/handles.h"
-#include "sheets/output_names.h"
+#include "sheets/part_files.h"
 #include "sheets/sheet_bitmap.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
-
-dw::PageImage PageOf(const MonoBitmap &bitmap) {
-    dw::PageImage page;
-    page.width = bitmap.width;
-    page.height = bitmap.height;
-    page.bitsPerPixel = 1;
-    page.bytesPerLine = bitmap.bytesPerLine;
-    page.pixels.assign(bitmap.bits, bitmap.bits + size_t(bitmap.bytesPerLine) * size_t(bitmap.height));
-    return page;
-}
 
 int32_t WritePages(const dw_sheets &sheets, const std::string &path, dw::PageFormat format) {
     int32_t result = DW_OK;
@@ -31,37 +18,15 @@ int32_t WritePages(const dw_sheets &sheets, const std::string &path, dw::PageFor
     return result != DW_OK ? result : DW_ERR_WRITE;
 }
 
-int32_t WriteTiff(const dw_sheets &sheets, const std::string &path) {
-    const dw::sheets::SymbolOptions &s = sheets.options.symbol;
-    std::vector<dw::PageImage> pages;
-    for (uint32_t k = 0; k < sheets.set.pages; ++k) {
-        pages.push_back(PageOf(dw::sheets::DrawSheetBitmap(sheets.set, sheets.options, k)->bitmap));
-        pages.back().dpiX = s.printDpiX;
-        pages.back().dpiY = s.printDpiY;
-    }
-    std::vector<const dw::PageImage *> list;
-    for (const dw::PageImage &page : pages) list.push_back(&page);
-    std::vector<uint8_t> file;
+/* One TIFF of every sheet, or numbered images of them. */
+int32_t WriteBitmaps(const dw_sheets &sheets, const std::string &path, bool oneTiff) {
+    std::vector<std::unique_ptr<dw::OwnedBitmap>> bitmaps;
+    for (uint32_t k = 0; k < sheets.set.pages; ++k)
+        bitmaps.push_back(dw::sheets::DrawSheetBitmap(sheets.set, sheets.options, k));
+    std::vector<std::string> files;
     std::string error;
-    if (dw::EncodeTiffPages(list, &file, &error) && dw::WriteFileBytes(path, file.data(), file.size(), &error))
-        return DW_OK;
-    std::remove(path.c_str());
-    return DW_ERR_WRITE;
-}
-
-int32_t WriteImages(const dw_sheets &sheets, const std::string &path) {
-    const dw::sheets::SymbolOptions &s = sheets.options.symbol;
-    std::vector<std::string> written;
-    for (uint32_t k = 0; k < sheets.set.pages; ++k) {
-        written.push_back(dw::sheets::NumberedPath(path, k + 1));
-        const auto sheet = dw::sheets::DrawSheetBitmap(sheets.set, sheets.options, k);
-        std::string error;
-        if (!dw::SaveMonoBitmap(written.back(), sheet->bitmap, s.printDpiX, s.printDpiY, &error)) {
-            for (const std::string &f : written) std::remove(f.c_str());
-            return DW_ERR_WRITE;
-        }
-    }
-    return DW_OK;
+    const bool written = dw::sheets::WriteBitmapFiles(path, oneTiff, bitmaps, sheets.options.symbol, &files, &error);
+    return written ? int32_t{DW_OK} : int32_t{DW_ERR_WRITE};
 }
 
 } // namespace
@@ -93,8 +58,8 @@ DW_API int32_t dw_sheets_write(const dw_sheets *sheets, const char *path, dw_for
         switch (format) {
         case DW_FORMAT_PDF: return WritePages(*sheets, path, dw::PageFormat::Pdf);
         case DW_FORMAT_POSTSCRIPT: return WritePages(*sheets, path, dw::PageFormat::PostScript);
-        case DW_FORMAT_TIFF: return WriteTiff(*sheets, path);
-        case DW_FORMAT_IMAGES: return WriteImages(*sheets, path);
+        case DW_FORMAT_TIFF: return WriteBitmaps(*sheets, path, true);
+        case DW_FORMAT_IMAGES: return WriteBitmaps(*sheets, path, false);
         }
         return DW_ERR_BAD_REQUEST;
     });

@@ -14,22 +14,10 @@
 namespace dw::sheets {
 namespace {
 
-PageImage PageOf(const MonoBitmap &bitmap, const SymbolOptions &options) {
-    PageImage page;
-    page.width = bitmap.width;
-    page.height = bitmap.height;
-    page.bitsPerPixel = 1;
-    page.bytesPerLine = bitmap.bytesPerLine;
-    page.dpiX = options.printDpiX;
-    page.dpiY = options.printDpiY;
-    page.pixels.assign(bitmap.bits, bitmap.bits + size_t(bitmap.bytesPerLine) * size_t(bitmap.height));
-    return page;
-}
-
 bool WriteTiff(const std::string &output, const std::vector<std::unique_ptr<OwnedBitmap>> &images,
                const SymbolOptions &options, std::string *error) {
     std::vector<PageImage> pages;
-    for (const auto &image : images) pages.push_back(PageOf(image->bitmap, options));
+    for (const auto &image : images) pages.push_back(PageOfBitmap(image->bitmap, options.printDpiX, options.printDpiY));
     std::vector<const PageImage *> list;
     for (const PageImage &page : pages) list.push_back(&page);
     std::vector<uint8_t> file;
@@ -38,6 +26,25 @@ bool WriteTiff(const std::string &output, const std::vector<std::unique_ptr<Owne
 }
 
 } // namespace
+
+bool WriteBitmapFiles(const std::string &output, bool oneTiff, const std::vector<std::unique_ptr<OwnedBitmap>> &bitmaps,
+                      const SymbolOptions &s, std::vector<std::string> *files, std::string *error) {
+    files->clear();
+    if (oneTiff) {
+        if (!WriteTiff(output, bitmaps, s, error)) return std::remove(output.c_str()), false;
+        files->push_back(output);
+        return true;
+    }
+    for (size_t k = 0; k < bitmaps.size(); ++k) {
+        files->push_back(NumberedPath(output, uint32_t(k + 1)));
+        if (!SaveMonoBitmap(files->back(), bitmaps[k]->bitmap, s.printDpiX, s.printDpiY, error)) {
+            for (const std::string &f : *files) std::remove(f.c_str());
+            files->clear();
+            return false;
+        }
+    }
+    return true;
+}
 
 PartFilesFailure WritePartFiles(const std::string &output, const std::vector<SheetSymbol> &parts,
                                 const SymbolOptions &s, std::vector<std::string> *files, std::string *error) {
@@ -48,21 +55,8 @@ PartFilesFailure WritePartFiles(const std::string &output, const std::vector<She
         const MonoBitmap &b = images.back()->bitmap;
         if (!WithinImageLimits(uint32_t(b.width), uint32_t(b.height), error)) return PartFilesFailure::kTooLarge;
     }
-    files->clear();
-    if (IsMultiPagePath(output)) {
-        if (!WriteTiff(output, images, s, error)) return std::remove(output.c_str()), PartFilesFailure::kUnwritten;
-        files->push_back(output);
-        return PartFilesFailure::kNone;
-    }
-    for (size_t k = 0; k < images.size(); ++k) {
-        files->push_back(NumberedPath(output, uint32_t(k + 1)));
-        if (!SaveMonoBitmap(files->back(), images[k]->bitmap, s.printDpiX, s.printDpiY, error)) {
-            for (const std::string &f : *files) std::remove(f.c_str());
-            files->clear();
-            return PartFilesFailure::kUnwritten;
-        }
-    }
-    return PartFilesFailure::kNone;
+    return WriteBitmapFiles(output, IsMultiPagePath(output), images, s, files, error) ? PartFilesFailure::kNone
+                                                                                     : PartFilesFailure::kUnwritten;
 }
 
 } // namespace dw::sheets

@@ -3,10 +3,19 @@
  * one multi-page TIFF, each part's symbol with its quiet zone and caption below it. */
 #include "sheets/sheet_parts.h"
 
+#include "support/owned_bitmap.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace dw::sheets {
+
+/* Bitmaps of the print resolution as one multi-page TIFF at `output`, or as numbered
+ * images (OUT-1.png, ...) in the format of its extension; the files in *files. On failure
+ * none is left, and *error says why. */
+bool WriteBitmapFiles(const std::string &output, bool oneTiff, const std::vector<std::unique_ptr<OwnedBitmap>> &bitmaps,
+                      const SymbolOptions &options, std::vector<std::string> *files, std::string *error);
 
 enum class PartFilesFailure { kNone, kTooLarge, kUnwritten };
 
