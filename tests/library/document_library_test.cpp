@@ -2,6 +2,7 @@
  * and files, parts that are missing, passwords, progress and cancelling, refusals, and
  * two documents at once on two threads. */
 #include "dotweave/document.h"
+#include "sheets/part_caption.h"
 #include "tests/support/random_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,6 +15,15 @@
 #include <vector>
 
 namespace {
+
+/* Captions fill cairo's and fontconfig's font caches, which live as long as the process;
+ * the library leaves them be (another thread may be drawing), so the test process lets go
+ * of them at its end, as the command does, and a leak checker sees nothing left. */
+class ReleaseFontsAtExit : public ::testing::Environment {
+public:
+    void TearDown() override { dw::sheets::ReleaseCaptionFonts(); }
+};
+const auto *const kFonts = ::testing::AddGlobalTestEnvironment(new ReleaseFontsAtExit);
 
 struct Options {
     dw_write_options *options = dw_write_options_new();
