@@ -43,7 +43,7 @@ int32_t PlanSymbols(uint32_t payloadLength, const SheetOptions &o, bool forSheet
     uint32_t capacity = 0;
     const int32_t whole = LargestSymbolOnSheet(o.symbol, PrintableAreaOf(o.page), &chars, &capacity);
     if (whole == DW_OK) plan->capacity = capacity;
-    /* the symbol of before, byte for byte, when it fits */
+    /* the symbol asked for, byte for byte, when it fits */
     if (asked == DW_OK && FitsArea(plan->first, PrintableAreaOf(o.page))) return DW_OK;
     if (whole != DW_OK) return whole;
     const bool sizeAsked = o.symbol.width || o.symbol.height || o.symbol.charsPerLine;
