@@ -1,7 +1,7 @@
 #include "app/scanned_file.h"
 
 #include "document/safe_write.h"
-#include "imaging/magick_calls.h"
+#include "imaging/tiff_pages.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,9 +32,11 @@ bool ScannedFile::Create() {
 bool ScannedFile::SavePage(const PageImage &page) {
     if (path_.empty()) return false;
     pages_.push_back(page);
+    std::vector<const PageImage *> pages;
+    for (const PageImage &p : pages_) pages.push_back(&p);
     std::vector<uint8_t> file;
     std::string error;
-    if (MagickEncodeTiffPages(pages_, &file, &error)) {
+    if (EncodeTiffPages(pages, &file, &error)) {
         const std::string name = path_.substr(path_.find_last_of('/') + 1);
         /* the whole file again, so a page that fails leaves the pages before it */
         if (WriteDocumentFile(directory_, name, {file.data(), file.size()}, true) == 1) return true;

@@ -38,10 +38,4 @@ bool MagickWriteRgb(const std::string &path, int32_t width, int32_t height, cons
     return module != nullptr && module->writeRgb(path, width, height, rgb, error);
 }
 
-bool MagickEncodeTiffPages(const std::vector<PageImage> &pages, std::vector<uint8_t> *file, std::string *error)
-{
-    const MagickModule *module = Module("", error);
-    return module != nullptr && module->encodeTiffPages(pages, file, error);
-}
-
 } // namespace dw

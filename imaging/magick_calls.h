@@ -19,7 +19,6 @@ LoadFailure MagickDecode(const uint8_t *data, size_t size, const std::string &hi
                          const std::string &what, PageImage *out, std::string *error);
 bool MagickEncode(const PageImage &page, const std::string &magick, std::vector<uint8_t> *file, std::string *error);
 bool MagickWriteRgb(const std::string &path, int32_t width, int32_t height, const uint8_t *rgb, std::string *error);
-bool MagickEncodeTiffPages(const std::vector<PageImage> &pages, std::vector<uint8_t> *file, std::string *error);
 
 } // namespace dw
 

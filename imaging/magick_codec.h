@@ -18,7 +18,6 @@ bool EncodeWithMagick(const PageImage &page, const std::string &magick, std::vec
                       std::string *error);
 bool WriteRgbWithMagick(const std::string &path, int32_t width, int32_t height, const uint8_t *rgb,
                         std::string *error);
-bool EncodeTiffPagesWithMagick(const std::vector<PageImage> &pages, std::vector<uint8_t> *file, std::string *error);
 
 } // namespace dw
 

@@ -40,9 +40,9 @@ LoadFailure DecodeWithMagick(const uint8_t *data, size_t size, const std::string
     if (PngOverLimits(blob, error))
         return LoadFailure::kTooLarge;
     EnsureMagick();
-    std::string firstError;
+    bool failed = false;
     for (const std::string &magick : {std::string(), hint}) {
-        if (!firstError.empty() && magick.empty())
+        if (failed && magick.empty())
             break;
         try {
             const auto oneImageOf = [&](Magick::Image &image) {
@@ -65,14 +65,15 @@ LoadFailure DecodeWithMagick(const uint8_t *data, size_t size, const std::string
             return image.columns() == 0 || image.rows() == 0 ? LoadFailure::kNotImage : LoadFailure::kTooLarge;
         } catch (const Magick::ErrorResourceLimit &e) {
             // The library's own limits (magick_init.cpp), met by the header or the decoder.
-            *error = std::string("the image is too large: ") + e.what();
+            *error = "the image is too large to be read";
             return LoadFailure::kTooLarge;
-        } catch (const std::exception &e) {
-            if (firstError.empty())
-                firstError = e.what();
+        } catch (const std::exception &) {
+            // what the decoder says names its own source lines, not the file's trouble
+            failed = true;
         }
     }
-    *error = "not a readable image: " + firstError;
+    *error = "not a readable image: it is damaged, cut short, or in no format known here; give a scan as PNG, "
+             "TIFF, JPEG or PDF";
     return LoadFailure::kNotImage;
 }
 

@@ -1,5 +1,4 @@
 #include <exception>
-#include <list>
 
 #include <Magick++.h>
 
@@ -51,26 +50,6 @@ bool WriteRgbWithMagick(const std::string &path, int32_t width, int32_t height, 
         EnsureMagick();
         Magick::Image image(size_t(width), size_t(height), "RGB", Magick::CharPixel, rgb);
         image.write(path);
-        return true;
-    } catch (const std::exception &e) {
-        *error = e.what();
-        return false;
-    }
-}
-
-bool EncodeTiffPagesWithMagick(const std::vector<PageImage> &pages, std::vector<uint8_t> *file, std::string *error)
-{
-    try {
-        EnsureMagick();
-        std::list<Magick::Image> images;
-        for (const PageImage &p : pages) {
-            images.push_back(MagickFromPage(p));
-            images.back().magick("TIFF");
-            images.back().compressType(Magick::LZWCompression);
-        }
-        Magick::Blob blob;
-        Magick::writeImages(images.begin(), images.end(), &blob, true);
-        TakeBlob(blob, file);
         return true;
     } catch (const std::exception &e) {
         *error = e.what();

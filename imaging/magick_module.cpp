@@ -5,7 +5,7 @@
 namespace {
 
 constexpr dw::MagickModule kTable = {dw::MagickModule::kVersion, dw::DecodeWithMagick, dw::EncodeWithMagick,
-                                     dw::WriteRgbWithMagick, dw::EncodeTiffPagesWithMagick};
+                                     dw::WriteRgbWithMagick};
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace dw {
 struct MagickModule {
     static constexpr const char *kFile = "dotweave-magick.so";
     static constexpr const char *kEntry = "dotweave_magick_module";
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
 
     uint32_t version;
     // Image `index` of a file in memory as a page (load_page_image.h's rules); `hint` is
@@ -27,8 +27,6 @@ struct MagickModule {
     bool (*encode)(const PageImage &page, const std::string &magick, std::vector<uint8_t> *file, std::string *error);
     // An 8-bit RGB image written to `path` in the format its extension names.
     bool (*writeRgb)(const std::string &path, int32_t width, int32_t height, const uint8_t *rgb, std::string *error);
-    // Pages as one multi-page TIFF file (LZW).
-    bool (*encodeTiffPages)(const std::vector<PageImage> &pages, std::vector<uint8_t> *file, std::string *error);
 };
 
 } // namespace dw

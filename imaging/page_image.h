@@ -27,6 +27,9 @@ struct PageImage {
 // A white page of the given geometry (1 or 8 bits per pixel).
 PageImage BlankPage(int32_t width, int32_t height, int32_t bitsPerPixel);
 
+// A copy of a 1-bit bitmap as a page of the given resolution.
+PageImage PageOfBitmap(const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY);
+
 // Why an image was not loaded.
 enum class LoadFailure {
     kNone,

@@ -3,6 +3,7 @@
 #include "imaging/file_bytes.h"
 #include "imaging/magick_calls.h"
 #include "imaging/page_image.h"
+#include "imaging/tiff_pages.h"
 
 namespace dw {
 
@@ -49,6 +50,19 @@ bool CheckPage(const PageImage &page, std::string *error)
 
 } // namespace
 
+PageImage PageOfBitmap(const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY)
+{
+    PageImage page;
+    page.width = bitmap.width;
+    page.height = bitmap.height;
+    page.bitsPerPixel = 1;
+    page.bytesPerLine = bitmap.bytesPerLine;
+    page.dpiX = dpiX;
+    page.dpiY = dpiY;
+    page.pixels.assign(bitmap.bits, bitmap.bits + size_t(bitmap.bytesPerLine) * size_t(bitmap.height));
+    return page;
+}
+
 bool SavePageImage(const std::string &path, const PageImage &page, std::string *error)
 {
     if (!CheckPage(page, error))
@@ -65,7 +79,8 @@ bool SavePageImage(const std::string &path, const PageImage &page, std::string *
         return false;
     }
     std::vector<uint8_t> file;
-    if (!MagickEncode(page, format->magick, &file, error)) {
+    const bool tiff = std::string(format->magick) == "TIFF";
+    if (!(tiff ? EncodeTiffPages({&page}, &file, error) : MagickEncode(page, format->magick, &file, error))) {
         *error = "cannot encode " + path + ": " + *error;
         return false;
     }
@@ -86,15 +101,7 @@ bool SaveMonoBitmap(const std::string &path, const MonoBitmap &bitmap, uint32_t 
                  " (use .png, .tif, .tiff, .bmp, .pcx or .pbm)";
         return false;
     }
-    PageImage page;
-    page.width = bitmap.width;
-    page.height = bitmap.height;
-    page.bitsPerPixel = 1;
-    page.bytesPerLine = bitmap.bytesPerLine;
-    page.dpiX = dpiX;
-    page.dpiY = dpiY;
-    page.pixels.assign(bitmap.bits, bitmap.bits + size_t(bitmap.bytesPerLine) * size_t(bitmap.height));
-    return SavePageImage(path, page, error);
+    return SavePageImage(path, PageOfBitmap(bitmap, dpiX, dpiY), error);
 }
 
 } // namespace dw

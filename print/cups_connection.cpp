@@ -1,7 +1,5 @@
 #include "print/cups_connection.h"
 
-#include <cerrno>
-#include <cstring>
 
 namespace dw {
 
@@ -9,7 +7,8 @@ CupsConnection::CupsConnection(int timeoutSeconds) : server_(cupsServer()), time
     http_ = httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutSeconds * 1000,
                          nullptr);
     if (http_ == nullptr) {
-        connectError_ = std::strerror(errno);
+        /* the errno left behind need not be the connection's (it is often EBADF) */
+        connectError_ = "no print server answers there; start CUPS (cupsd), or name a server with CUPS_SERVER";
         return;
     }
     httpSetTimeout(http_, timeoutSeconds, &CupsConnection::KeepWaiting, this);

@@ -5,16 +5,18 @@
 #include <cairo.h>
 
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstddef>
 
 namespace dw {
 namespace {
 
-/* Each band image is drawn 1/16 dot inside its own cell on every side. A renderer that
+/* Each bitmap is drawn 1/16 dot inside its own cell on every side. A renderer that
  * paints the pixels whose centres the image covers is unaffected; one that rounds an
  * edge lying exactly on a dot boundary outward (poppler does) would otherwise paint one
- * extra row and column and bleed each band into the next. */
+ * extra row and column and bleed each band of PrintGrid into the next. */
 constexpr double kInset = 1.0 / 16.0;
 
 uint8_t Reversed(uint8_t b) {
@@ -45,11 +47,25 @@ cairo_surface_t *BlackMask(const MonoBitmap &band, int32_t rows) {
     return mask;
 }
 
+cairo_status_t WriteToFile(void *user, const unsigned char *data, unsigned int length) {
+    auto *sink = static_cast<FileSink *>(user);
+    if (std::fwrite(data, 1, length, sink->file) == length) return CAIRO_STATUS_SUCCESS;
+    if (sink->error == 0) sink->error = errno != 0 ? errno : EIO;
+    return CAIRO_STATUS_WRITE_ERROR;
+}
+
 } // namespace
 
 SheetSize SheetSizeOf(Paper paper) {
     if (paper == Paper::Letter) return {612.0, 792.0};   /* 8.5 × 11 in */
     return {210.0 / 25.4 * 72.0, 297.0 / 25.4 * 72.0}; /* 210 × 297 mm */
+}
+
+void SheetDots(SheetSize sheet, uint16_t dpiX, uint16_t dpiY, int32_t *width, int32_t *height) {
+    /* whole dots; the small allowance keeps 210 mm at 600 dpi (4960.6) and 8.5 in (5100)
+     * from losing a dot to the rounding of the point sizes */
+    *width = static_cast<int32_t>(std::floor(sheet.widthPt * dpiX / 72.0 + 1e-6));
+    *height = static_cast<int32_t>(std::floor(sheet.heightPt * dpiY / 72.0 + 1e-6));
 }
 
 PageSurface::PageSurface(const std::string &path, PageFormat format, Paper paper, uint16_t dpiX, uint16_t dpiY)
@@ -61,23 +77,27 @@ PageSurface::PageSurface(const std::string &path, PageFormat format, SheetSize s
         error_ = "the print resolution must not be 0";
         return;
     }
+    path_ = path;
+    sink_.file = std::fopen(path.c_str(), "wb");
+    if (sink_.file == nullptr) {
+        error_ = "cannot create " + path + ": " + std::strerror(errno);
+        Close();
+        return;
+    }
     document_ = format == PageFormat::Pdf
-                    ? cairo_pdf_surface_create(path.c_str(), sheet.widthPt, sheet.heightPt)
-                    : cairo_ps_surface_create(path.c_str(), sheet.widthPt, sheet.heightPt);
+                    ? cairo_pdf_surface_create_for_stream(WriteToFile, &sink_, sheet.widthPt, sheet.heightPt)
+                    : cairo_ps_surface_create_for_stream(WriteToFile, &sink_, sheet.widthPt, sheet.heightPt);
     /* should anything need rasterising, it happens at the printer's own resolution */
     cairo_surface_set_fallback_resolution(document_, dpiX, dpiY);
     context_ = cairo_create(document_);
     if (cairo_status(context_) != CAIRO_STATUS_SUCCESS) {
-        error_ = std::string("cannot create ") + path + ": " + cairo_status_to_string(cairo_status(context_));
+        error_ = "cannot start the page for " + path + " (out of memory)";
         Close();
         return;
     }
     cairo_scale(context_, 72.0 / dpiX, 72.0 / dpiY); /* one user unit = one device dot */
     cairo_set_source_rgb(context_, 0, 0, 0);
-    /* whole dots; the small allowance keeps 210 mm at 600 dpi (4960.6) and 8.5 in (5100)
-     * from losing a dot to the rounding of the point sizes */
-    surface_.horzRes = static_cast<int32_t>(std::floor(sheet.widthPt * dpiX / 72.0 + 1e-6));
-    surface_.vertRes = static_cast<int32_t>(std::floor(sheet.heightPt * dpiY / 72.0 + 1e-6));
+    SheetDots(sheet, dpiX, dpiY, &surface_.horzRes, &surface_.vertRes);
 }
 
 PageSurface::~PageSurface() {
@@ -89,9 +109,16 @@ void PageSurface::Close() {
         cairo_destroy(context_);
     if (document_ != nullptr)
         cairo_surface_destroy(document_);
+    if (sink_.file != nullptr && std::fclose(sink_.file) != 0 && sink_.error == 0)
+        sink_.error = errno;
+    sink_.file = nullptr;
     context_ = nullptr;
     document_ = nullptr;
     surface_.blitRows = nullptr;
+}
+
+std::string PageSurface::WriteError() const {
+    return "cannot write " + path_ + (sink_.error != 0 ? std::string(": ") + std::strerror(sink_.error) : std::string());
 }
 
 bool PageSurface::Finish() {
@@ -103,32 +130,55 @@ bool PageSurface::Finish() {
     cairo_destroy(context_);
     context_ = nullptr;
     cairo_surface_finish(document_);
-    const cairo_status_t status = cairo_surface_status(document_);
-    if (status != CAIRO_STATUS_SUCCESS)
-        error_ = std::string("cannot write the page: ") + cairo_status_to_string(status);
-    Close();
-    return status == CAIRO_STATUS_SUCCESS;
+    const bool drawn = cairo_surface_status(document_) == CAIRO_STATUS_SUCCESS;
+    Close(); /* closing the file may fail too */
+    const bool written = drawn && sink_.error == 0;
+    if (!written)
+        error_ = WriteError();
+    return written;
 }
 
 int32_t PageSurface::BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows) {
     auto *self = static_cast<PageSurface *>(user);
-    if (self->context_ == nullptr || band == nullptr || band->bits == nullptr || band->planes != 1 ||
-        band->bitsPerPixel != 1 || band->width <= 0 || rows <= 0 || rows > band->height ||
-        band->bytesPerLine < (int64_t{band->width} + 7) / 8)
-        return 0;
-    cairo_surface_t *mask = BlackMask(*band, rows);
+    return band != nullptr && rows <= band->height && self->Draw(*band, rows, x, y) ? 1 : 0;
+}
+
+bool PageSurface::PlaceBitmap(const MonoBitmap &bitmap, int32_t x, int32_t y) {
+    if (Draw(bitmap, bitmap.height, x, y)) return true;
+    if (error_.empty()) error_ = "cannot draw a symbol on the page";
+    return false;
+}
+
+bool PageSurface::Draw(const MonoBitmap &band, int32_t rows, int32_t x, int32_t y) {
+    if (context_ == nullptr || band.bits == nullptr || band.planes != 1 || band.bitsPerPixel != 1 || band.width <= 0 ||
+        rows <= 0 || band.bytesPerLine < (int64_t{band.width} + 7) / 8)
+        return false;
+    cairo_surface_t *mask = BlackMask(band, rows);
     cairo_pattern_t *pattern = cairo_pattern_create_for_surface(mask);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
-    /* pattern space is the band's pixels; user space is device dots */
+    /* pattern space is the bitmap's pixels; user space is device dots */
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, band->width / (band->width - 2 * kInset), rows / (rows - 2 * kInset));
+    cairo_matrix_init_scale(&matrix, band.width / (band.width - 2 * kInset), rows / (rows - 2 * kInset));
     cairo_matrix_translate(&matrix, -(x + kInset), -(y + kInset));
     cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_mask(self->context_, pattern);
+    cairo_mask(context_, pattern);
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(mask);
-    return cairo_status(self->context_) == CAIRO_STATUS_SUCCESS ? 1 : 0;
+    return cairo_status(context_) == CAIRO_STATUS_SUCCESS;
+}
+
+bool PageSurface::EndPage() {
+    if (context_ == nullptr) {
+        if (error_.empty()) error_ = "the page is already finished";
+        return false;
+    }
+    cairo_show_page(context_);
+    if (cairo_status(context_) != CAIRO_STATUS_SUCCESS) {
+        error_ = sink_.error != 0 ? WriteError() : "cannot draw a page of " + path_ + " (out of memory)";
+        return false;
+    }
+    return true;
 }
 
 } // namespace dw

@@ -2,6 +2,7 @@
 /* What the symbols of one read hold together: one whole document, or the parts of one,
  * read in any order and any number of times. */
 #include "document/part_assembly.h"
+#include "dotweave/document.h"
 
 #include <cstdint>
 #include <span>
@@ -10,8 +11,8 @@
 namespace dw {
 
 /* Results of a gathering, beside the reader's and the payload functions' own. */
-inline constexpr int32_t kPartsMissing = -30;   /* parts of the document were not read */
-inline constexpr int32_t kOtherDocuments = -31; /* the symbols belong to more than one document */
+inline constexpr int32_t kPartsMissing = DW_ERR_PARTS_MISSING;   /* parts of the document were not read */
+inline constexpr int32_t kOtherDocuments = DW_ERR_OTHER_DOCUMENT; /* the symbols belong to more than one document */
 
 class PageGathering {
 public:

@@ -1,5 +1,7 @@
 #include "readroad/status_text.h"
 
+#include "library/result_table.h"
+
 #include <cstdio>
 
 namespace dw {
@@ -45,34 +47,13 @@ std::string EventLine(int32_t event, int32_t value, intptr_t detail) {
 }
 
 std::string ResultStatusText(int32_t result) {
-    switch (result) {
-    case 1: return "Result : OK ";
-    case -1: return "Not enough memory to complete the process";
-    case -3:
-    case -4: return "Serious error while reading, or too much noise";
-    case -5: return "One of the reading parameters is inadequate";
-    case -6: return "Failed to decompress data";
-    case -7: return "Reading aborted by callback function";
-    case -8: return "After error correction, control sum to data is incorrect";
-    case -9: return "Failed to frame the Lumaglyph image";
-    case -10: return "Password to decode data is wrong";
-    case -11: return "Wrong image type";
-    case -30: return "Parts of the document are missing";
-    case -31: return "Symbols of different documents";
-    default: return "Unknown error";
-    }
+    const ResultEntry &entry = ResultEntryOf(result);
+    return entry.statusLine != nullptr ? entry.statusLine : entry.text;
 }
-
-namespace {
-
-bool HasOwnText(int32_t result) {
-    return result == 1 || (result <= -3 && result >= -11) || result == -1 || result == -30 || result == -31;
-}
-
-} // namespace
 
 std::string ResultLine(int32_t result, const std::string &lastStepLine) {
-    return HasOwnText(result) ? ResultStatusText(result) : lastStepLine + ResultStatusText(result);
+    const ResultEntry &entry = ResultEntryOf(result);
+    return entry.statusLine != nullptr ? entry.statusLine : lastStepLine + entry.text;
 }
 
 } // namespace dw

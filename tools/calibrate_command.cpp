@@ -1,7 +1,7 @@
 /* dotweave calibrate: the calibration sheet, and what a scan of it read. */
 #include "imaging/page_image.h"
-#include "tools/calibration_read.h"
-#include "tools/calibration_sheet.h"
+#include "sheets/calibration_read.h"
+#include "sheets/calibration_sheet.h"
 #include "tools/commands.h"
 #include "tools/exit_codes.h"
 #include "tools/option_table.h"
@@ -44,7 +44,7 @@ bool ParseResolution(const char *text, uint16_t *x, uint16_t *y) {
 
 int WriteSheet(const std::string &output, uint16_t dpiX, uint16_t dpiY, const PageOptions &page) {
     std::string error;
-    const auto sheet = DrawCalibrationSheet(dpiX, dpiY, &error);
+    const auto sheet = sheets::DrawCalibrationSheet(dpiX, dpiY, &error);
     if (!sheet) return std::fprintf(stderr, "dotweave calibrate: %s\n", error.c_str()), kExitGeometry;
     PageFormat format;
     if (IsPagePath(output, &format)) {
@@ -66,8 +66,8 @@ int ReadSheet(const std::string &scan, uint16_t dpiX, uint16_t dpiY) {
     if (!LoadPageImage(scan, &page, &error, &failure))
         return std::fprintf(stderr, "dotweave calibrate: %s\n", error.c_str()),
                failure == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
-    std::vector<std::string> read = ReadCalibrationLabels(page);
-    for (const CalibrationSymbol &s : CalibrationSymbols(dpiX, dpiY)) {
+    std::vector<std::string> read = sheets::ReadCalibrationLabels(page);
+    for (const sheets::CalibrationSymbol &s : sheets::CalibrationSymbols(dpiX, dpiY)) {
         const std::string label = s.Label(dpiX, dpiY);
         const auto found = std::find(read.begin(), read.end(), label);
         std::printf("%-9s %s\n", found != read.end() ? "read" : "not read", label.c_str() + std::strlen("dotweave calibration: "));

@@ -5,8 +5,10 @@
 #include "readroad/read_road.h"
 #include "readroad/status_text.h"
 #include "readroad/string_table.h"
+#include "document/safe_write.h"
 #include "tools/commands.h"
-#include "tools/debug_image.h"
+#include "tools/decode_output.h"
+#include "sheets/debug_image.h"
 #include "tools/exit_codes.h"
 #include "imaging/file_bytes.h"
 #include "tools/json.h"
@@ -25,16 +27,20 @@ namespace dw::cli {
 namespace {
 
 enum { kOptQuiet = 700, kOptDebugImage, kOptOverwrite, kOptRawOut, kOptPasswordFileIn, kOptPasswordFdIn };
-const char *const kUsage = "usage: dotweave decode IMAGE... [-o DIR] [options]\n";
+const char *const kUsage = "usage: dotweave decode IMAGE... [-o DIR/|FILE] [options]\n";
 
 void PrintHelp() {
     std::printf("%s\nReads the symbol on a scanned page (any image format; \"-\" = standard input) and\n"
                 "writes the document it holds under its stored name into DIR (default: the current\n"
-                "directory), asking for the password of an encrypted document. A document in parts\n"
-                "is read from several images, in any order, repeats allowed; it is written only when\n"
-                "every part is there and the whole verifies, else the missing parts are listed.\n\n"
-                "  -o, --output DIR        where the document goes; \"-\" = the document's bytes on\n"
-                "                          standard output (then --json goes to standard error)\n"
+                "directory) or to the FILE -o names, asking for the password of an encrypted\n"
+                "document. A document in parts is read from several images, in any order, repeats\n"
+                "allowed; it is written only when every part is there and the whole verifies, else\n"
+                "the missing parts are listed.\n\n"
+                "  -o, --output DIR/|FILE  where the document goes: a folder (one that exists, or a\n"
+                "                          path ending in '/', created when missing) that takes it\n"
+                "                          under its stored name; any other path is the file it is\n"
+                "                          written to; \"-\" = the document's bytes on standard\n"
+                "                          output (then --json goes to standard error)\n"
                 "      --raw               write the payload as read, without unpacking a document,\n"
                 "                          to the file -o names (default: standard output)\n"
                 "      --overwrite         replace a file of the document's name\n"
@@ -56,7 +62,7 @@ void PrintHelp() {
 }
 
 /* How far a read got: nothing, its frame taken, its lines sampled, its correction done. */
-int Reached(const ReadTrace &t) { return !t.status.empty() ? 3 : t.dataLines ? 2 : t.frameTaken ? 1 : 0; }
+int Reached(const sheets::ReadTrace &t) { return !t.status.empty() ? 3 : t.dataLines ? 2 : t.frameTaken ? 1 : 0; }
 
 /* The command's side of the read road: status lines on stderr when verbose, else a
  * running line; and the traces of the reads for --debug-image: a later read of the page
@@ -65,11 +71,11 @@ class DecodeStatus : public StatusSink {
 public:
     bool verbose = false;
     bool payloadStarted = false; /* from then on the events are 110 and 111, not the reader's */
-    ReadTrace trace;             /* the read under way, at the end the one that ended */
-    ReadTrace furthest;          /* of the reads before it, the one that got furthest (the first of equals) */
+    sheets::ReadTrace trace;             /* the read under way, at the end the one that ended */
+    sheets::ReadTrace furthest;          /* of the reads before it, the one that got furthest (the first of equals) */
 
     /* What the picture shows: the read that succeeded, or the one of a failure that got furthest. */
-    ReadTrace &Drawn(bool read) { return !read && Reached(furthest) > Reached(trace) ? furthest : trace; }
+    sheets::ReadTrace &Drawn(bool read) { return !read && Reached(furthest) > Reached(trace) ? furthest : trace; }
 
     void StatusLine(const std::string &line) override {
         if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
@@ -86,7 +92,7 @@ public:
             trace.frameTaken = true;
         } else if (event == DW_EV_READ_AGAIN) {
             if (Reached(trace) > Reached(furthest)) furthest = std::move(trace);
-            trace = ReadTrace{};
+            trace = sheets::ReadTrace{};
             trace.halving = value == DW_AGAIN_HALVED ? int(detail) : 1;
             trace.turned = value == DW_AGAIN_TURNED;
         } else if (event == DW_EV_GEOMETRY) {
@@ -189,9 +195,8 @@ int ReportGathering(int32_t result, const PageGathering &gathering,
 }
 
 /* Unpacks the decoded data (one symbol's, or the parts' put together) and writes the
- * document into the directory `output`, or to standard output for "-"; `parts` is the
- * number of parts it came in, 0 for one symbol. */
-int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &passwords, const std::string &output,
+ * document where -o said; `parts` is the number of parts it came in, 0 for one symbol. */
+int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &passwords, const DecodeOutput &output,
                   bool overwrite, uint16_t parts) {
     readStatus.payloadStarted = true;
     int32_t unpacked = road.Unpack();
@@ -204,28 +209,29 @@ int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &pas
         return Fail(ExitForDocument(unpacked), unpacked, DocumentFailure(unpacked));
     }
     const UnpackedDocument &document = road.document();
-    const bool toStandardOutput = output == "-";
-    const std::string directory = output.empty() ? "." : output;
+    const bool toStandardOutput = output.standardOutput;
+    const std::string &directory = output.directory;
+    const std::string &name = output.fileName.empty() ? document.fileName : output.fileName;
     std::string error;
     if (toStandardOutput) {
         road.Finish(DW_OK);
         if (!WriteFileBytes("-", document.bytes.data(), document.bytes.size(), &error))
             return Fail(kExitIo, error);
     } else {
-        if (!IsPlainFileName(document.fileName)) {
+        if (output.fileName.empty() && !IsPlainFileName(document.fileName)) {
             road.Finish(DW_ERR_BAD_REQUEST);
             return Fail(kExitBadDocument, "the stored file name is not safe to use; nothing written "
                                           "(use -o - for the document's bytes, or --raw)");
         }
         int errorNumber = 0;
-        const int32_t written = road.WriteDocument(directory, overwrite, &errorNumber);
+        const int32_t written = WriteDocumentFile(directory, name, document.bytes, overwrite, &errorNumber);
         road.Finish(written);
         if (written != DW_OK)
-            return Fail(kExitIo, "cannot write " + document.fileName + " in " + directory + ": " +
+            return Fail(kExitIo, "cannot write " + name + " in " + directory + ": " +
                                      (errorNumber ? std::strerror(errorNumber) : "failed") +
                                      (errorNumber == EEXIST ? " (use --overwrite to replace it)" : ""));
     }
-    const std::string where = toStandardOutput ? std::string("-") : directory + "/" + document.fileName;
+    const std::string where = toStandardOutput ? std::string("-") : directory + "/" + name;
     if (!Quiet() && !JsonWanted()) /* with --json the object says it */
         std::fprintf(stderr, "%s: %zu bytes%s%s\n",
                      toStandardOutput ? (document.fileName + " on standard output").c_str() : where.c_str(),
@@ -241,7 +247,7 @@ int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &pas
 }
 
 /* The page with what the read saw drawn over it; false after saying why it could not be written. */
-bool WriteReadPicture(const std::string &path, const PageImage &page, ReadTrace *trace) {
+bool WriteReadPicture(const std::string &path, const PageImage &page, sheets::ReadTrace *trace) {
     FrameCorners candidates[DW_MAX_FRAMES];
     int16_t count = 0;
     if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates, &count) == DW_OK)
@@ -249,9 +255,9 @@ bool WriteReadPicture(const std::string &path, const PageImage &page, ReadTrace 
             const FrameCorners &f = candidates[i];
             trace->candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
         }
-    PlaceFrameOnPage(trace);
+    sheets::PlaceFrameOnPage(trace);
     std::string error;
-    if (WriteDebugImage(path, page, *trace, &error)) return true;
+    if (sheets::WriteDebugImage(path, page, *trace, &error)) return true;
     Fail(kExitIo, error);
     return false;
 }
@@ -318,6 +324,9 @@ int RunDecode(int argc, char **argv) {
     if (severalPages && (raw || !debugImage.empty()))
         return Fail(kExitUsage, "--raw and --debug-image take one page"), std::fputs(kUsage, stderr), kExitUsage;
 
+    DecodeOutput target;
+    if (!raw && !ResolveDecodeOutput(output, &target, &error)) return Fail(kExitIo, error);
+
     DecodePasswords passwords(passwordSource);
     const FrontEnd ends{readStatus, passwords, passwords};
     ReadRoad road(ends);
@@ -343,7 +352,7 @@ int RunDecode(int argc, char **argv) {
             return code;
         }
         if (gathered != DW_OK) return ReportGathering(gathered, gathering, unread);
-        return WriteDocument(road, readStatus, passwords, output, overwrite, gathering.parts().count());
+        return WriteDocument(road, readStatus, passwords, target, overwrite, gathering.parts().count());
     }
     if (road.LoadImage(images[0]) != DW_OK)
         return Fail(road.loadFailure() == LoadFailure::kTooLarge ? kExitGeometry : kExitIo, road.loadError());
@@ -380,11 +389,11 @@ int RunDecode(int argc, char **argv) {
     if (IsDocumentPart(decoded)) {
         const int32_t taken = road.GatherPage(options, &gathering);
         const int32_t gathered = taken == DW_OK ? road.UseGathered(gathering) : taken;
-        if (gathered == DW_OK) return WriteDocument(road, readStatus, passwords, output, overwrite, gathering.parts().count());
+        if (gathered == DW_OK) return WriteDocument(road, readStatus, passwords, target, overwrite, gathering.parts().count());
         road.Finish(gathered);
         return ReportGathering(gathered, gathering, unread);
     }
-    return WriteDocument(road, readStatus, passwords, output, overwrite, 0);
+    return WriteDocument(road, readStatus, passwords, target, overwrite, 0);
 }
 
 } // namespace dw::cli

@@ -54,10 +54,18 @@ OptionUse ApplyDocumentOption(int option, const char *value, DocumentOptions *o,
     return OptionUse::Taken;
 }
 
+namespace {
+
+std::string BaseName(const std::string &path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
 std::string StoredName(const std::string &inputPath, const DocumentOptions &o) {
     if (!o.name.empty() || inputPath == "-") return o.name;
-    const size_t slash = inputPath.find_last_of('/');
-    return slash == std::string::npos ? inputPath : inputPath.substr(slash + 1);
+    return StorableFileName(BaseName(inputPath));
 }
 
 int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &bytes, const DocumentOptions &o,
@@ -70,6 +78,11 @@ int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &byt
     if (name.empty() && inputPath == "-") {
         return Fail(kExitUsage, "a document from standard input needs --name");
     }
+    /* the name stored is shown, never the one given, whose bytes a terminal might obey */
+    if (o.name.empty() && name != BaseName(inputPath))
+        Warn("the file's name cannot be stored as it is (1 to " + std::to_string(kFileNameField) +
+             " bytes of UTF-8 without '/', '\\', ':' or control characters); it is stored as '" + name +
+             "' (--name sets another)");
     if (!IsPlainFileName(name)) {
         return Fail(kExitUsage, "the file name '" + name + "' cannot be stored: it must be 1 to " +
                                     std::to_string(kFileNameField) +

@@ -26,8 +26,8 @@ extern const char *const kDocumentOptionsHelp;
 /* Takes one parsed option if it is a document option; Bad comes with a message. */
 OptionUse ApplyDocumentOption(int option, const char *value, DocumentOptions *options, std::string *error);
 
-/* The file name stored with the document: --name, else the input's base name; "" for
- * standard input without --name. */
+/* The file name stored with the document: --name, else the input's base name made
+ * storable (StorableFileName); "" for standard input without --name. */
 std::string StoredName(const std::string &inputPath, const DocumentOptions &options);
 
 /* The payload for a file's bytes: returns an exit code, kExitOk with *payload filled. */

@@ -9,7 +9,9 @@
 #include "tools/json.h"
 #include "tools/length_limits.h"
 #include "tools/result_text.h"
-#include "tools/sheet_plan.h"
+#include "sheets/part_caption.h"
+#include "sheets/sheet_plan.h"
+#include "tools/plan_failure.h"
 #include "tools/option_table.h"
 #include "tools/output_format.h"
 #include "tools/report.h"
@@ -93,9 +95,9 @@ int RunEncode(int argc, char **argv) {
      * when it does, else parts. Raw bytes cannot be split, and an image for no sheet in
      * particular (--paper none) is one symbol, whatever its size. */
     const bool forSheet = !options.document.raw && !options.page.noSheet;
-    SheetPlan plan;
+    sheets::SheetPlan plan;
     if (const int32_t r = payload.size() > DW_MAX_PAYLOAD ? DW_ERR_TOO_LONG
-                                                          : PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
+                                                          : sheets::PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
         r != DW_OK) {
         return Fail(ExitCodeFor(r), r, PlanFailureText(r, uint32_t(payload.size()), options));
     }
@@ -107,7 +109,15 @@ int RunEncode(int argc, char **argv) {
     const GridParams &params = symbolImage.params;
 
     if (page) {
-        if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap); code != kExitOk) return code;
+        /* a printed document says what it is and how to read it; raw bytes are no document */
+        const std::string caption =
+            options.document.raw ? std::string()
+                                 : sheets::SymbolCaptionText(StoredName(input, options.document), bytes.size(),
+                                                             sheets::CaptionDate());
+        if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap, "dotweave",
+                                       nullptr, caption);
+            code != kExitOk)
+            return code;
     } else if (const MonoBitmap &b = symbolImage.bitmap->bitmap; !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error)) {
         /* image files are held to what the image layer reads back; a page has no such limit */
         return Fail(kExitGeometry, "as an image file, " + error + "; write a .pdf or .ps page");

@@ -6,10 +6,9 @@
 
 namespace dw::cli {
 
-struct EncodeOptions {
-    SymbolOptions symbol;
+/* The symbol and sheet options with the document's own. */
+struct EncodeOptions : sheets::SheetOptions {
     DocumentOptions document;
-    PageOptions page;
 };
 
 /* Offers the option to each group in turn. */

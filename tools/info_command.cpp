@@ -8,7 +8,8 @@
 #include "tools/option_table.h"
 #include "tools/report.h"
 #include "tools/result_text.h"
-#include "tools/sheet_plan.h"
+#include "sheets/sheet_plan.h"
+#include "tools/plan_failure.h"
 #include "tools/symbol_summary.h"
 
 #include <cstdio>
@@ -114,10 +115,10 @@ int RunInfo(int argc, char **argv) {
     }
     if (length < 0) length = 0;
 
-    SheetPlan plan;
+    sheets::SheetPlan plan;
     if (const int32_t r = uint64_t(length) > PayloadLimit(options.symbol) && !forSheet
                               ? DW_ERR_TOO_LONG
-                              : PlanSymbols(uint32_t(length), options, forSheet, &plan);
+                              : sheets::PlanSymbols(uint32_t(length), options, forSheet, &plan);
         r != DW_OK) {
         return Fail(ExitCodeFor(r), r, PlanFailureText(r, uint32_t(length), options));
     }

@@ -1,7 +1,10 @@
 #include "tools/page_options.h"
 
+#include "sheets/part_caption.h"
+#include "sheets/sheet_pages.h"
 #include "tools/exit_codes.h"
 #include "tools/progress.h"
+#include "tools/report.h"
 #include "tools/result_text.h"
 
 #include <cstdio>
@@ -51,29 +54,29 @@ bool IsPagePath(const std::string &path, PageFormat *format) {
 }
 
 int WriteSymbolPage(const std::string &path, PageFormat format, const PageOptions &page, GridParams params,
-                    const MonoBitmap &bitmap, const char *command, const SheetSize *sheet) {
-    PageSurface surface(path, format, sheet != nullptr ? *sheet : SheetSizeOf(page.paper), params.printResolutionX,
-                        params.printResolutionY);
-    if (!surface.ok()) {
-        std::fprintf(stderr, "%s: %s\n", command, surface.error().c_str());
-        return kExitIo;
-    }
-    params.printLeft = page.left;
-    params.printTop = page.top;
-    params.progress = TerminalProgress;
-    const int32_t result = PrintGrid(&params, surface.surface(), &bitmap);
+                    const MonoBitmap &bitmap, const char *command, const SheetSize *sheet, const std::string &caption) {
+    sheets::SheetOptions options;
+    options.page = page;
+    sheets::SheetContent content;
+    content.single = &bitmap;
+    content.singleParams = params;
+    content.singleCaption = caption;
+    const SheetSize size = sheet != nullptr ? *sheet : SheetSizeOf(page.paper);
+    int32_t width = 0, height = 0;
+    SheetDots(size, params.printResolutionX, params.printResolutionY, &width, &height);
+    if (!caption.empty() &&
+        !sheets::CaptionFits(sheets::PlaceSingle(params, bitmap.height, page.left, page.top).captionY, height,
+                             params.printResolutionY))
+        Warn("the sheet has no room for the caption below the symbol; a larger --top leaves it room");
+    int32_t result = DW_OK;
+    std::string error;
+    const bool written =
+        sheets::WriteSheets(path, format, size, options, content, TerminalProgress, &result, &error);
     EndProgress();
-    const bool written = surface.Finish();
-    if (result != DW_OK) {
-        std::fprintf(stderr, "%s: %s\n", command, ResultText(result));
-        std::remove(path.c_str());
-        return ExitCodeFor(result);
-    }
-    if (!written) {
-        std::fprintf(stderr, "%s: %s\n", command, surface.error().c_str());
-        return kExitIo;
-    }
-    return kExitOk;
+    if (!caption.empty()) sheets::ReleaseCaptionFonts();
+    if (written) return kExitOk;
+    std::fprintf(stderr, "%s: %s\n", command, result != DW_OK ? ResultText(result) : error.c_str());
+    return result != DW_OK ? ExitCodeFor(result) : kExitIo;
 }
 
 } // namespace dw::cli

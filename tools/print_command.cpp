@@ -8,6 +8,11 @@
 #include "tools/encode_options.h"
 #include "tools/exit_codes.h"
 #include "tools/option_table.h"
+#include "sheets/part_caption.h"
+#include "sheets/sheet_set.h"
+#include "tools/plan_failure.h"
+#include "tools/progress.h"
+#include "tools/result_text.h"
 #include "tools/symbol_render.h"
 
 #include <cmath>
@@ -96,20 +101,33 @@ bool LoadSymbolImage(const std::string &path, const SymbolOptions &symbol, Rende
     return true;
 }
 
-/* Where the symbol's ink lands on the sheet, placed as PrintGrid places it. */
-SymbolPlacement PlacementOf(const PageOptions &page, const GridParams &params, const MonoBitmap &bitmap) {
+/* Where the ink of the sheets lands on them. */
+SymbolPlacement PlacementOf(const PageOptions &page, const sheets::SheetSet &set) {
     SymbolPlacement p;
     p.paper = page.paper;
+    const GridParams &params = set.parts.empty() ? set.single.params : set.parts[0].symbol.params;
     p.dpiX = params.printResolutionX;
     p.dpiY = params.printResolutionY;
-    const int64_t x = uint16_t(page.left * p.dpiX / 100), y = uint16_t(page.top * p.dpiY / 100);
-    const InkBox ink = InkBounds(bitmap);
+    const InkBox ink = sheets::InkOnSheets(set, page);
     auto mm100 = [](int64_t dots, int64_t dpi, bool up) { return int32_t((dots * 2540 + (up ? dpi - 1 : 0)) / dpi); };
-    p.left = mm100(x + ink.left, p.dpiX, false);
-    p.top = mm100(y + ink.top, p.dpiY, false);
-    p.right = mm100(x + ink.right, p.dpiX, true);
-    p.bottom = mm100(y + ink.bottom, p.dpiY, true);
+    p.left = mm100(ink.left, p.dpiX, false);
+    p.top = mm100(ink.top, p.dpiY, false);
+    p.right = mm100(ink.right, p.dpiX, true);
+    p.bottom = mm100(ink.bottom, p.dpiY, true);
     return p;
+}
+
+/* The sheets as a PDF on a sheet of the given size; an exit code. */
+int WriteSheetPdf(const std::string &path, const sheets::SheetSet &set, const EncodeOptions &options, SheetSize sheet) {
+    int32_t result = DW_OK;
+    std::string error;
+    const bool written = sheets::WriteSheets(path, PageFormat::Pdf, sheet, options, sheets::ContentOf(set),
+                                             TerminalProgress, &result, &error);
+    EndProgress();
+    sheets::ReleaseCaptionFonts();
+    if (written) return kExitOk;
+    std::fprintf(stderr, "dotweave print: %s\n", result != DW_OK ? ResultText(result) : error.c_str());
+    return result != DW_OK ? ExitCodeFor(result) : kExitIo;
 }
 
 /* The states a job passes through on its way; the last one is reported with its reasons. */
@@ -119,30 +137,26 @@ void ReportState(const std::string &state) {
 
 /* Lays the page out on the queue's own sheet, sends it unless the queue cannot print it
  * as laid out (or --force), and follows the job with --wait. Returns an exit code. */
-int Send(const RenderedSymbol &symbol, const PageOptions &page, const std::string &title, const PrintOptions &o) {
+int Send(const sheets::SheetSet &set, const EncodeOptions &options, const std::string &title, const PrintOptions &o) {
+    const PageOptions &page = options.page;
     const char *tmp = std::getenv("TMPDIR");
     const TemporaryFile pdf(tmp && *tmp ? tmp : "/tmp", "dotweave-print-", ".pdf");
     if (!pdf.ok()) return std::fprintf(stderr, "dotweave print: %s\n", pdf.error().c_str()), kExitIo;
     /* on the paper's nominal sheet first, so that a symbol too large for it is told before
      * any server is asked */
-    const MonoBitmap &bitmap = symbol.bitmap->bitmap;
-    if (int code = WriteSymbolPage(pdf.path(), PageFormat::Pdf, page, symbol.params, bitmap, "dotweave print");
-        code != kExitOk)
-        return code;
+    if (int code = WriteSheetPdf(pdf.path(), set, options, SheetSizeOf(page.paper)); code != kExitOk) return code;
 
     std::string error;
     const std::unique_ptr<PrintQueue> queue = OpenPrintQueue(o.timeout, o.printer, &error);
     if (!queue) return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitIo;
     const SheetSize nominal = SheetSizeOf(page.paper), sheet = queue->Sheet(page.paper);
     if (std::fabs(sheet.widthPt - nominal.widthPt) > 1e-3 || std::fabs(sheet.heightPt - nominal.heightPt) > 1e-3)
-        if (int code = WriteSymbolPage(pdf.path(), PageFormat::Pdf, page, symbol.params, bitmap, "dotweave print", &sheet);
-            code != kExitOk)
-            return code;
+        if (int code = WriteSheetPdf(pdf.path(), set, options, sheet); code != kExitOk) return code;
 
     PrintRequest request;
     request.pdfPath = pdf.path();
     request.title = title;
-    request.placement = PlacementOf(page, symbol.params, bitmap);
+    request.placement = PlacementOf(page, set);
     request.copies = o.copies;
     request.options = o.extra;
     const std::vector<std::string> problems = queue->Problems(request.placement);
@@ -161,6 +175,29 @@ int Send(const RenderedSymbol &symbol, const PageOptions &page, const std::strin
     std::fprintf(stderr, "dotweave print: job %d %s%s%s\n", id, end.state.empty() ? "lost" : end.state.c_str(),
                  end.reason.empty() ? "" : ": ", end.reason.c_str());
     return kExitIo;
+}
+
+/* The sheets of a document of `documentBytes` bytes, as encode makes them for a PDF: its
+ * symbol, or its parts, with their captions. */
+int PrintDocument(const std::vector<uint8_t> &payload, uint64_t documentBytes, const EncodeOptions &options,
+                  const std::string &name, const std::string &title, const PrintOptions &o) {
+    sheets::SheetPlan plan;
+    int32_t r = payload.size() > DW_MAX_PAYLOAD
+                    ? DW_ERR_TOO_LONG
+                    : sheets::PlanSymbols(uint32_t(payload.size()), options, !options.document.raw, &plan);
+    /* offsets that leave no area for a symbol: the symbol asked for, placed where they say,
+     * so that the page and the queue tell what is wrong with them */
+    if (r == DW_ERR_TOO_WIDE || r == DW_ERR_TOO_HIGH)
+        r = sheets::PlanSymbols(uint32_t(payload.size()), options, false, &plan);
+    if (r != DW_OK)
+        return std::fprintf(stderr, "dotweave print: %s\n", PlanFailureText(r, uint32_t(payload.size()), options).c_str()),
+               ExitCodeFor(r);
+    sheets::SheetSet set;
+    const int32_t made = sheets::MakeSheetSet(payload, plan, options, name, documentBytes, sheets::CaptionDate(),
+                                              TerminalProgress, &set);
+    EndProgress();
+    if (made != DW_OK) return std::fprintf(stderr, "dotweave print: %s\n", ResultText(made)), ExitCodeFor(made);
+    return Send(set, options, title, o);
 }
 
 } // namespace
@@ -221,10 +258,11 @@ int RunPrint(int argc, char **argv) {
         if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk)
             return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
         if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
-        if (int code = RenderSymbol(payload, options.symbol, &symbolImage); code != kExitOk) return code;
+        return PrintDocument(payload, bytes.size(), options, StoredName(input, options.document), input, print);
     }
-
-    return Send(symbolImage, options.page, input, print);
+    sheets::SheetSet set;
+    set.single = std::move(symbolImage);
+    return Send(set, options, input, print);
 }
 
 } // namespace dw::cli

@@ -45,6 +45,10 @@ int Fail(int code, int32_t result, const std::string &message) {
     return Fail(code, message);
 }
 
+void Warn(const std::string &message) {
+    if (!State().quiet) std::fprintf(stderr, "%s: warning: %s\n", State().command.c_str(), message.c_str());
+}
+
 void PrintJson(const std::string &object) {
     std::fprintf(JsonStream(), "%s\n", object.c_str());
     State().jsonPrinted = true;

@@ -30,6 +30,9 @@ bool Verbose();
 int Fail(int code, const std::string &message);
 int Fail(int code, int32_t result, const std::string &message);
 
+/* Says "NAME: warning: message" on standard error, unless -q. */
+void Warn(const std::string &message);
+
 /* A JSON object (without its line end) where JSON goes; a failure's object printed this
  * way is the only one, so the one at the end is not added. */
 void PrintJson(const std::string &object);

@@ -5,7 +5,7 @@
 
 #include "bench/page/temp_folder.h"
 #include "tests/support/random_bytes.h"
-#include "tools/symbol_options.h"
+#include "sheets/symbol_request.h"
 
 namespace page {
 
@@ -14,8 +14,8 @@ namespace {
 /* The request `dotweave encode -p 600 -s 300` makes for `length` bytes: the characters per line
  * whose symbol is nearest to square. */
 int32_t DefaultRequest(uint32_t length, GridParams *p) {
-    const dw::cli::SymbolOptions defaults; /* 600 dpi print, 300 dpi scan, level 20 */
-    return dw::cli::PrepareRequest(defaults, length, p);
+    const dw::sheets::SymbolOptions defaults; /* 600 dpi print, 300 dpi scan, level 20 */
+    return dw::sheets::PrepareRequest(defaults, length, p);
 }
 
 } // namespace

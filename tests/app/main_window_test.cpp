@@ -157,7 +157,8 @@ private slots:
         w.OpenAndRead(Sample("nosig.png"));
         const QStringList lines = w.Lines();
         QCOMPARE(lines.at(1), QString("Reading file : nosig.png..."));
-        QCOMPARE(lines.last(), QString("Reading file : nosig.png...Unknown error"));
+        QCOMPARE(lines.last(),
+                 QString("Reading file : nosig.png...the document could not be decompressed (the symbol holds damaged data)"));
         QVERIFY(w.Enabled(kCmdReport));
         QVERIFY(!w.Enabled(kCmdSaveAs));
     }

@@ -5,6 +5,9 @@
 #include "cups_raster.h"
 #include "imaging/page_image.h"
 #include "private_cups.h"
+#include "sheets/part_caption.h"
+#include "sheets/sheet_layout.h"
+#include "tests/tools/json_field.h"
 #include "tests/tools/tool_fixture.h"
 
 #include <gtest/gtest.h>
@@ -103,11 +106,22 @@ TEST_P(CupsJob, CapturedPageHoldsTheSymbolDotForDot) {
     ASSERT_GE(y0, 0);
     ASSERT_LE(x0 + symbol.width, int64_t(h.cupsWidth));
     ASSERT_LE(y0 + symbol.height, int64_t(h.cupsHeight));
+    /* a document's sheet carries its caption in a band a quiet zone below the frame, from
+     * the frame's left to the right margin; a symbol image is printed as it is */
+    const bool document = std::string(c.input) != "reference.png";
+    const int64_t bandTop = y0 + symbol.height - sheets::kBitmapWhiteMargin + sheets::QuietDots(c.dpiY, 300);
+    const int64_t bandBottom = bandTop + sheets::CaptionDots(c.dpiY), bandLeft = x0 + sheets::kBitmapWhiteMargin;
+    int64_t captionInk = 0;
     /* dots that differ from the symbol placed at (x0 + dx, y0 + dy) on a white page */
     auto wrongAt = [&](int64_t dx, int64_t dy, int64_t *grey, int64_t *ink) {
         int64_t wrong = 0;
+        captionInk = 0;
         for (uint32_t y = 0; y < h.cupsHeight; ++y)
             for (uint32_t x = 0; x < h.cupsWidth; ++x) {
+                if (document && int64_t(y) >= bandTop && int64_t(y) < bandBottom && int64_t(x) >= bandLeft) {
+                    captionInk += pages[0].Grey(x, y) == 0;
+                    continue;
+                }
                 const int64_t sx = x - x0 - dx, sy = y - y0 - dy;
                 const bool inside = sx >= 0 && sx < symbol.width && sy >= 0 && sy < symbol.height;
                 const bool white = !inside || (symbol.pixels[size_t(sy) * symbol.bytesPerLine + sx / 8] >> (7 - sx % 8)) & 1;
@@ -123,6 +137,9 @@ TEST_P(CupsJob, CapturedPageHoldsTheSymbolDotForDot) {
     EXPECT_GT(ink, 10000);
     EXPECT_EQ(grey, 0) << "the page was smoothed or re-rendered";
     EXPECT_EQ(wrong, 0);
+    if (document) {
+        EXPECT_GT(captionInk, 500) << "the caption is printed below the symbol";
+    }
     if (wrong != 0)
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
@@ -179,6 +196,59 @@ TEST_F(CupsPrint, WhatTheQueueCannotDoIsRefusedUnlessForced) {
     EXPECT_EQ(Dotweave("print doc.bin --printer raster --left 5 --top 60 --force --wait"), 0) << Stderr();
     EXPECT_NE(Stderr().find("warning: the symbol lies in the queue's unprintable margin"), std::string::npos) << Stderr();
     EXPECT_EQ(cups.Captured("raster").size(), 1u);
+}
+
+/* A document of several sheets goes to the printer as the sheets of the PDF encode
+ * writes: as many pages, each part's symbol dot for dot where encode's layout puts it,
+ * its caption below it, and nothing else on the page. */
+TEST_F(CupsPrint, ADocumentInPartsPrintsTheSheetsEncodeMakes) {
+    std::mt19937 random(21);
+    std::vector<uint8_t> big(200000);
+    for (uint8_t &b : big) b = uint8_t(random());
+    Write("big.bin", big);
+    ASSERT_EQ(Run(Tool() + " encode big.bin -o big.pdf --json > layout.json"), 0);
+    ASSERT_EQ(Run(Tool() + " encode big.bin -o part.png"), 0); /* the same symbols, as images */
+    const auto layout = Read("layout.json");
+    const std::string json(layout.begin(), layout.end());
+    const auto page = JsonNumbers(json, "page"), x = JsonNumbers(json, "x"), y = JsonNumbers(json, "y");
+    const auto height = JsonNumbers(json, "height");
+    const long parts = JsonNumber(json, "parts"), sheets = JsonNumber(json, "pages");
+    ASSERT_GE(parts, 2) << json;
+    ASSERT_EQ(long(page.size()), parts) << json;
+
+    ASSERT_EQ(Dotweave("print big.bin --printer raster --wait"), 0) << Stderr();
+    const auto jobs = cups.Captured("raster");
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto pages = ReadRasterPages(jobs[0].data);
+    ASSERT_EQ(long(pages.size()), sheets);
+    for (long k = 0; k < parts; ++k) {
+        SCOPED_TRACE("part " + std::to_string(k + 1));
+        PageImage symbol;
+        std::string error;
+        ASSERT_TRUE(LoadPageImage(dir + "/part-" + std::to_string(k + 1) + ".png", &symbol, &error)) << error;
+        const RasterPage &sheet = pages[size_t(page[size_t(k)] - 1)];
+        const cups_page_header2_t &h = sheet.header;
+        const int64_t marginX = h.ImagingBoundingBox[0] * 600 / 72;
+        const int64_t marginY = (h.PageSize[1] - h.ImagingBoundingBox[3]) * 600 / 72;
+        const int64_t x0 = x[size_t(k)] - marginX, y0 = y[size_t(k)] - marginY;
+        const int64_t rows = height[size_t(k)]; /* the image's top rows are the symbol's bitmap */
+        ASSERT_LE(x0 + symbol.width, int64_t(h.cupsWidth));
+        ASSERT_LE(y0 + rows, int64_t(h.cupsHeight));
+        int64_t wrong = 0, ink = 0;
+        for (int64_t sy = 0; sy < rows; ++sy)
+            for (int64_t sx = 0; sx < symbol.width; ++sx) {
+                const bool white = (symbol.pixels[size_t(sy) * symbol.bytesPerLine + sx / 8] >> (7 - sx % 8)) & 1;
+                wrong += sheet.Grey(uint32_t(x0 + sx), uint32_t(y0 + sy)) != (white ? 255 : 0);
+                ink += !white;
+            }
+        EXPECT_GT(ink, 100000);
+        EXPECT_EQ(wrong, 0);
+        /* the caption: ink in the lines below the symbol's quiet zone */
+        int64_t caption = 0;
+        for (int64_t cy = y0 + rows; cy < y0 + rows + 250 && cy < int64_t(h.cupsHeight); ++cy)
+            for (int64_t cx = x0; cx < x0 + symbol.width; ++cx) caption += sheet.Grey(uint32_t(cx), uint32_t(cy)) < 128;
+        EXPECT_GT(caption, 200);
+    }
 }
 
 TEST_F(CupsPrint, CopiesAndFurtherOptionsReachThePrinter) {

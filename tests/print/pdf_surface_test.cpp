@@ -128,6 +128,52 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(c.width) + "x" + std::to_string(c.height);
     });
 
+/* Whole bitmaps placed on pages of their own render back dot for dot where they were
+ * placed, each on its page, with white all around. */
+TEST(PdfPages, PlacedBitmapsRenderBackOnTheirPages) {
+    const TempDirectory temp;
+    const std::string &dir = temp.path();
+    ASSERT_FALSE(dir.empty());
+    const TestBitmap first(301, 97, 1, 5), second(64, 200, 3, 6);
+    const struct {
+        const TestBitmap *bitmap;
+        int32_t x, y;
+    } placed[] = {{&first, 120, 75}, {&second, 2001, 3333}};
+    PageSurface pages(dir + "pages.pdf", PageFormat::Pdf, Paper::A4, 600, 600);
+    ASSERT_TRUE(pages.ok()) << pages.error();
+    for (const auto &p : placed) {
+        ASSERT_TRUE(pages.PlaceBitmap(p.bitmap->bitmap, p.x, p.y)) << pages.error();
+        ASSERT_TRUE(pages.EndPage()) << pages.error();
+    }
+    ASSERT_TRUE(pages.Finish()) << pages.error();
+
+    const int32_t margin = 4;
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const auto &p = placed[page - 1];
+        const MonoBitmap &bm = p.bitmap->bitmap;
+        const std::string command = "pdftoppm -r 600 -gray -singlefile -f " + std::to_string(page) + " -l " +
+                                    std::to_string(page) + " -x " + std::to_string(p.x - margin) + " -y " +
+                                    std::to_string(p.y - margin) + " -W " + std::to_string(bm.width + 2 * margin) +
+                                    " -H " + std::to_string(bm.height + 2 * margin) + " " + dir + "pages.pdf " + dir +
+                                    "render";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const GreyImage image = ReadPgm(dir + "render.pgm");
+        ASSERT_EQ(image.width, bm.width + 2 * margin);
+        int64_t wrong = 0;
+        for (int32_t ry = 0; ry < image.height; ++ry)
+            for (int32_t rx = 0; rx < image.width; ++rx) {
+                const int32_t bx = rx - margin, by = ry - margin;
+                const bool inside = bx >= 0 && bx < bm.width && by >= 0 && by < bm.height;
+                const uint8_t expected = !inside || p.bitmap->IsWhite(bx, by) ? 255 : 0;
+                wrong += static_cast<uint8_t>(image.pixels[size_t(ry) * image.width + rx]) != expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    /* two pages, no more */
+    EXPECT_NE(std::system(("pdftoppm -r 10 -f 3 -l 3 " + dir + "pages.pdf " + dir + "third 2>/dev/null").c_str()), 0);
+}
+
 TEST(PostScriptPage, IsAPageOfTheSheetSizeWithAnImageMask) {
     const TempDirectory temp;
     const std::string &dir = temp.path();
@@ -148,13 +194,19 @@ TEST(PostScriptPage, IsAPageOfTheSheetSizeWithAnImageMask) {
 TEST(PdfPage, UnusableDocumentSaysWhy) {
     PageSurface unwritable("/nonexistent-directory/page.pdf", PageFormat::Pdf, Paper::A4, 600, 600);
     EXPECT_FALSE(unwritable.ok());
-    EXPECT_FALSE(unwritable.error().empty());
+    EXPECT_EQ(unwritable.error(), "cannot create /nonexistent-directory/page.pdf: No such file or directory");
     EXPECT_EQ(unwritable.surface()->blitRows, nullptr);
     EXPECT_FALSE(unwritable.Finish());
 
     const TempDirectory temp;
     PageSurface noResolution(temp.path() + "zero.pdf", PageFormat::Pdf, Paper::A4, 0, 600);
     EXPECT_FALSE(noResolution.ok());
+
+    /* a device that takes no bytes: the write fails, and says so in words */
+    PageSurface full("/dev/full", PageFormat::PostScript, Paper::A4, 600, 600);
+    ASSERT_TRUE(full.ok()) << full.error();
+    EXPECT_FALSE(full.Finish());
+    EXPECT_EQ(full.error(), "cannot write /dev/full: No space left on device");
 
     PageSurface twice(temp.path() + "twice.pdf", PageFormat::Pdf, Paper::A4, 600, 600);
     EXPECT_TRUE(twice.Finish());

@@ -61,6 +61,11 @@ TEST_F(PrintCommand, AServerThatNeverAnswersIsNamedAfterTheTimeout) {
 TEST_F(PrintCommand, NoServerIsNamed) {
     EXPECT_EQ(Run(Environment(dir + "/none.sock") + Tool() + " print doc.txt"), 3);
     EXPECT_NE(Stderr().find("cannot reach the CUPS server at " + dir + "/none.sock"), std::string::npos) << Stderr();
+    /* what to do, not the errno the connection attempt happened to leave */
+    EXPECT_NE(Stderr().find(": no print server answers there; start CUPS (cupsd), or name a server with CUPS_SERVER"),
+              std::string::npos)
+        << Stderr();
+    EXPECT_EQ(Stderr().find("Bad file descriptor"), std::string::npos) << Stderr();
     EXPECT_TRUE(TemporaryFolderEmpty());
 }
 

@@ -39,10 +39,14 @@ TEST(StatusText, ResultTexts) {
     EXPECT_EQ(ResultStatusText(-3), ResultStatusText(-4));
     EXPECT_EQ(ResultStatusText(-8), "After error correction, control sum to data is incorrect");
     EXPECT_EQ(ResultStatusText(-10), "Password to decode data is wrong");
-    for (int32_t code : {0, 2, 105, -2, -150}) EXPECT_EQ(ResultStatusText(code), "Unknown error") << code;
+    /* a result without a line of the program's own is told as the command tells it */
+    EXPECT_EQ(ResultStatusText(105), "no symbol found on the page; scan the whole symbol with its frame and some "
+                                     "white around it, at 300 dpi or more");
+    EXPECT_EQ(ResultStatusText(2), "the document could not be decompressed (the symbol holds damaged data)");
+    for (int32_t code : {0, -2}) EXPECT_EQ(ResultStatusText(code), "unexpected failure") << code;
 }
 
-TEST(StatusText, ResultLineAppendsUnknownErrorToTheLastStep) {
+TEST(StatusText, ResultLineAppendsTheTableTextToTheLastStep) {
     struct Case {
         int32_t result;
         const char *line;
@@ -51,11 +55,13 @@ TEST(StatusText, ResultLineAppendsUnknownErrorToTheLastStep) {
         {-11, "Wrong image type"},
         {-1, "Not enough memory to complete the process"},
         {-7, "Reading aborted by callback function"},
-        {2, "Reading file : a.bmp...Unknown error"},
-        {105, "Reading file : a.bmp...Unknown error"},
-        {-150, "Reading file : a.bmp...Unknown error"},
-        {0, "Reading file : a.bmp...Unknown error"},
-        {-2, "Reading file : a.bmp...Unknown error"},
+        {2, "Reading file : a.bmp...the document could not be decompressed (the symbol holds damaged data)"},
+        {105, "Reading file : a.bmp...no symbol found on the page; scan the whole symbol with its frame and some "
+              "white around it, at 300 dpi or more"},
+        {-150, "Reading file : a.bmp...the characters per line could not be established; give the characters per "
+               "line with -c, or the print and scan resolutions with -p and -s"},
+        {0, "Reading file : a.bmp...unexpected failure"},
+        {-2, "Reading file : a.bmp...unexpected failure"},
     };
     for (const Case &c : cases) EXPECT_EQ(ResultLine(c.result, "Reading file : a.bmp..."), c.line) << c.result;
 }

@@ -123,6 +123,43 @@ TEST_F(DecodeCommand, RawPayloadsAndResults) {
     EXPECT_TRUE(Exists("debug.png"));
 }
 
+/* -o names a folder, made when missing, or the file itself; a folder that is not there
+ * under a file's name is said before any page is read. */
+TEST_F(DecodeCommand, OutputIsAFolderOrTheFile) {
+    const auto document = Write("report.txt", Letter(700));
+    ASSERT_EQ(Run(Tool() + " encode report.txt -o symbol.png"), 0);
+    const struct {
+        std::string output, written; /* "": nothing written */
+        int exitCode;
+        const char *says;
+        bool read; /* the page was read before the answer */
+    } cases[] = {
+        {"out", "out/report.txt", 0, "", true},
+        {"new/", "new/report.txt", 0, "", true},
+        {"deep/er/", "deep/er/report.txt", 0, "", true},
+        {"restored.txt", "restored.txt", 0, "", true},
+        {"out/copy.txt", "out/copy.txt", 0, "", true},
+        {"restored.txt", "", 3, "use --overwrite to replace it", true},
+        {"missing/copy.txt", "", 3, "the folder missing does not exist (-o missing/ creates it)", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output);
+        ASSERT_EQ(Run("rm -f stderr"), 0);
+        EXPECT_EQ(Run(Tool() + " decode symbol.png -v -o " + c.output), c.exitCode) << Text("stderr");
+        if (!c.written.empty()) {
+            EXPECT_EQ(Read(c.written), document);
+            struct stat st {};
+            ASSERT_EQ(stat((dir + "/" + c.written).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
+        EXPECT_NE(Text("stderr").find(c.says), std::string::npos) << Text("stderr");
+        EXPECT_EQ(Text("stderr").find("Reading file : symbol.png") != std::string::npos, c.read) << Text("stderr");
+    }
+    EXPECT_FALSE(Exists("missing"));
+    EXPECT_EQ(Run(Tool() + " decode symbol.png -q -o restored.txt --overwrite"), 0);
+    EXPECT_EQ(Read("restored.txt"), document);
+}
+
 TEST_F(DecodeCommand, DamageBeyondRepairIsReportedNotReturned) {
     Write("raw.bin", dw::test::RandomBytes(4000, 4000));
     ASSERT_EQ(Run(Tool() + " encode raw.bin --raw -c 40 -e 10 -o symbol.png"), 0);

@@ -1,6 +1,7 @@
 /* The dotweave command as a user runs it: the image it writes holds the input's bytes. */
 #include "imaging/page_image.h"
 #include "tests/support/random_bytes.h"
+#include "tests/tools/json_field.h"
 #include "tests/tools/tool_fixture.h"
 #include "writer/symbol_sampler.h"
 
@@ -119,6 +120,65 @@ TEST_F(EncodeCommand, FailuresHaveTheirExitCodes) {
     EXPECT_EQ(access((dir + "/x.png").c_str(), F_OK), -1) << "nothing written on failure";
     EXPECT_EQ(RunTool("--help >/dev/null"), 0);
     EXPECT_EQ(RunTool("--version >/dev/null"), 0);
+}
+
+/* A file whose name the trailer cannot hold is stored under a name it can, with a warning
+ * that says which; --name is taken as it is or refused. */
+TEST_F(EncodeCommand, AnUnstorableFileNameIsStoredAsAStorableOne) {
+    const struct {
+        std::string file, stored;
+    } cases[] = {
+        {"notes:v2.txt", "notes_v2.txt"},
+        {std::string(70, 'r') + ".txt", std::string(60, 'r') + ".txt"},
+        {"caf\xE9.txt", "caf_.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const auto document = Write(c.file, std::vector<uint8_t>{'h', 'i'});
+        ASSERT_EQ(Run("rm -rf stderr out && mkdir out"), 0);
+        ASSERT_EQ(Run(Tool() + " encode '" + c.file + "' -o named.png"), 0) << Text("stderr");
+        EXPECT_NE(Text("stderr").find("warning: the file's name cannot be stored as it is"), std::string::npos)
+            << Text("stderr");
+        EXPECT_NE(Text("stderr").find("it is stored as '" + c.stored + "'"), std::string::npos) << Text("stderr");
+        ASSERT_EQ(Run(Tool() + " decode named.png -o out -q"), 0) << Text("stderr");
+        EXPECT_EQ(Read("out/" + c.stored), document);
+        ASSERT_EQ(Run("rm -f stderr"), 0);
+        ASSERT_EQ(Run(Tool() + " encode '" + c.file + "' -o quiet.png -q"), 0);
+        EXPECT_EQ(Text("stderr"), "") << "-q says nothing but failures";
+    }
+    ASSERT_EQ(Run(Tool() + " encode '" + cases[0].file + "' -o named.png --name a:b"), 2) << "--name is exact";
+}
+
+/* A printed document of one symbol says what it is and how to read it; its symbol image,
+ * and a page of raw bytes, which are no document, stay bare. */
+TEST_F(EncodeCommand, APrintedSymbolCarriesItsCaptionAnImageStaysBare) {
+    Write("notes.txt", std::vector<uint8_t>(1234, 'n'));
+    const std::string env = "env SOURCE_DATE_EPOCH=1700000000 ";
+    const struct {
+        const char *arguments;
+        const char *text; /* what pdftotext finds on the page */
+    } cases[] = {
+        {"-o one.pdf", "notes.txt - 1234 bytes - 2023-11-14 - read with: dotweave decode"},
+        {"-o one.pdf --no-compress --paper letter --left 100 --top 40",
+         "notes.txt - 1234 bytes - 2023-11-14 - read with: dotweave decode"},
+        {"-o one.pdf --raw", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ASSERT_EQ(Run(env + Tool() + " encode notes.txt " + c.arguments), 0) << Text("stderr");
+        ASSERT_EQ(Run("pdftotext one.pdf one.txt"), 0);
+        const std::string text = Text("one.txt");
+        EXPECT_EQ(text.substr(0, text.find_last_not_of("\n\f") + 1), c.text);
+        if (*c.text != '\0') { /* the caption keeps out of the symbol's way */
+            ASSERT_EQ(Run("mkdir -p out && " + Tool() + " decode one.pdf -o out --overwrite -q"), 0) << Text("stderr");
+            EXPECT_EQ(Read("out/notes.txt"), std::vector<uint8_t>(1234, 'n'));
+        }
+    }
+    ASSERT_EQ(Run(Tool() + " encode notes.txt -o one.png --json > one.json"), 0);
+    dw::PageImage image;
+    std::string error;
+    ASSERT_TRUE(dw::LoadPageImage(dir + "/one.png", &image, &error)) << error;
+    EXPECT_EQ(image.height, dw::test::JsonNumber(Text("one.json"), "bitmapHeight")) << "the image is the bitmap alone";
 }
 
 TEST_F(EncodeCommand, PdfPageHoldsTheSymbolDotForDotAtItsOffset) {

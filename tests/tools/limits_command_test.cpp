@@ -93,7 +93,8 @@ TEST_F(LimitsCommand, WrongPasswordIsSaidOnceAndEndlessPasswordsFail) {
 TEST_F(LimitsCommand, JsonIsUtf8AndAFailedOutputIsAnError) {
     const std::string name = "r\xe9sum\xe9.txt"; /* Latin-1, not UTF-8 */
     Write(name, {'c', 'v', '\n'});
-    ASSERT_EQ(Run(Tool() + " encode '" + name + "' -o symbol.png"), 0);
+    /* a name that is not UTF-8 is stored exactly only when --name gives it */
+    ASSERT_EQ(Run(Tool() + " encode '" + name + "' --name '" + name + "' -o symbol.png"), 0);
     ASSERT_EQ(Run("mkdir out"), 0);
     ASSERT_EQ(Run(Tool() + " decode symbol.png -o out --json > result.json"), 0);
     const auto json = Read("result.json");

@@ -69,7 +69,7 @@ TEST_F(OutputStreams, EveryFailureGivesOneJsonObject) {
         {"decode blank.png --json -o -", 10, true},
         {"decode symbol.png --json -o - --debug-image -", 2, true},
         {"decode locked.png -o out --json < /dev/null", 16, false},
-        {"decode symbol.png -o missing-dir --json", 3, false},
+        {"decode symbol.png -o missing-dir/doc.bin --json", 3, false},
         {"encode missing.bin -o x.png --json", 3, false},
         {"encode doc.bin -o x.png --json --password-file missing", 3, false},
         {"encode doc.bin --json", 2, false},
@@ -133,7 +133,37 @@ TEST_F(OutputStreams, FailuresLeadWithTheirCause) {
     /* the reader's own status lines are there when asked for */
     ASSERT_EQ(Run("rm stderr"), 0);
     EXPECT_EQ(Run(Tool() + " decode blank.png -v"), 10);
-    EXPECT_NE(Text("stderr").find("Reading file : blank.png...Unknown error"), std::string::npos) << Text("stderr");
+    EXPECT_NE(Text("stderr").find("Reading file : blank.png...no symbol found on the page; scan the whole symbol"),
+              std::string::npos)
+        << Text("stderr");
+    EXPECT_EQ(Text("stderr").find("Unknown error"), std::string::npos) << Text("stderr");
+}
+
+/* A failure says what happened to which file and what to do, in words of its own: never
+ * the source lines or status texts of the libraries below. */
+TEST_F(OutputStreams, FailuresSpeakWithoutTheLibrariesWords) {
+    ASSERT_EQ(Run("head -c 100 symbol.png > cut.png && printf 'GIF89a\\001\\000\\001\\000\\000' > bad.gif"), 0);
+    const struct {
+        std::string args;
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {"decode cut.png", 3, "dotweave decode: cut.png: not a readable image: it is damaged, cut short, or in no "
+                               "format known here; give a scan as PNG, TIFF, JPEG or PDF"},
+        {"decode bad.gif", 3, "dotweave decode: bad.gif: not a readable image: "},
+        {"encode doc.bin -o no-such-folder/doc.pdf", 3,
+         "dotweave: cannot create no-such-folder/doc.pdf: No such file or directory"},
+        {"encode doc.bin -o no-such-folder/doc.ps", 3, "cannot create no-such-folder/doc.ps: No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(Run("rm -f stderr"), 0);
+        EXPECT_EQ(Run(Tool() + " " + c.args), c.exitCode);
+        const std::string said = Text("stderr");
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        for (const char *internal : {"Magick", "reported by", "coders/", "output stream", "Bad file descriptor"})
+            EXPECT_EQ(said.find(internal), std::string::npos) << internal << " in: " << said;
+    }
 }
 
 } // namespace

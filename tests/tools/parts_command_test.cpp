@@ -171,6 +171,36 @@ TEST_F(PartsCommand, AnImageIsSizedToTheSheetUnlessItIsForNone) {
     EXPECT_EQ(Run(Tool() + " encode doc.bin -o doc.pdf --paper none"), 2) << "a page is always on a sheet";
 }
 
+/* Splitting is said without -v, nothing with -q; the -v line gives each part's size. */
+TEST_F(PartsCommand, SplittingIsSaidWithTheFilesAndThePartSize) {
+    Write("form", dw::test::RandomBytes(10000, 31));
+    const struct {
+        const char *arguments;
+        const char *says; /* "" for nothing */
+    } cases[] = {
+        {"-o form.png", "dotweave encode: wrote 3 parts: form-1.png, form-2.png, form-3.png\n"},
+        {"-o form.tif", "dotweave encode: wrote 3 parts (one TIFF page each): form.tif\n"},
+        {"-o form.pdf", "dotweave encode: wrote 3 parts (3 pages): form.pdf\n"},
+        {"-o form.png -q", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ASSERT_EQ(Run("rm -f stderr"), 0);
+        ASSERT_EQ(Run(Tool() + " encode form " + c.arguments + kSmallSheet), 0);
+        EXPECT_EQ(Text("stderr"), c.says);
+    }
+    ASSERT_EQ(Run("rm -f stderr"), 0);
+    ASSERT_EQ(Run(Tool() + " encode form -o form.png -v --json" + kSmallSheet + " > form.json"), 0);
+    const long payload = dw::test::JsonNumber(Text("form.json"), "payloadBytes");
+    ASSERT_GT(payload, 3000) << Text("form.json");
+    ASSERT_LT(payload, 10000 / 3 + 400) << "a part's payload, not the document's";
+    ASSERT_EQ(Run(Tool() + " encode form -o form.png -v" + kSmallSheet), 0);
+    const std::string said = Text("stderr");
+    const std::string sizes = "3 parts of " + std::to_string(payload);
+    EXPECT_EQ(said.rfind(sizes, 0), 0u) << said;
+    EXPECT_NE(said.find(", one image each: form-1.png, form-2.png, form-3.png\n"), std::string::npos) << said;
+}
+
 TEST_F(PartsCommand, SeveralPartsCannotGoToStandardOutput) {
     Write("doc.bin", dw::test::RandomBytes(10000, 3));
     EXPECT_EQ(Run(Tool() + " encode doc.bin -o -" + kSmallSheet + " > /dev/null"), 2);

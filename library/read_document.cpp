@@ -1,0 +1,195 @@
+/* dw_reader: page images back into their document, on the read road's own steps: each
+ * page read on a worker thread (every symbol of a sheet of parts), the symbols gathered in
+ * the order of the pages, the document unpacked with the caller's password. */
+#include "document/file_name.h"
+#include "document/part.h"
+#include "imaging/image_limits.h"
+#include "library/handles.h"
+#include "payload/wipe.h"
+#include "readroad/other_symbols.h"
+#include "readroad/page_gathering.h"
+#include "readroad/page_workers.h"
+#include "readroad/read_road.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace {
+
+struct PageRead {
+    int32_t result = DW_ERR_CANCELLED;
+    std::vector<std::vector<uint8_t>> symbols; /* the page's symbol, and its others beside a part */
+};
+
+void ReadPage(const dw::PageImage &page, PageRead *read) {
+    std::vector<uint8_t> decoded(DW_MAX_PAYLOAD);
+    const dw::ReadOptions options;
+    ReadParams request = dw::RequestWithOptions(page, decoded.data(), uint32_t(decoded.size()), options);
+    read->result = ReadDotweave(&request);
+    if (read->result != DW_OK) return;
+    decoded.resize(request.outputLength);
+    if (dw::IsDocumentPart(decoded)) read->symbols = dw::ReadEverySymbol(page, options);
+    if (read->symbols.empty()) read->symbols.push_back(std::move(decoded));
+}
+
+/* Every page read in parallel; false when the progress callback cancelled. */
+bool ReadPages(const dw_reader &reader, std::vector<PageRead> *reads) {
+    reads->assign(reader.pages.size(), PageRead{});
+    std::atomic<bool> cancelled{false};
+    std::mutex told;
+    uint32_t done = 0;
+    dw::RunOnPages(reader.pages.size(), [&](size_t k) {
+        if (cancelled) return;
+        ReadPage(reader.pages[k], &(*reads)[k]);
+        const std::lock_guard<std::mutex> lock(told);
+        ++done;
+        if (reader.progress != nullptr &&
+            reader.progress(reader.progressUser, DW_STAGE_READING, done, uint32_t(reader.pages.size())) != 1)
+            cancelled = true;
+    });
+    return !cancelled;
+}
+
+/* The decoded data of the document the pages hold together. */
+int32_t Gather(dw_reader *reader, const std::vector<PageRead> &reads, std::vector<uint8_t> *decoded) {
+    dw::PageGathering gathering;
+    int32_t firstFailure = DW_OK;
+    bool taken = false;
+    for (const PageRead &read : reads) {
+        int32_t result = read.result;
+        for (const std::vector<uint8_t> &symbol : read.symbols)
+            if (result == DW_OK) result = gathering.Take(symbol);
+        if (result == DW_OK) taken = true;
+        else if (firstFailure == DW_OK) firstFailure = result;
+    }
+    if (!taken) return firstFailure;
+    const int32_t result = gathering.Finish(decoded);
+    if (result == DW_ERR_PARTS_MISSING) {
+        reader->partCount = gathering.parts().count();
+        reader->missing = gathering.parts().Missing();
+    }
+    return result;
+}
+
+/* The caller's password callback as the unpacking asks: the bytes copied out of a buffer
+ * that is wiped at once. */
+dw::PasswordSource AskCaller(const dw_reader &reader) {
+    return [&reader](int attempt, std::string *password) -> int32_t {
+        if (reader.password == nullptr) return 0;
+        char buffer[DW_MAX_PASSWORD];
+        const int32_t n = reader.password(reader.passwordUser, attempt, buffer, DW_MAX_PASSWORD);
+        const bool given = n >= 1 && uint32_t(n) <= DW_MAX_PASSWORD && std::memchr(buffer, 0, size_t(n)) == nullptr;
+        if (given) password->assign(buffer, size_t(n));
+        dw::WipeSecret(buffer, sizeof buffer);
+        return given ? 1 : 0;
+    };
+}
+
+int32_t Read(dw_reader *reader) {
+    reader->document = {};
+    reader->partCount = 0;
+    reader->missing.clear();
+    if (reader->pages.empty()) return DW_ERR_BAD_REQUEST;
+    std::vector<PageRead> reads;
+    if (!ReadPages(*reader, &reads)) return DW_ERR_CANCELLED;
+    std::vector<uint8_t> decoded;
+    if (const int32_t r = Gather(reader, reads, &decoded); r != DW_OK) return r;
+    dw::UnpackedDocument document;
+    if (const int32_t r = dw::UnpackDocument(decoded, AskCaller(*reader), nullptr, &document); r != DW_OK) return r;
+    /* a name that could lead a caller's file outside its folder is refused, as decode does */
+    if (!dw::IsPlainFileName(document.fileName)) return DW_ERR_BAD_REQUEST;
+    reader->document = std::move(document);
+    return DW_OK;
+}
+
+int32_t AddPage(dw_reader *reader, const uint8_t *pixels, int32_t width, int32_t height, int32_t stride, uint32_t dpi,
+                int32_t bitsPerPixel) {
+    std::string error;
+    const int64_t rowBytes = bitsPerPixel == 1 ? (int64_t(width) + 7) / 8 : width;
+    if (reader == nullptr || pixels == nullptr || width <= 0 || height <= 0 || stride < rowBytes ||
+        !dw::WithinImageLimits(uint64_t(width), uint64_t(height), &error))
+        return DW_ERR_BAD_REQUEST;
+    dw::PageImage page;
+    page.width = width;
+    page.height = height;
+    page.bitsPerPixel = bitsPerPixel;
+    page.bytesPerLine = int32_t(rowBytes);
+    page.dpiX = page.dpiY = dpi;
+    page.pixels.resize(size_t(rowBytes) * size_t(height));
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(page.pixels.data() + size_t(y) * size_t(rowBytes), pixels + size_t(y) * size_t(stride),
+                    size_t(rowBytes));
+    reader->pages.push_back(std::move(page));
+    return DW_OK;
+}
+
+int32_t AddFile(dw_reader *reader, const std::string &path) {
+    uint32_t count = 0;
+    std::string error;
+    if (!dw::CountPageImages(path, &count, &error)) return DW_ERR_IMAGE;
+    std::vector<dw::PageImage> pages(count);
+    for (uint32_t k = 0; k < count; ++k)
+        if (!dw::LoadPageImageAt(path, k, &pages[k], &error)) return DW_ERR_IMAGE;
+    for (dw::PageImage &page : pages) reader->pages.push_back(std::move(page));
+    return DW_OK;
+}
+
+} // namespace
+
+extern "C" {
+
+DW_API dw_reader *dw_reader_new(void) { return new (std::nothrow) dw_reader; }
+
+DW_API void dw_reader_free(dw_reader *reader) { delete reader; }
+
+DW_API int32_t dw_reader_add_grey(dw_reader *reader, const uint8_t *pixels, int32_t width, int32_t height,
+                                  int32_t stride, uint32_t dpi) {
+    return dw::library::Guarded([&] { return AddPage(reader, pixels, width, height, stride, dpi, 8); });
+}
+
+DW_API int32_t dw_reader_add_mono(dw_reader *reader, const uint8_t *bits, int32_t width, int32_t height,
+                                  int32_t stride, uint32_t dpi) {
+    return dw::library::Guarded([&] { return AddPage(reader, bits, width, height, stride, dpi, 1); });
+}
+
+DW_API int32_t dw_reader_add_file(dw_reader *reader, const char *path) {
+    if (reader == nullptr || path == nullptr) return DW_ERR_BAD_REQUEST;
+    return dw::library::Guarded([&] { return AddFile(reader, path); });
+}
+
+DW_API void dw_reader_set_progress(dw_reader *reader, dw_progress_fn progress, void *user) {
+    if (reader == nullptr) return;
+    reader->progress = progress;
+    reader->progressUser = user;
+}
+
+DW_API void dw_reader_set_password(dw_reader *reader, dw_password_fn password, void *user) {
+    if (reader == nullptr) return;
+    reader->password = password;
+    reader->passwordUser = user;
+}
+
+DW_API int32_t dw_reader_read(dw_reader *reader) {
+    if (reader == nullptr) return DW_ERR_BAD_REQUEST;
+    return dw::library::Guarded([&] { return Read(reader); });
+}
+
+DW_API const char *dw_reader_name(const dw_reader *reader) {
+    return reader == nullptr ? nullptr : reader->document.fileName.c_str();
+}
+
+DW_API const uint8_t *dw_reader_bytes(const dw_reader *reader, uint32_t *length) {
+    if (length != nullptr) *length = reader ? uint32_t(reader->document.bytes.size()) : 0;
+    return reader == nullptr ? nullptr : reader->document.bytes.data();
+}
+
+DW_API uint32_t dw_reader_missing(const dw_reader *reader, uint32_t *count, uint32_t *parts, uint32_t size) {
+    if (reader == nullptr) return 0;
+    if (count != nullptr) *count = reader->partCount;
+    for (uint32_t k = 0; parts != nullptr && k < size && k < reader->missing.size(); ++k) parts[k] = reader->missing[k];
+    return uint32_t(reader->missing.size());
+}
+
+} // extern "C"

@@ -1,0 +1,5 @@
+#include "dotweave/document.h"
+
+extern "C" DW_API const char *dw_version(void) {
+    return DOTWEAVE_VERSION;
+}
