@@ -21,8 +21,11 @@ int32_t WriteDocument(const uint8_t *bytes, uint32_t length, const char *name, c
     if (const int32_t r = dw::PackDocument(std::span<const uint8_t>(bytes, length), pack, &packed); r != DW_OK) return r;
     if (packed.payload.size() > DW_MAX_PAYLOAD) return DW_ERR_TOO_LONG;
 
+    /* every sheet is a whole page, on paper or as its bitmap: a small document gets larger cells */
+    dw::sheets::SheetOptions sheet = options.sheet;
+    sheet.page.printed = true;
     dw::sheets::SheetPlan plan;
-    if (const int32_t r = dw::sheets::PlanSymbols(uint32_t(packed.payload.size()), options.sheet, true, &plan); r != DW_OK)
+    if (const int32_t r = dw::sheets::PlanSymbols(uint32_t(packed.payload.size()), sheet, true, &plan); r != DW_OK)
         return r;
     auto sheets = std::make_unique<dw_sheets>();
     sheets->options = options.sheet;

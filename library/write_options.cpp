@@ -40,6 +40,7 @@ DW_API int32_t dw_write_options_set_resolutions(dw_write_options *options, uint1
     options->sheet.symbol.printDpiX = print_x;
     options->sheet.symbol.printDpiY = print_y;
     options->sheet.symbol.scanDpi = scan;
+    options->sheet.symbol.scanGiven = true;
     return DW_OK;
 }
 

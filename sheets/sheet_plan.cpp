@@ -1,6 +1,7 @@
 #include "sheets/sheet_plan.h"
 
 #include "document/part.h"
+#include "sheets/cell_choice.h"
 #include "sheets/part_caption.h"
 
 
@@ -33,8 +34,9 @@ SheetGeometry PartSheet(const SheetOptions &o) {
 
 int32_t PlanSymbols(uint32_t payloadLength, const SheetOptions &o, bool forSheet, SheetPlan *plan) {
     *plan = SheetPlan{};
-    plan->symbol = o.symbol;
-    const int32_t asked = PrepareRequest(o.symbol, payloadLength, &plan->first);
+    plan->symbol = forSheet ? CellsForPayload(payloadLength, o.symbol, o.page) : o.symbol;
+    plan->largerCells = plan->symbol.scanDpi != o.symbol.scanDpi;
+    const int32_t asked = PrepareRequest(plan->symbol, payloadLength, &plan->first);
     if (!forSheet) return asked;
     plan->sheet = true;
     if (asked != DW_OK && asked != DW_ERR_TOO_LONG) return asked;

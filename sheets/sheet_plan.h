@@ -17,6 +17,7 @@ struct SheetPlan {
     GridParams first{};        /* the first (or only) symbol, sized */
     uint32_t capacity = 0;     /* the largest payload of one symbol of the sheet; 0 without a sheet */
     bool sheet = false;        /* sized to the sheet */
+    bool largerCells = false;  /* the cells of a coarser scan, for a small document (cell_choice.h) */
 };
 
 /* Plans the symbols for a payload. forSheet: the output is a page, or an image for a sheet

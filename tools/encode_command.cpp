@@ -83,6 +83,7 @@ int RunEncode(int argc, char **argv) {
     if (!EncodeOutputKnown(output, &error)) return Fail(kExitIo, error);
     PageFormat format;
     const bool page = IsPagePath(output, &format);
+    options.page.printed = page;
     if (page && options.page.noSheet)
         return Fail(kExitUsage, "a page is printed on a sheet: --paper none is for images only");
     std::vector<uint8_t> bytes, payload;
@@ -126,6 +127,7 @@ int RunEncode(int argc, char **argv) {
     }
     SymbolSummary summary = Summarise(params);
     if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity); /* of a symbol of the sheet */
+    summary.largerCells = plan.largerCells;
     /* With -o - the image has standard output to itself, so the JSON goes to standard error. */
     if (json)
         std::fprintf(output == "-" ? stderr : stdout, "{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(),

@@ -29,6 +29,9 @@ void PrintHelp() {
                 "pages when it does not fit one symbol of the sheet. Without either, the largest\n"
                 "payload one symbol of the sheet holds.\n\n"
                 "  -l, --length N          payload length in bytes instead of a file\n"
+                "  -o, --output FILE       the output encode is to write: a page (.pdf, .ps; the\n"
+                "                          default, as print makes) gives a small document larger\n"
+                "                          cells, an image keeps the cells of -s\n"
                 "      --no-compress       as encode --no-compress\n"
                 "      --name NAME         as encode --name (the stored name's length does not count)\n"
                 "      --raw               as encode --raw: the file's bytes, one symbol\n%s%s"
@@ -64,13 +67,15 @@ int PackedLength(const std::string &path, const DocumentOptions &document, uint3
 
 int RunInfo(int argc, char **argv) {
     const auto longOptions = JoinOptions({{"length", required_argument, nullptr, 'l'},
+                                          {"output", required_argument, nullptr, 'o'},
                                           {"json", no_argument, nullptr, kOptJson},
                                           {"help", no_argument, nullptr, 'h'}},
                                          {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
-    const std::string shortOptions = std::string("l:h") + kSymbolShortOptions;
+    const std::string shortOptions = std::string("l:o:h") + kSymbolShortOptions;
 
     EncodeOptions options;
     options.page.noSheetAllowed = true;
+    options.page.printed = true; /* a page, as print makes, unless -o names an image */
     std::string error;
     bool json = false;
     long length = -1;
@@ -83,6 +88,9 @@ int RunInfo(int argc, char **argv) {
                 return Fail(kExitUsage, std::string("invalid length '") + optarg + "' (0 to " +
                                             std::to_string(DW_MAX_PAYLOAD) + ")");
             }
+        } else if (c == 'o') {
+            PageFormat format;
+            options.page.printed = IsPagePath(optarg, &format);
         } else if (c == kOptJson) {
             json = true;
         } else if (c == 'h') {
@@ -124,6 +132,7 @@ int RunInfo(int argc, char **argv) {
     }
     SymbolSummary summary = Summarise(plan.first);
     if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity);
+    summary.largerCells = plan.largerCells;
     if (plan.count == 1) {
         if (json) std::printf("%s\n", SummaryJson(plan.first, summary).c_str());
         else std::printf("%s", SummaryText(plan.first, summary).c_str());

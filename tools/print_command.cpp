@@ -215,6 +215,7 @@ int RunPrint(int argc, char **argv) {
                                          {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
     const std::string shortOptions = std::string("ho:") + kSymbolShortOptions;
     EncodeOptions options;
+    options.page.printed = true;
     PrintOptions print;
     std::string error;
     int kind = 0; /* 0: decide by the file, kOptImage, kOptDocument */

@@ -57,7 +57,7 @@ bool Apply(int option, const char *value, SymbolOptions *o, std::string *error) 
         o->printDpiY = o->printDpiX;
         return x == std::string::npos || Number16("print resolution", text.substr(x + 1).c_str(), &o->printDpiY, error);
     }
-    case 's': return Number16("scan resolution", value, &o->scanDpi, error);
+    case 's': o->scanGiven = true; return Number16("scan resolution", value, &o->scanDpi, error);
     case 'w': return Number16("width", value, &o->width, error);
     case 'H': return Number16("height", value, &o->height, error);
     case 'c': return Number16("characters per line", value, &o->charsPerLine, error);

@@ -1,6 +1,7 @@
 #include "tools/symbol_summary.h"
 
 #include <cstdio>
+#include <string>
 
 namespace dw::cli {
 
@@ -31,6 +32,9 @@ std::string SummaryText(const GridParams &p, const SymbolSummary &s) {
                   s.paperWidth / 100, s.paperWidth % 100, s.paperHeight / 100, s.paperHeight % 100,
                   s.largestPayload);
     std::string out = text;
+    if (s.largerCells)
+        out += "larger cells:      sized for a " + std::to_string(p.scanResolution) +
+               "-dpi scan, as the document is small (-s 300 keeps the smaller cells)\n";
     if (uint32_t{p.charsPerLine} * p.lines < DW_SMALLEST_FOUND_SYMBOL)
         out += "warning:           a symbol this small is not found on a scan; the smallest found\n"
                "                   are 4 characters x 48 lines and 8 characters x 24 lines\n";
@@ -43,11 +47,12 @@ std::string SummaryJson(const GridParams &p, const SymbolSummary &s) {
                   "{\"dotsPerCell\":[%d,%d],\"charsPerLine\":%u,\"lines\":%u,\"eccLevel\":%u,"
                   "\"codewordLength\":%u,\"checkBytes\":%u,\"payloadBytes\":%u,\"bitmapWidth\":%u,"
                   "\"bitmapHeight\":%u,\"printDpi\":[%u,%u],\"paperWidth\":%u,\"paperHeight\":%u,"
-                  "\"largestPayload\":%d,\"foundOnScans\":%s}",
+                  "\"largestPayload\":%d,\"foundOnScans\":%s,\"scanDpi\":%u,\"largerCells\":%s}",
                   s.dotsX, s.dotsY, p.charsPerLine, p.lines, p.eccLevel, p.codewordLength, p.checkBytes,
                   p.dataLength, s.bitmapWidth, s.bitmapHeight, p.printResolutionX, p.printResolutionY,
                   s.paperWidth, s.paperHeight, s.largestPayload,
-                  uint32_t{p.charsPerLine} * p.lines < DW_SMALLEST_FOUND_SYMBOL ? "false" : "true");
+                  uint32_t{p.charsPerLine} * p.lines < DW_SMALLEST_FOUND_SYMBOL ? "false" : "true",
+                  p.scanResolution ? p.scanResolution : 300u, s.largerCells ? "true" : "false");
     return text;
 }
 

@@ -11,6 +11,7 @@ struct SymbolSummary {
     uint16_t bitmapWidth = 0, bitmapHeight = 0;
     uint16_t paperWidth = 0, paperHeight = 0; /* framed symbol, 1/100 inch */
     int32_t largestPayload = 0;
+    bool largerCells = false; /* cells of a coarser scan, chosen for a small document */
 };
 
 /* Fills the summary for a record that GetGridParam accepted. */

@@ -60,6 +60,7 @@ struct JobCase {
     uint32_t pageWidthPt, pageHeightPt;
     uint32_t dpiX, dpiY;
     uint32_t left, top; /* 1/100 inch */
+    uint32_t scanDpi = 300; /* the scan the symbol's cells and quiet zone are made for */
 };
 
 void PrintTo(const JobCase &c, std::ostream *os) { *os << c.name; }
@@ -109,7 +110,7 @@ TEST_P(CupsJob, CapturedPageHoldsTheSymbolDotForDot) {
     /* a document's sheet carries its caption in a band a quiet zone below the frame, from
      * the frame's left to the right margin; a symbol image is printed as it is */
     const bool document = std::string(c.input) != "reference.png";
-    const int64_t bandTop = y0 + symbol.height - sheets::kBitmapWhiteMargin + sheets::QuietDots(c.dpiY, 300);
+    const int64_t bandTop = y0 + symbol.height - sheets::kBitmapWhiteMargin + sheets::QuietDots(c.dpiY, c.scanDpi);
     const int64_t bandBottom = bandTop + sheets::CaptionDots(c.dpiY), bandLeft = x0 + sheets::kBitmapWhiteMargin;
     int64_t captionInk = 0;
     /* dots that differ from the symbol placed at (x0 + dx, y0 + dy) on a white page */
@@ -153,16 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
     Jobs, CupsJob,
     ::testing::Values(
         /* the queue's default paper is Letter: an A4 page must still come out as A4 */
-        JobCase{"A4OnALetterQueue", "encode doc.bin", "doc.bin", "--paper a4 --left 30 --top 30", "", 595, 842, 600,
+        JobCase{"A4OnALetterQueue", "encode doc.bin", "doc.bin", "--paper a4 --left 30 --top 30 -s 300", "", 595, 842, 600,
                 600, 30, 30},
-        JobCase{"LetterAt600x1200", "encode doc.bin", "doc.bin", "--paper letter -p 600x1200 --left 50 --top 75", "", 612,
+        JobCase{"LetterAt600x1200", "encode doc.bin", "doc.bin", "--paper letter -p 600x1200 --left 50 --top 75 -s 300", "", 612,
                 792, 600, 1200, 50, 75},
-        JobCase{"At300", "encode doc.bin", "doc.bin", "--paper a4 -p 300 --left 120 --top 40", "", 595, 842, 300, 300,
+        JobCase{"At300", "encode doc.bin", "doc.bin", "--paper a4 -p 300 --left 120 --top 40 -s 300", "", 595, 842, 300, 300,
                 120, 40},
+        /* without -s a small document's page has the cells of a fax-mode symbol */
+        JobCase{"SmallDocumentLargerCells", "encode doc.bin -s 204", "doc.bin", "--paper a4 --left 50 --top 50", "", 595,
+                842, 600, 600, 50, 50, 204},
         /* a symbol image as encode or calibrate wrote it, printed as it is */
         JobCase{"CalibrationSheetImage", "calibrate", "reference.png", "--paper a4 --left 40 --top 60", "", 595, 842, 600,
                 600, 40, 60},
-        JobCase{"SavedLayoutOptionsDoNotApply", "encode doc.bin", "doc.bin", "--paper a4 --left 50 --top 50",
+        JobCase{"SavedLayoutOptionsDoNotApply", "encode doc.bin", "doc.bin", "--paper a4 --left 50 --top 50 -s 300",
                 "-o number-up=2 -o orientation-requested=4 -o mirror=true -o fit-to-page=true -o scaling=50 "
                 "-o print-scaling=fill -o landscape -o media=na_letter_8.5x11in -o Resolution=300dpi",
                 595, 842, 600, 600, 50, 50}),

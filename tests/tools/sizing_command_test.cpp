@@ -45,7 +45,7 @@ TEST_F(SizingCommand, InfoPredictsWhatEncodeMakes) {
     };
     for (const auto &c : cases) {
         Write("doc.bin", c.document);
-        const std::string info = Json("info doc.bin" + c.options);
+        const std::string info = Json("info doc.bin -o " + c.output + c.options);
         const std::string encoded = Json("encode doc.bin -o " + c.output + c.options);
         for (const char *key : {"parts", "charsPerLine", "lines", "payloadBytes", "bitmapHeight", "largestPayload"})
             EXPECT_EQ(JsonNumber(info, key), JsonNumber(encoded, key)) << key << c.options << "\n" << info << "\n" << encoded;
@@ -55,7 +55,7 @@ TEST_F(SizingCommand, InfoPredictsWhatEncodeMakes) {
         /* the stored document's length, given as a length, is planned the same way */
         const long parts = JsonNumber(encoded, "parts", 1);
         const long length = parts > 1 ? JsonNumber(info, "documentBytes") : JsonNumber(encoded, "payloadBytes");
-        const std::string byLength = Json("info -l " + std::to_string(length) + c.options);
+        const std::string byLength = Json("info -l " + std::to_string(length) + " -o " + c.output + c.options);
         for (const char *key : {"parts", "pages", "charsPerLine", "lines", "payloadBytes"})
             EXPECT_EQ(JsonNumber(byLength, key), JsonNumber(info, key)) << key << c.options;
         ASSERT_EQ(Run("rm -f doc*.p* doc*.png"), 0);
