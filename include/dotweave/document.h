@@ -52,8 +52,9 @@ typedef struct dw_write_options dw_write_options;
 typedef struct dw_sheets dw_sheets;
 
 /* Options as the command's defaults: A4, margins of 0.5 in, 600 dpi print, 300 dpi scan,
- * the near-square symbol, error correction level 20, compressed, no password. Null when
- * out of memory. */
+ * the near-square symbol, error correction level 20, compressed, no password. Without
+ * dw_write_options_set_resolutions, a small document gets the cells of a coarser scan while
+ * its symbol stays within a quarter of the printable area. Null when out of memory. */
 DW_API dw_write_options *dw_write_options_new(void);
 DW_API void dw_write_options_free(dw_write_options *options);
 /* Each answers DW_OK, or DW_ERR_BAD_REQUEST for a value out of range (left as it was). */
