@@ -261,13 +261,15 @@ TEST(DocumentLibrary, SheetFilesReadBackAndAFailedWriteLeavesNothing) {
         dw_format format;
         const char *path;
         bool numbered; /* one file a sheet, "sheet-1.png", ... */
+        bool inThisBuild;
     } cases[] = {
-        {DW_FORMAT_PDF, "sheets.pdf", false},
-        {DW_FORMAT_TIFF, "sheets.tif", false},
-        {DW_FORMAT_IMAGES, "sheet.png", true},
+        {DW_FORMAT_PDF, "sheets.pdf", false, DOTWEAVE_READS_PDF},
+        {DW_FORMAT_TIFF, "sheets.tif", false, true},
+        {DW_FORMAT_IMAGES, "sheet.png", true, DOTWEAVE_WRITES_PNG},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
+        if (!c.inThisBuild) continue;
         ASSERT_EQ(dw_sheets_write(s.sheets, (dir + "/" + c.path).c_str(), c.format), DW_OK);
         Reader r;
         if (!c.numbered) {
