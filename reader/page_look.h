@@ -1,0 +1,31 @@
+#pragma once
+#include "reader/page_view.h"
+
+#include <cstdint>
+
+namespace dw {
+
+/* One cheap look at a page before it is read, from a sample of its tiles. */
+struct PageLook {
+    int32_t pitchTenths = 0;     /* cell pitch in tenths of a pixel; 0 when no tile shows cells */
+    int32_t cellTiles = 0;       /* tiles that look like symbol cells */
+    uint8_t ink = 0, paper = 255; /* the page's darkest and lightest levels (2nd and 98th percentile) */
+    int32_t paperSpread = 0;     /* how far the paper of the tiles differs across the page (10th to 90th percentile) */
+    bool mostlyDark = false;     /* more than half of the pixels below grey 128 */
+
+    /* Some area holds the texture of a symbol: text, pictures, noise and bare paper do not. */
+    bool SymbolTexture() const { return cellTiles >= kFewestCellTiles; }
+    /* Cells of 6 pixels or more: a scan at twice (or more) the resolution the symbol was made for. */
+    bool LargeCells() const { return pitchTenths >= 60; }
+    /* Light that varies across the page by more than a quarter of its contrast, or levels so
+     * far from grey 128 that the frame locator's fixed threshold misses ink or paper. */
+    bool UnevenLight() const;
+
+    static constexpr int32_t kFewestCellTiles = 2;
+};
+
+/* Looks at every tile of the page (kTileSide pixels square, sampled in row pairs) and at the
+ * cell pitch of up to 32 of those that look like cells. */
+PageLook LookAtPage(const PageView &page);
+
+} // namespace dw
