@@ -4,7 +4,6 @@
  * or into another failure. */
 #include "reader/read_strategy.h"
 
-
 namespace dw {
 namespace {
 
