@@ -57,6 +57,7 @@ std::string ResultStatusText(int32_t result) {
     case -9: return "Failed to frame the Lumaglyph image";
     case -10: return "Password to decode data is wrong";
     case -11: return "Wrong image type";
+    case 106: return "No symbol on the page (it holds text or pictures)";
     case -30: return "Parts of the document are missing";
     case -31: return "Symbols of different documents";
     default: return "Unknown error";
@@ -66,7 +67,8 @@ std::string ResultStatusText(int32_t result) {
 namespace {
 
 bool HasOwnText(int32_t result) {
-    return result == 1 || (result <= -3 && result >= -11) || result == -1 || result == -30 || result == -31;
+    return result == 1 || (result <= -3 && result >= -11) || result == -1 || result == -30 || result == -31 ||
+           result == 106;
 }
 
 } // namespace

@@ -25,6 +25,7 @@ const char *ResultText(int32_t result) {
     case DW_ERR_TOO_WIDE: return "the symbol is wider than the printable area";
     case DW_ERR_TOO_HIGH: return "the symbol is higher than the printable area";
     case DW_NO_FRAME: return "no symbol found on the page";
+    case DW_NO_SYMBOL: return "no symbol on the page (it holds text or pictures)";
     case DW_ERR_NO_CHARS_PER_LINE: return "the characters per line could not be established";
     case DW_ERR_FRAMER_MEMORY: return "not enough memory to locate the symbol";
     case kPartsMissing: return "parts of the document are missing";
@@ -37,6 +38,7 @@ const char *ResultRemedy(int32_t result) {
     switch (result) {
     case DW_NO_FRAME:
         return "scan the whole symbol with its frame and some white around it, at 300 dpi or more";
+    case DW_NO_SYMBOL: return "check that this is the page that holds the symbol";
     case DW_ERR_NO_CHARS_PER_LINE:
         return "give the characters per line with -c, or the print and scan resolutions with -p and -s";
     case DW_ERR_HEADER_CRC:
@@ -62,6 +64,7 @@ int ExitCodeFor(int32_t result) {
     case DW_ERR_TOO_WIDE:
     case DW_ERR_TOO_HIGH: return kExitGeometry;
     case DW_NO_FRAME:
+    case DW_NO_SYMBOL:
     case DW_ERR_NO_CHARS_PER_LINE: return kExitNoSymbol;
     case DW_ERR_HEADER_CRC:
     case DW_ERR_DATA_CRC: return kExitDamaged;

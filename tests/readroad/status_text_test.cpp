@@ -39,6 +39,7 @@ TEST(StatusText, ResultTexts) {
     EXPECT_EQ(ResultStatusText(-3), ResultStatusText(-4));
     EXPECT_EQ(ResultStatusText(-8), "After error correction, control sum to data is incorrect");
     EXPECT_EQ(ResultStatusText(-10), "Password to decode data is wrong");
+    EXPECT_EQ(ResultStatusText(106), "No symbol on the page (it holds text or pictures)");
     for (int32_t code : {0, 2, 105, -2, -150}) EXPECT_EQ(ResultStatusText(code), "Unknown error") << code;
 }
 
