@@ -15,6 +15,8 @@ struct PageLook {
 
     /* Some area holds the texture of a symbol: text, pictures, noise and bare paper do not. */
     bool SymbolTexture() const { return cellTiles >= kFewestCellTiles; }
+    /* Nothing but paper: its darkest and lightest levels close together. */
+    bool Bare() const { return int32_t{paper} - int32_t{ink} < 40; }
     /* Cells of 6 pixels or more: a scan at twice (or more) the resolution the symbol was made for. */
     bool LargeCells() const { return pitchTenths >= 60; }
     /* Light that varies across the page by more than a quarter of its contrast, or levels so

@@ -38,9 +38,9 @@ int32_t Road::Run() {
     for (int i = 0; i < n && reads_ < kMostReads; ++i) {
         const int32_t before = reads_;
         result = (this->*order[i]->run)();
+        if (!Final(result)) result = best_;
         Report(*order[i], result, reads_ - before);
         if (Final(result)) break;
-        result = best_;
     }
     request_->charsPerLine = found_;
     request_->outputLength = length_;

@@ -25,11 +25,12 @@ constexpr uint32_t kSmallestHalvedSide = 64;
 } // namespace
 
 /* The look finds no area with the texture of symbol cells: a page of text, a picture, noise
- * or bare paper. What the read as asked found is not read again. */
+ * or bare paper. What the read as asked found is not read again; the result says whether
+ * the page holds anything at all. */
 int32_t Road::Refuse() {
     if (look_.SymbolTexture() || seen_.candidateCount < 0) return best_;
     stop_ = true;
-    best_ = seen_.candidateCount > 0 ? DW_NO_SYMBOL : DW_NO_FRAME;
+    best_ = look_.Bare() ? DW_NO_FRAME : DW_NO_SYMBOL;
     return best_;
 }
 
