@@ -1,8 +1,10 @@
 /* Cells meet on a grid: the size of the grey steps repeats at the cell pitch, whatever the
  * cells hold, so the autocorrelation of the steps peaks at the pitch and its multiples.
  * Blur spreads each step over a few pixels, which gives the small lags a peak of their own;
- * the pitch is the first peak after that one falls away, taken at the first lag that comes
- * near the highest later peak, so that a multiple is not taken for the pitch. */
+ * the pitch is the first peak after that one falls away that comes within 70 % of the
+ * highest later peak, so that a multiple is not taken for the pitch. Dot gain widens black
+ * cells and narrows white ones, which splits the peak at one cell between its neighbours
+ * while the one at two cells stays whole: the first peak stands lower than the later ones. */
 #include "reader/cell_pitch.h"
 
 #include <algorithm>
@@ -43,7 +45,7 @@ int32_t PitchFrom(const int64_t a[kMostLag + 1]) {
     /* a repeat stands above the trough it follows */
     if (highest <= a[fall] + (a[0] - a[fall]) / 16) return 0;
     for (int lag = fall + 1; lag < kMostLag; ++lag) {
-        if (a[lag] < a[lag - 1] || a[lag] < a[lag + 1] || a[lag] * 10 < highest * 8) continue;
+        if (a[lag] < a[lag - 1] || a[lag] < a[lag + 1] || a[lag] * 10 < highest * 7) continue;
         /* the peak's vertex of a parabola through it and its neighbours, in tenths */
         const int64_t left = a[lag - 1], mid = a[lag], right = a[lag + 1];
         const int64_t curve = left - 2 * mid + right;

@@ -1,5 +1,8 @@
-/* The page look: every tile measured once, the levels taken from all of them, the pitch from
- * a spread of the tiles that look like cells. About a thirtieth of the pixels are read. */
+/* The page look. The levels come from a sparse grid of tiles; the texture from 2 x 2 blocks
+ * of overlapping tiles, sought first around every eighth tile's place and, only when none is
+ * found there (a page without a symbol, or a symbol smaller than that spacing), around every
+ * place; the search ends once enough blocks for the pitch are found. A symbol page costs
+ * about a hundredth of its pixels. */
 #include "reader/page_look.h"
 
 #include "reader/cell_pitch.h"
@@ -11,7 +14,13 @@
 namespace dw {
 namespace {
 
-constexpr int kMostPitchTiles = 32;
+constexpr int kMostPitchTiles = 16;
+constexpr size_t kMostBlocks = 4 * kMostPitchTiles; /* the pitch takes a spread of these */
+/* Tiles lie every half tile; a block of four of them covers 48 pixels square, which the
+ * smallest symbol holds. */
+constexpr uint32_t kPlaceStep = kTileSide / 2;
+constexpr uint32_t kSparse = 8;     /* the places around which blocks are sought first: every 128 pixels */
+constexpr uint32_t kLevelGrid = 16; /* the places the levels come from: at most 256 pixels apart */
 
 /* The level below which the given share (per 1000) of the values lie. */
 int32_t Percentile(std::vector<int32_t> &values, int permille) {
@@ -21,10 +30,51 @@ int32_t Percentile(std::vector<int32_t> &values, int permille) {
     return values[k];
 }
 
+/* Whether each tile looks like cells, measured once when first asked. */
+class CellTiles {
+public:
+    explicit CellTiles(const PageView &page)
+        : page_(page), across_((page.width - kTileSide) / kPlaceStep + 1),
+          down_((page.height - kTileSide) / kPlaceStep + 1), state_(size_t{across_} * down_, kUnknown) {}
+    /* The two levels' distance that bare paper shows: noise alone. */
+    void SetNoise(int32_t contrast) { noise_ = contrast; }
+    uint32_t across() const { return across_; }
+    uint32_t down() const { return down_; }
+
+    bool Cells(uint32_t tx, uint32_t ty) {
+        uint8_t &s = state_[size_t{ty} * across_ + tx];
+        if (s == kUnknown) s = LooksLikeCells(MeasureTile(page_, tx * kPlaceStep, ty * kPlaceStep), noise_) ? kYes : kNo;
+        return s == kYes;
+    }
+    /* The tile begins a block of 2 x 2 tiles, each overlapping its neighbours by half, that
+     * all look like cells: 48 pixels square. */
+    bool Block(uint32_t tx, uint32_t ty) {
+        return tx + 1 < across_ && ty + 1 < down_ && Cells(tx, ty) && Cells(tx + 1, ty) && Cells(tx, ty + 1) &&
+               Cells(tx + 1, ty + 1);
+    }
+
+private:
+    static constexpr uint8_t kUnknown = 2, kYes = 1, kNo = 0;
+    const PageView &page_;
+    uint32_t across_, down_;
+    std::vector<uint8_t> state_;
+    int32_t noise_ = kLeastContrast;
+};
+
+/* Blocks begun by the tiles every `step` tiles each way, added to `blocks` up to the most. */
+void FindBlocks(CellTiles &tiles, uint32_t step, std::vector<TilePlace> *blocks) {
+    for (uint32_t ty = 0; ty < tiles.down(); ty += step)
+        for (uint32_t tx = 0; tx < tiles.across(); tx += step) {
+            if (blocks->size() >= kMostBlocks) return;
+            if (tiles.Block(tx, ty)) blocks->push_back({tx * kPlaceStep, ty * kPlaceStep});
+        }
+}
+
 } // namespace
 
 bool PageLook::UnevenLight() const {
     const int32_t contrast = int32_t{paper} - int32_t{ink};
+    if (contrast < kLeastLightInk) return false; /* no ink seen */
     const int32_t middle = (int32_t{paper} + int32_t{ink}) / 2;
     return 4 * paperSpread > contrast || middle < 88 || middle > 168;
 }
@@ -32,50 +82,49 @@ bool PageLook::UnevenLight() const {
 PageLook LookAtPage(const PageView &page) {
     PageLook look;
     if (page.width < kTileSide || page.height < kTileSide || !page.pixels) return look;
-    const uint32_t across = page.width / kTileSide, down = page.height / kTileSide;
-    std::vector<int32_t> lights, darks, papers, crossings;
-    std::vector<uint8_t> cellLike(size_t{across} * down, 0);
-    std::vector<TilePlace> cells;
-    lights.reserve(size_t{across} * down);
-    darks.reserve(size_t{across} * down);
+    CellTiles tiles(page);
+    std::vector<int32_t> lights, darks, papers, contrasts;
     int64_t darkPermille = 0;
-    for (uint32_t ty = 0; ty < down; ++ty)
-        for (uint32_t tx = 0; tx < across; ++tx) {
-            const TilePlace place{tx * kTileSide, ty * kTileSide};
-            const TileStats t = MeasureTile(page, place.x, place.y);
+    /* at least 16 places each way on a small page */
+    const uint32_t levelStep = std::clamp<uint32_t>(std::min(tiles.across(), tiles.down()) / 16, 1, kLevelGrid);
+    for (uint32_t ty = 0; ty < tiles.down(); ty += levelStep)
+        for (uint32_t tx = 0; tx < tiles.across(); tx += levelStep) {
+            const TileStats t = MeasureTile(page, tx * kPlaceStep, ty * kPlaceStep);
+            contrasts.push_back(t.light - t.dark);
             lights.push_back(t.light);
             darks.push_back(t.dark);
             darkPermille += t.darkPermille;
             /* the paper shows in bare tiles and in those mostly light, such as text */
-            if (t.light - t.dark < 40 || t.lightPermille >= 700) papers.push_back(t.light);
-            if (LooksLikeCells(t)) crossings.push_back(t.crossX + t.crossY);
-            cellLike[size_t{ty} * across + tx] = LooksLikeCells(t);
+            if (t.light - t.dark < kLeastContrast || t.lightPermille >= 700) papers.push_back(t.light);
         }
-    /* A symbol's cells fill areas of tiles; text or a picture passes for cells in a tile
-     * here and there. A tile counts when it begins a block of 2 x 2 that all look like cells. */
-    for (uint32_t ty = 0; ty + 1 < down; ++ty)
-        for (uint32_t tx = 0; tx + 1 < across; ++tx) {
-            const uint8_t *upper = &cellLike[size_t{ty} * across + tx], *lower = upper + across;
-            if (upper[0] && upper[1] && lower[0] && lower[1]) cells.push_back({tx * kTileSide, ty * kTileSide});
-        }
-    look.cellTiles = int32_t(cells.size());
-    look.ink = uint8_t(Percentile(darks, 20));
+    look.ink = uint8_t(Percentile(darks, 0));
     look.paper = uint8_t(Percentile(lights, 980));
     if (!papers.empty()) {
         const int32_t low = Percentile(papers, 100);
         look.paperSpread = Percentile(papers, 900) - low;
     }
     look.mostlyDark = 2 * darkPermille > int64_t{1000} * int64_t(lights.size());
-    /* a spread of the cell tiles: every k-th of them */
-    TilePlace chosen[kMostPitchTiles];
-    const size_t step = std::max<size_t>(1, (cells.size() + kMostPitchTiles - 1) / kMostPitchTiles);
-    int n = 0;
-    for (size_t i = 0; i < cells.size() && n < kMostPitchTiles; i += step) chosen[n++] = cells[i];
-    look.pitchTenths = CellPitchTenths(page, chosen, n);
+    /* the smoothest tiles are bare paper (or solid ink): their levels differ by the noise */
+    tiles.SetNoise(Percentile(contrasts, 20));
+
+    std::vector<TilePlace> blocks;
+    FindBlocks(tiles, kSparse, &blocks);
+    if (blocks.empty()) FindBlocks(tiles, 1, &blocks);
+    look.cellTiles = int32_t(blocks.size());
+    std::vector<TilePlace> spread;
+    const size_t step = (blocks.size() + kMostPitchTiles - 1) / kMostPitchTiles;
+    for (size_t i = 0; i < blocks.size(); i += step) spread.push_back(blocks[i]);
+    look.pitchTenths = CellPitchTenths(page, spread.data(), int(spread.size()));
     /* Heavy blur hides the repeat; cells of random data change colour at every other edge,
      * so the middle level is crossed about once in two cells. */
-    if (look.pitchTenths == 0 && look.cellTiles > 0)
+    if (look.pitchTenths == 0 && !blocks.empty()) {
+        std::vector<int32_t> crossings;
+        for (const TilePlace &b : spread) {
+            const TileStats t = MeasureTile(page, b.x, b.y);
+            crossings.push_back(t.crossX + t.crossY);
+        }
         look.pitchTenths = 10000 / std::max(1, Percentile(crossings, 500));
+    }
     return look;
 }
 

@@ -8,8 +8,8 @@ namespace dw {
 /* One cheap look at a page before it is read, from a sample of its tiles. */
 struct PageLook {
     int32_t pitchTenths = 0;     /* cell pitch in tenths of a pixel; 0 when no tile shows cells */
-    int32_t cellTiles = 0;       /* tiles that look like symbol cells */
-    uint8_t ink = 0, paper = 255; /* the page's darkest and lightest levels (2nd and 98th percentile) */
+    int32_t cellTiles = 0;       /* tiles that begin a block of 2 x 2 that look like cells, up to 64 */
+    uint8_t ink = 0, paper = 255; /* the darkest ink of the tiles and their paper (98th percentile) */
     int32_t paperSpread = 0;     /* how far the paper of the tiles differs across the page (10th to 90th percentile) */
     bool mostlyDark = false;     /* more than half of the pixels below grey 128 */
 
@@ -23,11 +23,11 @@ struct PageLook {
      * far from grey 128 that the frame locator's fixed threshold misses ink or paper. */
     bool UnevenLight() const;
 
-    static constexpr int32_t kFewestCellTiles = 2;
+    static constexpr int32_t kFewestCellTiles = 1;
 };
 
-/* Looks at every tile of the page (kTileSide pixels square, sampled in row pairs) and at the
- * cell pitch of up to 32 of those that look like cells. */
+/* Looks at tiles of the page (kTileSide pixels square) and at the cell pitch of a spread of 16
+ * blocks of them that look like cells. */
 PageLook LookAtPage(const PageView &page);
 
 } // namespace dw

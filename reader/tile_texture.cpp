@@ -11,6 +11,8 @@ namespace {
 constexpr int kLines = 8; /* rows, and columns, of the tile sampled */
 constexpr int kSide = int(kTileSide);
 constexpr int kApart = kSide / kLines;
+/* Two crossings a line of the tile, per 1000 steps. */
+constexpr int32_t kTwiceALine = 2000 / (kSide - 1);
 
 uint8_t Grey(const uint8_t *row, uint32_t x, uint32_t bitsPerPixel) {
     if (bitsPerPixel == 8) return row[x];
@@ -41,11 +43,12 @@ Along Neighbours(const uint8_t (&s)[kLines][kSide], int32_t middle, int64_t mean
 
 TileStats MeasureTile(const PageView &page, uint32_t x, uint32_t y) {
     uint8_t rows[kLines][kSide], columns[kLines][kSide];
-    for (int r = 0; r < kSide; ++r) {
-        const uint8_t *row = page.pixels + size_t{y + uint32_t(r)} * page.bytesPerLine;
-        if (r % kApart == 0)
-            for (int c = 0; c < kSide; ++c) rows[r / kApart][c] = Grey(row, x + uint32_t(c), page.bitsPerPixel);
-        for (int l = 0; l < kLines; ++l) columns[l][r] = Grey(row, x + uint32_t(l * kApart), page.bitsPerPixel);
+    for (int l = 0; l < kLines; ++l) {
+        const uint8_t *row = page.pixels + size_t{y + uint32_t(l * kApart)} * page.bytesPerLine;
+        if (page.bitsPerPixel == 8)
+            std::copy(row + x, row + x + kSide, rows[l]);
+        else
+            for (int c = 0; c < kSide; ++c) rows[l][c] = Grey(row, x + uint32_t(c), 1);
     }
     int64_t sum = 0, squares = 0;
     int32_t belowGrey128 = 0;
@@ -66,16 +69,28 @@ TileStats MeasureTile(const PageView &page, uint32_t x, uint32_t y) {
     for (const auto &line : rows)
         for (const uint8_t v : line) aboveMiddle += v > middle;
     t.lightPermille = int32_t(int64_t{aboveMiddle} * 1000 / n);
+    /* bare paper or solid ink, most of a page: its texture is not measured */
+    if (t.light - t.dark < kLeastLightInk) return t;
     const int64_t variance = squares / n - mean * mean;
-    const Along ax = Neighbours(rows, middle, mean, variance), ay = Neighbours(columns, middle, mean, variance);
+    const Along ax = Neighbours(rows, middle, mean, variance);
     t.crossX = ax.cross, t.corrX = ax.corr;
+    /* nor, along the columns, the texture of a tile that the rows show is no cells */
+    if (t.lightPermille < 300 || t.lightPermille > 700 || t.corrX < 150 || t.crossX < 15 || t.crossX > 450) return t;
+    for (int r = 0; r < kSide; ++r) {
+        const uint8_t *row = page.pixels + size_t{y + uint32_t(r)} * page.bytesPerLine;
+        for (int l = 0; l < kLines; ++l) columns[l][r] = Grey(row, x + uint32_t(l * kApart), page.bitsPerPixel);
+    }
+    const Along ay = Neighbours(columns, middle, mean, variance);
     t.crossY = ay.cross, t.corrY = ay.corr;
     return t;
 }
 
-bool LooksLikeCells(const TileStats &t) {
+bool LooksLikeCells(const TileStats &t, int32_t noiseContrast) {
     const int32_t lowCross = std::min(t.crossX, t.crossY), highCross = std::max(t.crossX, t.crossY);
-    return t.light - t.dark >= 40 && t.lightPermille >= 300 && t.lightPermille <= 700 && lowCross >= 15 &&
+    const int32_t contrast = t.light - t.dark;
+    const bool levels = contrast >= kLeastContrast ||
+                        (contrast >= std::max(kLeastLightInk, 3 * noiseContrast) && lowCross >= kTwiceALine);
+    return levels && t.lightPermille >= 300 && t.lightPermille <= 700 && lowCross >= 15 &&
            highCross <= 450 && highCross <= 4 * lowCross && std::min(t.corrX, t.corrY) >= 150;
 }
 

@@ -24,7 +24,15 @@ TileStats MeasureTile(const PageView &page, uint32_t x, uint32_t y);
 /* Whether a tile looks like symbol cells: two levels well apart in about equal shares,
  * crossings of the middle level in both directions at about the same rate and of cells
  * between 1.5 and about 30 pixels, and neighbours alike (cells span several pixels; noise
- * does not). Text is mostly paper, a picture changes too slowly, noise too fast. */
-bool LooksLikeCells(const TileStats &t);
+ * does not). Text is mostly paper, a picture changes too slowly, noise too fast. Levels
+ * closer than grey 40 (light ink, yellow on white) still count when they stand well above
+ * the scan's noise (`noiseContrast`: what bare paper shows) and cross at least twice a line,
+ * which the one crossing of a smooth shading does not. */
+bool LooksLikeCells(const TileStats &t, int32_t noiseContrast);
+
+/* Levels this far apart look like ink on paper whatever the noise; light ink needs at least
+ * kLeastLightInk and three times the noise. */
+inline constexpr int32_t kLeastContrast = 40;
+inline constexpr int32_t kLeastLightInk = 12;
 
 } // namespace dw

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -105,7 +106,9 @@ TEST(PageLevels, ChannelScanHasItsInkAndPaper) {
     const dw::PageImage page = ScannedSymbol(300, Severity::Medium);
     const dw::PageLook look = dw::LookAtPage(View(page));
     const dw::channel::SeverityParams &medium = dw::channel::SeverityTable(Severity::Medium);
-    EXPECT_NEAR(look.ink, medium.inkLevel, 25);
+    /* blurred cells of 3 pixels stop short of solid ink */
+    EXPECT_GE(look.ink, medium.inkLevel - 10);
+    EXPECT_LE(look.ink, medium.inkLevel + 35);
     EXPECT_NEAR(look.paper, medium.paperLevel, 15);
     EXPECT_FALSE(look.UnevenLight());
 }
@@ -120,6 +123,18 @@ TEST(PageLevels, LightFallingAcrossThePageIsUneven) {
     const dw::PageLook look = dw::LookAtPage(View(page));
     EXPECT_TRUE(look.UnevenLight()) << "spread " << look.paperSpread;
     EXPECT_TRUE(look.SymbolTexture());
+}
+
+/* Ink only 30 grey levels darker than the paper, as yellow on white is to a grey scanner. */
+TEST(PageLevels, LightInkStillShowsCells) {
+    dw::PageImage page = ScannedSymbol(300, Severity::Medium);
+    const dw::channel::SeverityParams &medium = dw::channel::SeverityTable(Severity::Medium);
+    for (uint8_t &v : page.pixels)
+        v = uint8_t(std::clamp(220 + (int(v) - medium.inkLevel) * 30 / (medium.paperLevel - medium.inkLevel), 0, 255));
+    const dw::PageLook look = dw::LookAtPage(View(page));
+    EXPECT_TRUE(look.SymbolTexture());
+    EXPECT_NEAR(look.pitchTenths, 30, 4);
+    EXPECT_TRUE(look.UnevenLight()); /* the levels' middle lies far above grey 128 */
 }
 
 TEST(PageLevels, NegativeIsMostlyDark) {
