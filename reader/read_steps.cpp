@@ -18,9 +18,10 @@ StepRank InTurn(const PageLook &, const ReadParams &) { return kInTurn; }
  * for or more, costs four times the pixels in every pass and spreads its blur over twice the
  * pixels the sampler expects: halved, it is the scan the symbol was made for. A 1-bit page
  * (the writer's own bitmap, or a scan thresholded) has sharp cells and is read as it is
- * first; so is a request with hints, which describe the caller's image. */
+ * first; so is a request with hints, which describe the caller's image: halved right after. */
 StepRank HalvedRank(const PageLook &look, const ReadParams &asked) {
-    return look.LargeCells() && asked.bitsPerPixel == 8 && !HasHints(asked) ? kBeforeAsAsked : kInTurn;
+    if (!look.LargeCells()) return kInTurn;
+    return asked.bitsPerPixel == 8 && !HasHints(asked) ? kBeforeAsAsked : kAfterAsAsked;
 }
 StepRank EvenedRank(const PageLook &look, const ReadParams &) {
     return look.UnevenLight() ? kAfterAsAsked : kInTurn;
