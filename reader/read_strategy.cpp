@@ -36,10 +36,12 @@ int32_t Road::Run() {
     const int n = PlanSteps(look_, asked_, order, 16);
     int32_t result = best_;
     for (int i = 0; i < n && reads_ < kMostReads; ++i) {
+        const ReadStep &step = *order[i];
+        const auto run = step.run;
         const int32_t before = reads_;
-        result = (this->*order[i]->run)();
+        result = (this->*run)();
         if (!Final(result)) result = best_;
-        Report(*order[i], result, reads_ - before);
+        Report(step, result, reads_ - before);
         if (Final(result)) break;
     }
     request_->charsPerLine = found_;

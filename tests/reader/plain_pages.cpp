@@ -1,6 +1,7 @@
 #include "tests/reader/plain_pages.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,9 @@ void DrawText(PlainPage &p, std::mt19937 &random) {
             p.pixels[size_t{y} * p.width + x] = uint8_t(230 - alpha[size_t(y) * size_t(stride) + x] * 190 / 255);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+    /* the text's font stays in caches of cairo and fontconfig that live as long as the process */
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 /* Shading as in a photograph: broad blobs of light and dark over a gradient. */
