@@ -2,7 +2,7 @@
  * of overlapping tiles, sought first around every eighth tile's place and, only when none is
  * found there (a page without a symbol, or a symbol smaller than that spacing), around every
  * place; the search ends once enough blocks for the pitch are found. A symbol page costs
- * about a hundredth of its pixels. */
+ * about a hundredth of its pixels, a page without one about a thirtieth. */
 #include "reader/page_look.h"
 
 #include "reader/cell_pitch.h"
@@ -70,6 +70,21 @@ void FindBlocks(CellTiles &tiles, uint32_t step, std::vector<TilePlace> *blocks)
         }
 }
 
+/* Every block: each holds exactly one place of even coordinates, so the tiles that do not
+ * overlap are measured first and only around those that look like cells the blocks that
+ * hold them. */
+void FindEveryBlock(CellTiles &tiles, std::vector<TilePlace> *blocks) {
+    for (uint32_t ty = 0; ty < tiles.down(); ty += 2)
+        for (uint32_t tx = 0; tx < tiles.across(); tx += 2) {
+            if (!tiles.Cells(tx, ty)) continue;
+            for (uint32_t by = ty ? ty - 1 : 0; by <= ty; ++by)
+                for (uint32_t bx = tx ? tx - 1 : 0; bx <= tx; ++bx) {
+                    if (blocks->size() >= kMostBlocks) return;
+                    if (tiles.Block(bx, by)) blocks->push_back({bx * kPlaceStep, by * kPlaceStep});
+                }
+        }
+}
+
 } // namespace
 
 bool PageLook::UnevenLight() const {
@@ -109,7 +124,7 @@ PageLook LookAtPage(const PageView &page) {
 
     std::vector<TilePlace> blocks;
     FindBlocks(tiles, kSparse, &blocks);
-    if (blocks.empty()) FindBlocks(tiles, 1, &blocks);
+    if (blocks.empty()) FindEveryBlock(tiles, &blocks);
     look.cellTiles = int32_t(blocks.size());
     std::vector<TilePlace> spread;
     const size_t step = (blocks.size() + kMostPitchTiles - 1) / kMostPitchTiles;

@@ -19,6 +19,8 @@ struct PageLook {
     bool Bare() const { return int32_t{paper} - int32_t{ink} < 40; }
     /* Cells of 6 pixels or more: a scan at twice (or more) the resolution the symbol was made for. */
     bool LargeCells() const { return pitchTenths >= 60; }
+    /* Cells of 12 pixels or more: four times the resolution, or more. */
+    bool VeryLargeCells() const { return pitchTenths >= 120; }
     /* Light that varies across the page by more than a quarter of its contrast, or levels so
      * far from grey 128 that the frame locator's fixed threshold misses ink or paper. */
     bool UnevenLight() const;

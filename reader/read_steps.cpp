@@ -23,6 +23,12 @@ StepRank HalvedRank(const PageLook &look, const ReadParams &asked) {
     if (!look.LargeCells()) return kInTurn;
     return asked.bitsPerPixel == 8 && !HasHints(asked) ? kBeforeAsAsked : kAfterAsAsked;
 }
+/* Cells of 12 pixels or more: the page halved twice first, which costs less than a read of
+ * the page halved once. */
+StepRank HalvedTwiceRank(const PageLook &look, const ReadParams &asked) {
+    const StepRank halved = HalvedRank(look, asked);
+    return halved == kBeforeAsAsked && look.VeryLargeCells() ? kBeforeAll : halved;
+}
 StepRank EvenedRank(const PageLook &look, const ReadParams &) {
     return look.UnevenLight() ? kAfterAsAsked : kInTurn;
 }
@@ -50,7 +56,7 @@ const ReadStep kSteps[] = {
     {"negative", DW_AGAIN_NEGATIVE, 1, "light and dark swapped", NegativeRank, &Road::Negative},
     {"halved", DW_AGAIN_HALVED, 1, "cells of so many pixels that the locator sees no texture (600 dpi scans)",
      HalvedRank, &Road::Halved},
-    {"halved twice", DW_STEP_HALVED_TWICE, 1, "the same for 1,200 dpi scans", HalvedRank, &Road::HalvedTwice},
+    {"halved twice", DW_STEP_HALVED_TWICE, 1, "the same for 1,200 dpi scans", HalvedTwiceRank, &Road::HalvedTwice},
 };
 
 } // namespace

@@ -11,9 +11,9 @@ namespace dw {
 
 class Road;
 
-/* Where the look puts a step: before the read as asked, right after it, or at its place in
- * the list. */
-enum StepRank { kBeforeAsAsked = 0, kAfterAsAsked = 1, kInTurn = 2 };
+/* Where the look puts a step: before every other, before the read as asked, right after it,
+ * or at its place in the list. */
+enum StepRank { kBeforeAll = 0, kBeforeAsAsked = 1, kAfterAsAsked = 2, kInTurn = 3 };
 
 struct ReadStep {
     const char *name;

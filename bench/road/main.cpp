@@ -70,14 +70,18 @@ void Row(const NamedPage &p, const Figures &f) {
 int main(int argc, char **argv) {
     int runs = 5;
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+    /* two groups, each of its 300 dpi page first: the channel's (its 1,200 dpi page is more
+     * than it makes) and GraphicsMagick's */
     std::vector<NamedPage> symbols;
-    for (const uint32_t dpi : {300u, 600u, 1200u}) {
+    std::vector<size_t> group;
+    for (const uint32_t dpi : {300u, 600u}) {
         NamedPage p;
-        if (road::ChannelPage(dpi, &p)) symbols.push_back(std::move(p));
+        if (road::ChannelPage(dpi, &p)) symbols.push_back(std::move(p)), group.push_back(0);
     }
+    const size_t magick = symbols.size();
     for (const uint32_t dpi : {300u, 600u, 1200u}) {
         NamedPage p;
-        if (road::MagickPage(dpi, 1.5 * dpi / 600, &p)) symbols.push_back(std::move(p));
+        if (road::MagickPage(dpi, 1.5 * dpi / 600, &p)) symbols.push_back(std::move(p)), group.push_back(magick);
     }
     std::vector<NamedPage> plain;
     const char *names[] = {"blank", "text", "photograph", "noise"};
@@ -92,11 +96,11 @@ int main(int argc, char **argv) {
     for (const NamedPage &p : symbols) sf.push_back(Measure(p, runs)), Row(p, sf.back());
     for (const NamedPage &p : plain) pf.push_back(Measure(p, runs)), Row(p, pf.back());
     std::printf("\nRatios of this run:\n");
-    /* each scan of a group of three (300, 600, 1,200 dpi) over the group's 300 dpi one */
-    for (size_t base = 0; base < sf.size(); base += 3)
-        for (size_t k = base + 1; k < base + 3 && k < sf.size(); ++k)
-            std::printf("- %s over %s: time %.2f, memory %.2f\n", symbols[k].name.c_str(), symbols[base].name.c_str(),
-                        sf[k].ms / sf[base].ms, double(sf[k].extraKb) / double(sf[base].extraKb));
+    for (size_t k = 0; k < sf.size(); ++k)
+        if (group[k] != k)
+            std::printf("- %s over %s: time %.2f, memory %.2f\n", symbols[k].name.c_str(),
+                        symbols[group[k]].name.c_str(), sf[k].ms / sf[group[k]].ms,
+                        double(sf[k].extraKb) / double(sf[group[k]].extraKb));
     for (size_t k = 0; k < plain.size(); ++k)
         std::printf("- %s over a full read of the A4 symbol page (channel, 300 dpi): %.2f\n", plain[k].name.c_str(),
                     pf[k].ms / sf[0].ms);
