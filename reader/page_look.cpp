@@ -14,7 +14,7 @@
 namespace dw {
 namespace {
 
-constexpr int kMostPitchTiles = 16;
+constexpr int kMostPitchTiles = 8;
 constexpr size_t kMostBlocks = 4 * kMostPitchTiles; /* the pitch takes a spread of these */
 /* Tiles lie every half tile; a block of four of them covers 48 pixels square, which the
  * smallest symbol holds. */

@@ -8,7 +8,7 @@ namespace dw {
 /* One cheap look at a page before it is read, from a sample of its tiles. */
 struct PageLook {
     int32_t pitchTenths = 0;     /* cell pitch in tenths of a pixel; 0 when no tile shows cells */
-    int32_t cellTiles = 0;       /* tiles that begin a block of 2 x 2 that look like cells, up to 64 */
+    int32_t cellTiles = 0;       /* tiles that begin a block of 2 x 2 that look like cells, up to 32 */
     uint8_t ink = 0, paper = 255; /* the darkest ink of the tiles and their paper (98th percentile) */
     int32_t paperSpread = 0;     /* how far the paper of the tiles differs across the page (10th to 90th percentile) */
     bool mostlyDark = false;     /* more than half of the pixels below grey 128 */
@@ -28,7 +28,7 @@ struct PageLook {
     static constexpr int32_t kFewestCellTiles = 1;
 };
 
-/* Looks at tiles of the page (kTileSide pixels square) and at the cell pitch of a spread of 16
+/* Looks at tiles of the page (kTileSide pixels square) and at the cell pitch of a spread of 8
  * blocks of them that look like cells. */
 PageLook LookAtPage(const PageView &page);
 

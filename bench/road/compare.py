@@ -30,7 +30,7 @@ def sweep(before, after):
     print(f"sweep, median case time (ms, page making included): before {ms_b[len(ms_b)//2]}, after {ms_a[len(ms_a)//2]}")
 
 
-def ladder(before, after, name, key, fields):
+def ladder(before, after, name, key):
     b = rows(before + "/" + name, key)
     a = rows(after + "/" + name, key)
     worse = better = 0
@@ -48,5 +48,5 @@ def ladder(before, after, name, key, fields):
 
 before, after = sys.argv[1], sys.argv[2]
 sweep(before, after)
-ladder(before, after, "survival.csv", lambda r: (r["damage"], r["ecc"], r["share_percent"]), None)
-ladder(before, after, "light.csv", lambda r: (r["distortion"], r["reader"]), None)
+ladder(before, after, "survival.csv", lambda r: (r["damage"], r["ecc"], r["share_percent"]))
+ladder(before, after, "light.csv", lambda r: (r["distortion"], r["reader"]))
