@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kMostLag = 24;
 constexpr uint32_t kWindow = 64; /* pixels along each line of the window */
-constexpr uint32_t kLines = 8;   /* lines of the window, 4 pixels apart */
+constexpr uint32_t kLines = 16;  /* lines of the window, 2 pixels apart */
 
 uint8_t Grey(const PageView &page, uint32_t x, uint32_t y) {
     const uint8_t *row = page.pixels + size_t{y} * page.bytesPerLine;
@@ -65,7 +65,7 @@ int32_t CellPitchTenths(const PageView &page, const TilePlace *places, int count
         const uint32_t y = std::min(places[k].y, page.height >= kWindow ? page.height - kWindow : 0);
         if (page.width < kWindow || page.height < kWindow) break;
         for (uint32_t line = 0; line < kLines; ++line) {
-            const uint32_t along = 4 * line;
+            const uint32_t along = 2 * line;
             AddLine([&](uint32_t i) { return Grey(page, x + i, y + along); }, sums);
             AddLine([&](uint32_t i) { return Grey(page, x + along, y + i); }, sums);
         }
