@@ -98,6 +98,13 @@ int32_t Reader::FrameStep() {
     if (hasGiven_) {
         candidates[0] = given_;
         count = 1;
+    } else if (sharedCount_ >= 0) {
+        count = sharedCount_;
+        std::copy(shared_, shared_ + count, candidates);
+        if (candidateCount_ < 0) {
+            candidateCount_ = count;
+            std::copy(shared_, shared_ + count, candidates_);
+        }
     } else {
         const int32_t located = services_.locate(page_.pixels, int32_t(page_.width), int32_t(page_.height),
                                                  int32_t(page_.bytesPerLine), int32_t(page_.bitsPerPixel),

@@ -26,11 +26,12 @@ int Reader::NormaliseCode() const {
 }
 
 /* Small characters are enlarged; the enlarged image replaces the caller's and the frame
- * is located again on it. */
+ * is located again on it, also when candidates of the caller's image were shared. */
 int32_t Reader::NormaliseImage(int code) {
     if (code == kVirtual) virtualEnlargement_ = true;
     if (code < kGreyFiveFourths || Normalise(code, page_, frame_, &enlarged_) != 1) return 1;
     if (hasGiven_) given_ = CarryIntoEnlargement(given_, code, CropAround(frame_, page_.width, page_.height));
+    sharedCount_ = -1; /* the copy's frames are its own */
     page_ = enlarged_.view;
     request_->image = page_.pixels;
     request_->bytesPerLine = uint16_t(page_.bytesPerLine);

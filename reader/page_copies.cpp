@@ -27,6 +27,11 @@ int32_t HalvePage(const PageView &in, OwnedImage *out) {
         const uint8_t *upper = in.pixels + size_t{2 * r} * in.bytesPerLine;
         const uint8_t *lower = upper + in.bytesPerLine;
         uint8_t *dst = out->pixels.data() + size_t{r} * width;
+        if (in.bitsPerPixel == 8) { /* the same sums, in a loop the compiler vectorises */
+            for (uint32_t x = 0; x < width; ++x)
+                dst[x] = uint8_t((unsigned{upper[2 * x]} + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1] + 2) / 4);
+            continue;
+        }
         for (uint32_t x = 0; x < width; ++x) {
             const unsigned sum = Pixel(upper, 2 * x, in.bitsPerPixel) + Pixel(upper, 2 * x + 1, in.bitsPerPixel) +
                                  Pixel(lower, 2 * x, in.bitsPerPixel) + Pixel(lower, 2 * x + 1, in.bitsPerPixel);

@@ -5,6 +5,7 @@
 #include "reader/page_view.h"
 #include "reader/progress.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,6 +40,12 @@ public:
     void GiveFrame(const FrameCorners &frame) {
         given_ = frame;
         hasGiven_ = true;
+    }
+    /* Takes these as the locator's candidates on the caller's image, found by an earlier
+     * read of the same image, instead of asking the locator again. */
+    void ShareCandidates(const FrameCorners *candidates, int16_t count) {
+        sharedCount_ = std::clamp<int16_t>(count, 0, DW_MAX_FRAMES);
+        std::copy(candidates, candidates + sharedCount_, shared_);
     }
 
     int32_t Run();
@@ -89,6 +96,9 @@ private:
     int16_t candidateCount_ = -1;
     bool hasGiven_ = false;
     FrameCorners given_{};
+    /* Candidates shared from an earlier read of the caller's image: -1 when none. */
+    FrameCorners shared_[DW_MAX_FRAMES] = {};
+    int16_t sharedCount_ = -1;
 };
 
 /* The widths the frame step tries on a frame: from lowest up to bound (exclusive), in steps
@@ -105,12 +115,16 @@ struct ReadSeen {
 };
 
 /* One read of the request exactly as given, with the given services; of the given frame
- * alone when frame is not null. */
+ * alone when frame is not null; of the candidates an earlier read of the same image saw
+ * when known is not null and holds them. */
 int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame = nullptr,
-                    ReadSeen *seen = nullptr);
+                    ReadSeen *seen = nullptr, const ReadSeen *known = nullptr);
 
-/* ReadDotweave with the given services: the read as asked, then the fallback reads when
- * that finds no symbol. */
+/* The checks a request passes before any image work: 1, -5 or -11. */
+int32_t CheckReadRequest(const ReadParams &request);
+
+/* ReadDotweave with the given services: the page looked at, then the read as asked and the
+ * other steps of the read strategy in the order the look chooses, until one reads. */
 int32_t ReadSymbol(ReadParams *request, const ReaderServices &services);
 
 } // namespace dw

@@ -3,8 +3,9 @@
 
 namespace dw {
 
-int32_t Reader::CheckRequest() const {
-    const ReadParams &r = *request_;
+int32_t Reader::CheckRequest() const { return CheckReadRequest(*request_); }
+
+int32_t CheckReadRequest(const ReadParams &r) {
     if (r.charsPerLine != 0 && (r.charsPerLine < 4 || r.charsPerLine > 84)) return DW_ERR_BAD_REQUEST;
     if (r.bitsPerPixel != 1 && r.bitsPerPixel != 8) return DW_ERR_BAD_REQUEST;
     /* Rows are read up to their width: a shorter pitch would read past the image. */

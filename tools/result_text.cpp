@@ -22,6 +22,7 @@ int ExitCodeFor(int32_t result) {
     case DW_ERR_TOO_WIDE:
     case DW_ERR_TOO_HIGH: return kExitGeometry;
     case DW_NO_FRAME:
+    case DW_NO_SYMBOL:
     case DW_ERR_NO_CHARS_PER_LINE: return kExitNoSymbol;
     case DW_ERR_HEADER_CRC:
     case DW_ERR_DATA_CRC: return kExitDamaged;

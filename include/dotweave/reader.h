@@ -13,9 +13,8 @@ extern "C" {
 
 #pragma pack(push, 1)
 
-/* The reader's request, owned by the caller. The image fields are working state of the
- * call: on return `image` is the caller's pointer again, but `bytesPerLine`, `width` and
- * `height` may describe an enlarged copy, and `charsPerLine` holds the width used. */
+/* The reader's request, owned by the caller. The read works on a copy of it: on return
+ * only `charsPerLine` (the width used) and `outputLength` have changed. */
 typedef struct ReadParams {
     const uint8_t *image;      /* row r starts at image + r * bytesPerLine; row 0 at the top */
     uint16_t bytesPerLine;     /* at least the bytes one row of `width` pixels occupies */
@@ -82,8 +81,9 @@ enum {
     DW_EV_GEOMETRY = 113,      /* charsPerLine; number of data lines */
     DW_EV_WIDTH_SEARCH = 114,  /* 1; 0 */
     DW_EV_WIDTH_FOUND = 115,   /* 1; the characters per line found */
-    DW_EV_READ_AGAIN = 116     /* why (DW_AGAIN_...); halved: image pixels per pixel of the read's image, width: the width,
+    DW_EV_READ_AGAIN = 116,    /* why (DW_AGAIN_...); halved: image pixels per pixel of the read's image, width: the width,
                                   turned: the turn */
+    DW_EV_READ_STEP = 117      /* the step's result; ReadStepRecord */
 };
 
 /* Why a read starts again on the same page after the read as asked found no symbol. */
@@ -97,8 +97,25 @@ enum {
     DW_AGAIN_EVENED = 7         /* the image rescaled between its local ink and paper levels */
 };
 
+/* The steps of a read, in the order the page look chooses; each ends with event 117. */
+enum {
+    DW_STEP_AS_ASKED = 0,   /* the read as asked, with the caller's hints */
+    DW_STEP_REFUSED = 8,    /* the page look found no symbol's texture: no further read */
+    DW_STEP_HALVED_TWICE = 9 /* the image halved twice (the halved-once step is DW_AGAIN_HALVED) */
+    /* the other steps are numbered as their reads' DW_AGAIN_ values */
+};
+
+/* Detail of event 117: one step of the read and how it ended. */
+typedef struct ReadStepRecord {
+    const char *name;  /* the step's name, e.g. "turned" */
+    int32_t step;      /* DW_STEP_ or DW_AGAIN_ value */
+    int32_t result;    /* the step's result: 1 when it read the symbol, else the furthest failure so far */
+    int32_t reads;     /* reads the step made */
+    int32_t readsSoFar; /* reads of the whole call, this step's included */
+} ReadStepRecord;
+
 /* Reads the one symbol on the page described by the request into its output buffer.
- * Returns 1, or -1, -4, -5, -7, -8, -11, 105, -150, or a frame locator failure. */
+ * Returns 1, or -1, -4, -5, -7, -8, -11, 105, 106, -150, or a frame locator failure. */
 DW_API int32_t ReadDotweave(ReadParams *params);
 
 /* Halves the request's image in place in both directions (every second pixel of every

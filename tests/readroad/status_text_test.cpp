@@ -44,6 +44,7 @@ TEST(StatusText, ResultTexts) {
                                      "white around it, at 300 dpi or more");
     EXPECT_EQ(ResultStatusText(2), "the document could not be decompressed (the symbol holds damaged data)");
     for (int32_t code : {0, -2}) EXPECT_EQ(ResultStatusText(code), "unexpected failure") << code;
+    EXPECT_EQ(ResultStatusText(106), "No symbol on the page (it holds text or pictures)");
 }
 
 TEST(StatusText, ResultLineAppendsTheTableTextToTheLastStep) {
