@@ -27,7 +27,7 @@ struct Scan {
     bool negative = false;
     uint16_t chars = 12, designScan = 300; /* the scan resolution the symbol is made for */
     uint32_t length = 800;
-    std::function<void(dw::PageImage &, const dw::channel::ChannelResult &)> distort;
+    std::function<void(dw::PageImage &, const dw::channel::ChannelResult &)> distort = nullptr;
 };
 
 /* What the steps reported through event 117. */
