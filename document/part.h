@@ -4,7 +4,7 @@
  * document trailer:
  *   0   8  document id: the first 8 bytes of the whole's BLAKE2b-256
  *   8   2  part number, 1 to count (u16 little-endian)
- *  10   2  count of parts (u16)
+ *  10   2  count of parts, 2 to 65,535 (u16)
  *  12   4  "DWPT": read as the two flags of a document trailer, 0x5744 and 0x5450,
  *          neither 0 nor 1, so a reader of single symbols refuses the part
  *  16   1  0: an empty file name, refused by such a reader as well
@@ -51,7 +51,8 @@ uint32_t PartsNeeded(size_t wholeLength, size_t payloadCapacity);
 bool IsDocumentPart(std::span<const uint8_t> decoded);
 
 /* Reads a part. 1; -4 not a part, or a part trailer that contradicts itself (number
- * outside 1 to count, a slice outside the whole, unknown format, reserved bytes set). */
+ * outside 1 to count, a count below 2, a slice outside the whole, unknown format, reserved
+ * bytes set). */
 int32_t ParsePart(std::span<const uint8_t> decoded, DocumentPart *part);
 
 } // namespace dw
