@@ -172,23 +172,16 @@ const char *DocumentFailure(int32_t result) {
     }
 }
 
-/* "[2,5]" */
-std::string JsonNumbers(const std::vector<uint16_t> &numbers) {
-    std::string list;
-    for (uint16_t n : numbers) {
-        if (!list.empty()) list += ',';
-        list += std::to_string(n);
-    }
-    return "[" + list + "]";
+/* The files of the pages not read, as a JSON list. */
+Json JsonNames(const std::vector<std::pair<std::string, int32_t>> &pages) {
+    Json list = Json::array();
+    for (const auto &page : pages) list.push_back(page.first);
+    return list;
 }
 
-std::string JsonNames(const std::vector<std::pair<std::string, int32_t>> &pages) {
-    std::string list;
-    for (const auto &page : pages) {
-        if (!list.empty()) list += ',';
-        list += JsonString(page.first);
-    }
-    return "[" + list + "]";
+/* The JSON of a read that gave no document: its result, exit code, text and the reader's status. */
+Json JsonFailure(int32_t result, int code) {
+    return {{"result", result}, {"exit", code}, {"text", ResultText(result)}, {"status", ResultStatusText(result)}};
 }
 
 /* Why the symbols read do not make a document: exit 15 for missing parts, 14 otherwise. */
@@ -207,9 +200,12 @@ int ReportGathering(int32_t result, const PageGathering &gathering,
     }
     const int code = Fail(result == kPartsMissing ? kExitPartsMissing : kExitBadDocument, result, text);
     if (JsonWanted())
-        PrintJson("{\"result\":" + std::to_string(result) + ",\"exit\":" + std::to_string(code) + ",\"text\":" +
-                  JsonString(text) + ",\"parts\":" + std::to_string(gathering.parts().count()) + ",\"missing\":" +
-                  JsonNumbers(missing) + ",\"unread\":" + JsonNames(unread) + "}");
+        PrintJson({{"result", result},
+                   {"exit", code},
+                   {"text", text},
+                   {"parts", gathering.parts().count()},
+                   {"missing", missing},
+                   {"unread", JsonNames(unread)}});
     return code;
 }
 
@@ -258,12 +254,16 @@ int WriteDocument(DecodeRun &run, uint16_t parts) {
                      toStandardOutput ? (document.fileName + " on standard output").c_str() : where.c_str(),
                      document.bytes.size(), document.encrypted ? ", was encrypted" : "",
                      document.compressed ? ", was compressed" : "");
-    const std::string partsField = parts ? ",\"parts\":" + std::to_string(parts) : std::string();
-    if (JsonWanted())
-        PrintJson("{\"result\":1,\"file\":" + JsonString(where) + ",\"name\":" + JsonString(document.fileName) +
-                  ",\"bytes\":" + std::to_string(document.bytes.size()) + ",\"encrypted\":" +
-                  (document.encrypted ? "true" : "false") + ",\"compressed\":" + (document.compressed ? "true" : "false") +
-                  ",\"charsPerLine\":" + std::to_string(road.request().charsPerLine) + partsField + "}");
+    if (!JsonWanted()) return kExitOk;
+    Json object = {{"result", 1},
+                   {"file", where},
+                   {"name", document.fileName},
+                   {"bytes", document.bytes.size()},
+                   {"encrypted", document.encrypted},
+                   {"compressed", document.compressed},
+                   {"charsPerLine", road.request().charsPerLine}};
+    if (parts) object["parts"] = parts;
+    PrintJson(object);
     return kExitOk;
 }
 
@@ -342,10 +342,11 @@ int EndSeveralPages(DecodeRun &run, int32_t gathered) {
         std::fprintf(stderr, "dotweave decode: %s: %s\n", path.c_str(), ResultMessage(failure).c_str());
     if (run.gathering.parts().empty() && gathered != kOtherDocuments && gathered != DW_OK) {
         const int code = Fail(ExitCodeFor(gathered), gathered, "no image gave a symbol; nothing written");
-        if (JsonWanted())
-            PrintJson("{\"result\":" + std::to_string(gathered) + ",\"exit\":" + std::to_string(code) +
-                      ",\"text\":" + JsonString(ResultText(gathered)) + ",\"status\":" +
-                      JsonString(ResultStatusText(gathered)) + ",\"unread\":" + JsonNames(run.unread) + "}");
+        if (JsonWanted()) {
+            Json object = JsonFailure(gathered, code);
+            object["unread"] = JsonNames(run.unread);
+            PrintJson(object);
+        }
         return code;
     }
     if (gathered != DW_OK) return ReportGathering(gathered, run.gathering, run.unread);
@@ -361,8 +362,7 @@ int WriteRaw(DecodeRun &run) {
     if (!WriteFileBytes(run.args.output.empty() ? "-" : run.args.output, decoded.data(), decoded.size(), &error, 0600))
         return Fail(kExitIo, error);
     if (JsonWanted())
-        PrintJson("{\"result\":1,\"bytes\":" + std::to_string(decoded.size()) + ",\"charsPerLine\":" +
-                  std::to_string(road.request().charsPerLine) + "}");
+        PrintJson({{"result", 1}, {"bytes", decoded.size()}, {"charsPerLine", road.request().charsPerLine}});
     return kExitOk;
 }
 
@@ -382,9 +382,7 @@ int EndOnePage(DecodeRun &run, int32_t result) {
         road.Finish(result);
         /* the cause in plain words and what to try; the reader's own status text is in -v and the JSON */
         const int code = Fail(ExitCodeFor(result), result, run.args.images[0] + ": " + ResultMessage(result));
-        if (JsonWanted())
-            PrintJson("{\"result\":" + std::to_string(result) + ",\"exit\":" + std::to_string(code) + ",\"text\":" +
-                      JsonString(ResultText(result)) + ",\"status\":" + JsonString(ResultStatusText(result)) + "}");
+        if (JsonWanted()) PrintJson(JsonFailure(result, code));
         return code;
     }
     if (run.args.raw) return WriteRaw(run);

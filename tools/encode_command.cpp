@@ -126,8 +126,8 @@ void DescribeSymbol(const EncodeArgs &args, const GridParams &params, const shee
     summary.largerCells = plan.largerCells;
     /* With -o - the image has standard output to itself, so the JSON goes to standard error. */
     if (args.json)
-        std::fprintf(args.output == "-" ? stderr : stdout, "{\"output\":%s,\"symbol\":%s}\n",
-                     JsonString(args.output).c_str(), SummaryJson(params, summary).c_str());
+        std::fprintf(args.output == "-" ? stderr : stdout, "%s\n",
+                     JsonText({{"output", args.output}, {"symbol", SummaryJson(params, summary)}}).c_str());
     else if (Verbose() && !Quiet())
         std::fprintf(stderr, "%s", SummaryText(params, summary).c_str());
 }

@@ -122,15 +122,18 @@ void DescribePlan(const InfoArgs &args, const sheets::SheetPlan &plan, long leng
     if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity);
     summary.largerCells = plan.largerCells;
     if (plan.count == 1) {
-        if (args.json) std::printf("%s\n", SummaryJson(plan.first, summary).c_str());
+        if (args.json) std::printf("%s\n", JsonText(SummaryJson(plan.first, summary)).c_str());
         else std::printf("%s", SummaryText(plan.first, summary).c_str());
         return;
     }
     const auto placements = LayOutSymbols(PartBoxes(plan, uint32_t(length)), PartSheet(args.options));
     const uint32_t pages = placements.empty() ? 0 : placements.back().page + 1;
     if (args.json)
-        std::printf("{\"parts\":%u,\"pages\":%u,\"documentBytes\":%ld,\"symbol\":%s}\n", plan.count, pages, length,
-                    SummaryJson(plan.first, summary).c_str());
+        std::printf("%s\n", JsonText({{"parts", plan.count},
+                                      {"pages", pages},
+                                      {"documentBytes", length},
+                                      {"symbol", SummaryJson(plan.first, summary)}})
+                                 .c_str());
     else
         std::printf("parts:             %u of a %ld-byte document; %u PDF or PostScript pages\n%s", plan.count,
                     length, pages, SummaryText(plan.first, summary).c_str());
