@@ -1,6 +1,7 @@
 /* dotweave decode: reads the symbol on a page image back into the document it holds. */
 #include "document/file_name.h"
 #include "dotweave/framing.h"
+#include "library/result_table.h"
 #include "readroad/read_road.h"
 #include "readroad/status_text.h"
 #include "readroad/string_table.h"
@@ -161,15 +162,10 @@ int ExitForDocument(int32_t result) {
     }
 }
 
-const char *DocumentFailure(int32_t result) {
-    switch (result) {
-    case DW_ERR_CHECK_VALUE: return "the password is wrong; nothing written";
-    case DW_ERR_CANCELLED: return "no password was given; nothing written";
-    case DW_ERR_MEMORY: return "not enough memory to expand the document; nothing written";
-    case DW_ERR_DECOMPRESS:
-    case DW_NOT_COMPRESSED: return "the document could not be decompressed (the symbol holds damaged data); nothing written";
-    default: return "the decoded data is not a valid document (try --raw to see the payload); nothing written";
-    }
+std::string DocumentFailure(int32_t result) {
+    const char *text = UnpackFailureText(result);
+    return std::string(text ? text : "the decoded data is not a valid document (try --raw to see the payload)") +
+           "; nothing written";
 }
 
 /* The files of the pages not read, as a JSON list. */
