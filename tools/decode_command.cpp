@@ -257,7 +257,7 @@ int WriteDocument(DecodeRun &run, uint16_t parts) {
                    {"bytes", document.bytes.size()},
                    {"encrypted", document.encrypted},
                    {"compressed", document.compressed},
-                   {"charsPerLine", road.request().charsPerLine}};
+                   {"charsPerLine", uint32_t{road.request().charsPerLine}}};
     if (parts) object["parts"] = parts;
     PrintJson(object);
     return kExitOk;
@@ -358,7 +358,7 @@ int WriteRaw(DecodeRun &run) {
     if (!WriteFileBytes(run.args.output.empty() ? "-" : run.args.output, decoded.data(), decoded.size(), &error, 0600))
         return Fail(kExitIo, error);
     if (JsonWanted())
-        PrintJson({{"result", 1}, {"bytes", decoded.size()}, {"charsPerLine", road.request().charsPerLine}});
+        PrintJson({{"result", 1}, {"bytes", decoded.size()}, {"charsPerLine", uint32_t{road.request().charsPerLine}}});
     return kExitOk;
 }
 
