@@ -54,6 +54,19 @@ const ResultEntry kEntries[] = {
 
 const ResultEntry kUnexpected = DW_CAUSE_ONLY(0, "unexpected failure", nullptr);
 
+struct UnpackEntry {
+    int32_t code;
+    const char *text;
+};
+
+const UnpackEntry kUnpackEntries[] = {
+    {DW_ERR_CHECK_VALUE, "the password is wrong"},
+    {DW_ERR_CANCELLED, "no password was given"},
+    {DW_ERR_MEMORY, "not enough memory to expand the document"},
+    {DW_ERR_DECOMPRESS, "the document could not be decompressed (the symbol holds damaged data)"},
+    {DW_NOT_COMPRESSED, "the document could not be decompressed (the symbol holds damaged data)"},
+};
+
 #undef DW_WITH_REMEDY
 #undef DW_CAUSE_ONLY
 
@@ -68,6 +81,12 @@ const ResultEntry &ResultEntryOf(int32_t code) {
 const ResultEntry *ResultEntries(int *count) {
     *count = int(sizeof kEntries / sizeof kEntries[0]);
     return kEntries;
+}
+
+const char *UnpackFailureText(int32_t code) {
+    for (const UnpackEntry &entry : kUnpackEntries)
+        if (entry.code == code) return entry.text;
+    return nullptr;
 }
 
 } // namespace dw

@@ -19,4 +19,9 @@ const ResultEntry &ResultEntryOf(int32_t code);
 /* Every code of the table, for whoever must go through them all. */
 const ResultEntry *ResultEntries(int *count);
 
+/* What a result of unpacking a document (the trailer split off, the payload decrypted and
+ * expanded) says of the document, in plain words: "the password is wrong"; null for a code
+ * that unpacking gives only when the data is no document at all. */
+const char *UnpackFailureText(int32_t code);
+
 } // namespace dw

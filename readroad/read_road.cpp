@@ -103,27 +103,38 @@ int32_t ReadRoad::WriteDocument(const std::string &directory, bool replace, int 
 
 void ReadRoad::Finish(int32_t result) { Line(ResultLine(result, lastStepLine_)); }
 
+bool SeveralPages(const std::vector<std::string> &paths) {
+    if (paths.size() != 1) return paths.size() > 1;
+    uint32_t pages = 1;
+    std::string error;
+    return CountPageImages(paths[0], &pages, &error) && pages > 1;
+}
+
+int32_t ReadRoad::ReadDocumentData(const std::vector<std::string> &paths, bool severalPages,
+                                   const ReadOptions &options, bool symbolOnly, PageGathering *gathering,
+                                   std::vector<std::pair<std::string, int32_t>> *unread) {
+    if (severalPages) {
+        step_ = ReadStep::kGather;
+        return ReadPages(paths, options, gathering, unread);
+    }
+    step_ = ReadStep::kLoad;
+    if (const int32_t loaded = LoadImage(paths[0]); loaded != DW_OK) return loaded;
+    step_ = ReadStep::kSymbol;
+    const int32_t result = ReadSymbol(options);
+    if (result != DW_OK || symbolOnly || !IsDocumentPart(decoded_)) return result;
+    step_ = ReadStep::kGather;
+    const int32_t taken = GatherPage(options, gathering);
+    return taken == DW_OK ? UseGathered(*gathering) : taken;
+}
+
 ReadOutcome RunReadPipeline(const std::string &imagePath, const std::string &directory, const FrontEnd &ends) {
     ReadOutcome outcome;
     if (imagePath.empty()) return outcome;
     ReadRoad road(ends);
-    uint32_t pages = 1;
-    std::string error;
-    if (!CountPageImages(imagePath, &pages, &error)) pages = 1; /* loading says why */
-    int32_t result;
-    if (pages > 1) {
-        PageGathering gathering;
-        std::vector<std::pair<std::string, int32_t>> unread;
-        result = road.ReadPages({imagePath}, ReadOptions{}, &gathering, &unread);
-    } else {
-        result = road.LoadImage(imagePath);
-        if (result == DW_OK) result = road.ReadSymbol(ReadOptions{});
-        if (result == DW_OK && IsDocumentPart(road.decoded())) {
-            PageGathering gathering;
-            result = road.GatherPage(ReadOptions{}, &gathering);
-            if (result == DW_OK) result = road.UseGathered(gathering);
-        }
-    }
+    PageGathering gathering;
+    std::vector<std::pair<std::string, int32_t>> unread;
+    int32_t result = road.ReadDocumentData({imagePath}, SeveralPages({imagePath}), ReadOptions{}, false, &gathering,
+                                           &unread);
     if (result == DW_OK) result = road.Unpack();
     if (result == DW_OK) result = road.WriteDocument(directory, true);
     road.Finish(result);

@@ -30,6 +30,13 @@ struct ReadOptions {
  * scan resolution from the page itself when the options say so). */
 ReadParams RequestWithOptions(const PageImage &page, uint8_t *output, uint32_t capacity, const ReadOptions &options);
 
+/* True for more than one page: several files, or one file of several pages (a multi-page
+ * TIFF, a PDF). A file that cannot be counted counts as one page; loading it says why. */
+bool SeveralPages(const std::vector<std::string> &paths);
+
+/* The step of ReadRoad::ReadDocumentData that gave its result. */
+enum class ReadStep { kLoad, kSymbol, kGather };
+
 class ReadRoad {
 public:
     explicit ReadRoad(const FrontEnd &ends) : ends_(ends) {}
@@ -60,6 +67,15 @@ public:
     int32_t GatherPage(const ReadOptions &options, PageGathering *gathering);
     /* Makes the gathered document the decoded data; PageGathering::Finish's result. */
     int32_t UseGathered(const PageGathering &gathering);
+    /* Reads what the files hold into the decoded data that Unpack takes. Several pages
+     * (`severalPages`, as SeveralPages says of `paths`) are read as ReadPages reads them,
+     * the step kGather. One page is loaded (kLoad) and its symbol read (kSymbol); when that
+     * is a part of a document and not `symbolOnly`, the page's other symbols are gathered
+     * with it (GatherPage, then UseGathered: kGather). The result of the last step taken;
+     * step() names it. No last status line: Finish gives it. */
+    int32_t ReadDocumentData(const std::vector<std::string> &paths, bool severalPages, const ReadOptions &options,
+                             bool symbolOnly, PageGathering *gathering,
+                             std::vector<std::pair<std::string, int32_t>> *unread);
     /* Splits off the trailer, asks for the password of an encrypted document (three
      * attempts, the wrong-password box before the second and third), expands. 1, or
      * UnpackDocument's failures. */
@@ -71,6 +87,7 @@ public:
     /* The last status line for the read's result. */
     void Finish(int32_t result);
 
+    ReadStep step() const { return step_; }
     const PageImage &page() const { return page_; }
     LoadFailure loadFailure() const { return loadFailure_; }
     const std::string &loadError() const { return loadError_; }
@@ -85,6 +102,7 @@ private:
     static int32_t Progress(int32_t event, int32_t value, intptr_t detail);
 
     const FrontEnd &ends_;
+    ReadStep step_ = ReadStep::kLoad;
     std::string displayName_;
     std::string lastStepLine_; /* the loading or reading line, for "Unknown error" */
     PageImage page_;

@@ -12,6 +12,8 @@ packages=(
   libspng-dev libtiff-dev libjpeg62-turbo-dev libpoppler-cpp-dev
   # plain grey PNG: its image stream inflated by libdeflate
   libdeflate-dev
+  # the command's JSON output
+  nlohmann-json3-dev
   libcairo2-dev libcups2-dev
   # a document in parts (the multi-page TIFF output, captions) and the debug image's legend:
   # text through cairo and fontconfig in DejaVu Sans (fonts-dejavu-core, below)

@@ -31,9 +31,10 @@ cmake --build build-core -j "$jobs"
 ctest --test-dir build-core --output-on-failure -j "$jobs"
 
 # The Debian packages that own what the core build used: the core modules' .pc files, libfec,
-# GoogleTest and GoogleMock (what these require comes with them).
+# nlohmann-json, GoogleTest and GoogleMock (what these require comes with them).
 cache() { sed -n "s/^$1:[A-Z]*=//p" build-core/CMakeCache.txt; }
 used=("$(cache FEC_LIBRARY)" "$(cache FEC_INCLUDE_DIR)/fec.h" "$(cache GTest_DIR)/GTestConfig.cmake")
+used+=("$(cache nlohmann_json_DIR)/nlohmann_jsonConfig.cmake")
 used+=("$(readlink -f "$(cache GTest_DIR)/../../libgmock.a")")
 for module in "${core_modules[@]}"; do used+=("$(readlink -f "$pcdir/$module.pc")"); done
 echo "core packages: $(dpkg -S "${used[@]}" | sed 's/:.*//; s/, /\n/g' | sort -u | tr '\n' ' ')"

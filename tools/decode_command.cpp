@@ -1,7 +1,7 @@
 /* dotweave decode: reads the symbol on a page image back into the document it holds. */
 #include "document/file_name.h"
-#include "document/part.h"
 #include "dotweave/framing.h"
+#include "library/result_table.h"
 #include "readroad/read_road.h"
 #include "readroad/status_text.h"
 #include "readroad/string_table.h"
@@ -133,6 +133,26 @@ private:
     const PasswordSource &source_;
 };
 
+/* What the command line asks for. */
+struct DecodeArgs {
+    SymbolOptions symbol;
+    PasswordSource passwordSource;
+    std::string output, debugImage;
+    bool raw = false, overwrite = false, json = false, scanGiven = false, verbose = false;
+    std::vector<std::string> images;
+};
+
+/* One decode under way: what was asked, the road, its front ends and what the read gathered. */
+struct DecodeRun {
+    const DecodeArgs &args;
+    const DecodeOutput &target;
+    DecodeStatus &status;
+    DecodePasswords &passwords;
+    ReadRoad &road;
+    PageGathering gathering;
+    std::vector<std::pair<std::string, int32_t>> unread;
+};
+
 int ExitForDocument(int32_t result) {
     switch (result) {
     case DW_ERR_CHECK_VALUE: return kExitPassword;
@@ -142,34 +162,22 @@ int ExitForDocument(int32_t result) {
     }
 }
 
-const char *DocumentFailure(int32_t result) {
-    switch (result) {
-    case DW_ERR_CHECK_VALUE: return "the password is wrong; nothing written";
-    case DW_ERR_CANCELLED: return "no password was given; nothing written";
-    case DW_ERR_MEMORY: return "not enough memory to expand the document; nothing written";
-    case DW_ERR_DECOMPRESS:
-    case DW_NOT_COMPRESSED: return "the document could not be decompressed (the symbol holds damaged data); nothing written";
-    default: return "the decoded data is not a valid document (try --raw to see the payload); nothing written";
-    }
+std::string DocumentFailure(int32_t result) {
+    const char *text = UnpackFailureText(result);
+    return std::string(text ? text : "the decoded data is not a valid document (try --raw to see the payload)") +
+           "; nothing written";
 }
 
-/* "[2,5]" */
-std::string JsonNumbers(const std::vector<uint16_t> &numbers) {
-    std::string list;
-    for (uint16_t n : numbers) {
-        if (!list.empty()) list += ',';
-        list += std::to_string(n);
-    }
-    return "[" + list + "]";
+/* The files of the pages not read, as a JSON list. */
+Json JsonNames(const std::vector<std::pair<std::string, int32_t>> &pages) {
+    Json list = Json::array();
+    for (const auto &page : pages) list.push_back(page.first);
+    return list;
 }
 
-std::string JsonNames(const std::vector<std::pair<std::string, int32_t>> &pages) {
-    std::string list;
-    for (const auto &page : pages) {
-        if (!list.empty()) list += ',';
-        list += JsonString(page.first);
-    }
-    return "[" + list + "]";
+/* The JSON of a read that gave no document: its result, exit code, text and the reader's status. */
+Json JsonFailure(int32_t result, int code) {
+    return {{"result", result}, {"exit", code}, {"text", ResultText(result)}, {"status", ResultStatusText(result)}};
 }
 
 /* Why the symbols read do not make a document: exit 15 for missing parts, 14 otherwise. */
@@ -188,19 +196,24 @@ int ReportGathering(int32_t result, const PageGathering &gathering,
     }
     const int code = Fail(result == kPartsMissing ? kExitPartsMissing : kExitBadDocument, result, text);
     if (JsonWanted())
-        PrintJson("{\"result\":" + std::to_string(result) + ",\"exit\":" + std::to_string(code) + ",\"text\":" +
-                  JsonString(text) + ",\"parts\":" + std::to_string(gathering.parts().count()) + ",\"missing\":" +
-                  JsonNumbers(missing) + ",\"unread\":" + JsonNames(unread) + "}");
+        PrintJson({{"result", result},
+                   {"exit", code},
+                   {"text", text},
+                   {"parts", gathering.parts().count()},
+                   {"missing", missing},
+                   {"unread", JsonNames(unread)}});
     return code;
 }
 
 /* Unpacks the decoded data (one symbol's, or the parts' put together) and writes the
  * document where -o said; `parts` is the number of parts it came in, 0 for one symbol. */
-int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &passwords, const DecodeOutput &output,
-                  bool overwrite, uint16_t parts) {
-    readStatus.payloadStarted = true;
+int WriteDocument(DecodeRun &run, uint16_t parts) {
+    ReadRoad &road = run.road;
+    const DecodeOutput &output = run.target;
+    run.status.payloadStarted = true;
     int32_t unpacked = road.Unpack();
     EndProgress();
+    DecodePasswords &passwords = run.passwords;
     if (unpacked == DW_ERR_CANCELLED && passwords.gaveUpAfterWrong) unpacked = DW_ERR_CHECK_VALUE;
     if (unpacked != DW_OK) {
         road.Finish(unpacked);
@@ -224,7 +237,7 @@ int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &pas
                                           "(use -o - for the document's bytes, or --raw)");
         }
         int errorNumber = 0;
-        const int32_t written = WriteDocumentFile(directory, name, document.bytes, overwrite, &errorNumber);
+        const int32_t written = WriteDocumentFile(directory, name, document.bytes, run.args.overwrite, &errorNumber);
         road.Finish(written);
         if (written != DW_OK)
             return Fail(kExitIo, "cannot write " + name + " in " + directory + ": " +
@@ -237,12 +250,16 @@ int WriteDocument(ReadRoad &road, DecodeStatus &readStatus, DecodePasswords &pas
                      toStandardOutput ? (document.fileName + " on standard output").c_str() : where.c_str(),
                      document.bytes.size(), document.encrypted ? ", was encrypted" : "",
                      document.compressed ? ", was compressed" : "");
-    const std::string partsField = parts ? ",\"parts\":" + std::to_string(parts) : std::string();
-    if (JsonWanted())
-        PrintJson("{\"result\":1,\"file\":" + JsonString(where) + ",\"name\":" + JsonString(document.fileName) +
-                  ",\"bytes\":" + std::to_string(document.bytes.size()) + ",\"encrypted\":" +
-                  (document.encrypted ? "true" : "false") + ",\"compressed\":" + (document.compressed ? "true" : "false") +
-                  ",\"charsPerLine\":" + std::to_string(road.request().charsPerLine) + partsField + "}");
+    if (!JsonWanted()) return kExitOk;
+    Json object = {{"result", 1},
+                   {"file", where},
+                   {"name", document.fileName},
+                   {"bytes", document.bytes.size()},
+                   {"encrypted", document.encrypted},
+                   {"compressed", document.compressed},
+                   {"charsPerLine", uint32_t{road.request().charsPerLine}}};
+    if (parts) object["parts"] = parts;
+    PrintJson(object);
     return kExitOk;
 }
 
@@ -262,9 +279,8 @@ bool WriteReadPicture(const std::string &path, const PageImage &page, sheets::Re
     return false;
 }
 
-} // namespace
-
-int RunDecode(int argc, char **argv) {
+/* The options into *args; -1 to go on, else the exit code (help shown, or a usage error said). */
+int ParseDecodeArgs(int argc, char **argv, DecodeArgs *args) {
     const auto longOptions = JoinOptions({{"output", required_argument, nullptr, 'o'},
                                           {"raw", no_argument, nullptr, kOptRawOut},
                                           {"overwrite", no_argument, nullptr, kOptOverwrite},
@@ -276,124 +292,135 @@ int RunDecode(int argc, char **argv) {
                                           {"debug-image", required_argument, nullptr, kOptDebugImage},
                                           {"help", no_argument, nullptr, 'h'}},
                                          {kSymbolLongOptions});
-    SymbolOptions symbol;
-    symbol.printDpiX = symbol.scanDpi = 0;
-    PasswordSource passwordSource;
-    std::string output, debugImage, error;
-    bool raw = false, overwrite = false, json = false, scanGiven = false;
-    DecodeStatus readStatus;
+    args->symbol.printDpiX = args->symbol.scanDpi = 0;
+    std::string error;
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, "o:vqhc:p:s:", longOptions.data(), nullptr)) != -1;) {
         switch (c) {
-        case 'o': output = optarg; break;
-        case kOptRawOut: raw = true; break;
-        case kOptOverwrite: overwrite = true; break;
-        case kOptPasswordFileIn: passwordSource.file = optarg; break;
+        case 'o': args->output = optarg; break;
+        case kOptRawOut: args->raw = true; break;
+        case kOptOverwrite: args->overwrite = true; break;
+        case kOptPasswordFileIn: args->passwordSource.file = optarg; break;
         case kOptPasswordFdIn:
-            if (!ParseDescriptor(optarg, &passwordSource.fd))
+            if (!ParseDescriptor(optarg, &args->passwordSource.fd))
                 return Fail(kExitUsage, std::string("invalid descriptor '") + optarg + "' (a number, 0 or more)");
             break;
-        case 'v': readStatus.verbose = true; break;
+        case 'v': args->verbose = true; break;
         case 'q': SetQuiet(true); break;
-        case kOptJson: json = true; break;
-        case kOptDebugImage: debugImage = optarg; break;
+        case kOptJson: args->json = true; break;
+        case kOptDebugImage: args->debugImage = optarg; break;
         case 'h': return PrintHelp(), kExitOk;
         default:
-            if (c == 's') scanGiven = true;
-            if (ApplySymbolOption(c, optarg, &symbol, &error) == OptionUse::Taken) break;
+            if (c == 's') args->scanGiven = true;
+            if (ApplySymbolOption(c, optarg, &args->symbol, &error) == OptionUse::Taken) break;
             if (!error.empty()) Fail(kExitUsage, error);
             std::fprintf(stderr, "%sTry 'dotweave decode --help'.\n", kUsage);
             return kExitUsage;
         }
     }
-    SetJsonWanted(json);
-    SetVerbose(readStatus.verbose);
-    /* standard output is the document's, the raw payload's or the debug image's when one
-     * goes there, and it takes one of them */
-    const bool dataToStandardOutput = output == "-" || (raw && output.empty());
-    SetJsonToStandardError(dataToStandardOutput || debugImage == "-");
-    if (dataToStandardOutput && debugImage == "-")
-        return Fail(kExitUsage, "standard output takes the document or the debug image, not both");
-    const std::vector<std::string> images(argv + optind, argv + argc);
-    if (images.empty()) return Fail(kExitUsage, "no image given"), std::fputs(kUsage, stderr), kExitUsage;
-    /* a multi-page TIFF or a PDF of several pages is read as several images */
-    uint32_t firstPages = 1;
-    std::string countError;
-    if (!CountPageImages(images[0], &firstPages, &countError)) firstPages = 1; /* loading says why */
-    const bool severalPages = images.size() > 1 || firstPages > 1;
-    if (severalPages && (raw || !debugImage.empty()))
-        return Fail(kExitUsage, "--raw and --debug-image take one page"), std::fputs(kUsage, stderr), kExitUsage;
+    args->images.assign(argv + optind, argv + argc);
+    return -1;
+}
 
-    DecodeOutput target;
-    if (!raw && !ResolveDecodeOutput(output, &target, &error)) return Fail(kExitIo, error);
-
-    DecodePasswords passwords(passwordSource);
-    const FrontEnd ends{readStatus, passwords, passwords};
-    ReadRoad road(ends);
+ReadOptions ReadOptionsOf(const DecodeArgs &args) {
     ReadOptions options;
-    options.charsPerLine = symbol.charsPerLine;
-    options.printResolution = symbol.printDpiX;
-    options.scanResolution = symbol.scanDpi;
-    options.scanFromFile = !scanGiven;
-    options.cellTable = symbol.compact ? 1 : 0;
-    PageGathering gathering;
-    std::vector<std::pair<std::string, int32_t>> unread;
-    if (severalPages) {
-        const int32_t gathered = road.ReadPages(images, options, &gathering, &unread);
-        EndProgress();
-        for (const auto &[path, failure] : unread)
-            std::fprintf(stderr, "dotweave decode: %s: %s\n", path.c_str(), ResultMessage(failure).c_str());
-        if (gathering.parts().empty() && gathered != kOtherDocuments && gathered != DW_OK) {
-            const int code = Fail(ExitCodeFor(gathered), gathered, "no image gave a symbol; nothing written");
-            if (JsonWanted())
-                PrintJson("{\"result\":" + std::to_string(gathered) + ",\"exit\":" + std::to_string(code) +
-                          ",\"text\":" + JsonString(ResultText(gathered)) + ",\"status\":" +
-                          JsonString(ResultStatusText(gathered)) + ",\"unread\":" + JsonNames(unread) + "}");
-            return code;
-        }
-        if (gathered != DW_OK) return ReportGathering(gathered, gathering, unread);
-        return WriteDocument(road, readStatus, passwords, target, overwrite, gathering.parts().count());
-    }
-    if (road.LoadImage(images[0]) != DW_OK)
-        return Fail(road.loadFailure() == LoadFailure::kTooLarge ? kExitGeometry : kExitIo, road.loadError());
-    const int32_t result = road.ReadSymbol(options);
-    EndProgress();
+    options.charsPerLine = args.symbol.charsPerLine;
+    options.printResolution = args.symbol.printDpiX;
+    options.scanResolution = args.symbol.scanDpi;
+    options.scanFromFile = !args.scanGiven;
+    options.cellTable = args.symbol.compact ? 1 : 0;
+    return options;
+}
 
-    if (!debugImage.empty() && !WriteReadPicture(debugImage, road.page(), &readStatus.Drawn(result == DW_OK))) {
-        road.Finish(result);
-        return kExitIo;
-    }
-    if (result != DW_OK) {
-        road.Finish(result);
-        /* the cause in plain words and what to try; the reader's own status text is in -v and the JSON */
-        const int code = Fail(ExitCodeFor(result), result, images[0] + ": " + ResultMessage(result));
-        if (JsonWanted())
-            PrintJson("{\"result\":" + std::to_string(result) + ",\"exit\":" + std::to_string(code) + ",\"text\":" +
-                      JsonString(ResultText(result)) + ",\"status\":" + JsonString(ResultStatusText(result)) + "}");
+/* After reading several pages: the pages not read, then the document or why there is none. */
+int EndSeveralPages(DecodeRun &run, int32_t gathered) {
+    for (const auto &[path, failure] : run.unread)
+        std::fprintf(stderr, "dotweave decode: %s: %s\n", path.c_str(), ResultMessage(failure).c_str());
+    if (run.gathering.parts().empty() && gathered != kOtherDocuments && gathered != DW_OK) {
+        const int code = Fail(ExitCodeFor(gathered), gathered, "no image gave a symbol; nothing written");
+        if (JsonWanted()) {
+            Json object = JsonFailure(gathered, code);
+            object["unread"] = JsonNames(run.unread);
+            PrintJson(object);
+        }
         return code;
     }
+    if (gathered != DW_OK) return ReportGathering(gathered, run.gathering, run.unread);
+    return WriteDocument(run, run.gathering.parts().count());
+}
+
+/* The payload as read, without unpacking it, to the file -o names or standard output. */
+int WriteRaw(DecodeRun &run) {
+    ReadRoad &road = run.road;
+    road.Finish(DW_OK);
     const std::vector<uint8_t> &decoded = road.decoded();
-    const unsigned charsPerLine = road.request().charsPerLine;
+    std::string error;
+    if (!WriteFileBytes(run.args.output.empty() ? "-" : run.args.output, decoded.data(), decoded.size(), &error, 0600))
+        return Fail(kExitIo, error);
+    if (JsonWanted())
+        PrintJson({{"result", 1}, {"bytes", decoded.size()}, {"charsPerLine", uint32_t{road.request().charsPerLine}}});
+    return kExitOk;
+}
 
-    if (raw) {
+/* After reading one page: the picture of the read, then the payload, the document or why
+ * there is none. `result` is the result of the read's last step (ReadRoad::step). */
+int EndOnePage(DecodeRun &run, int32_t result) {
+    ReadRoad &road = run.road;
+    if (road.step() == ReadStep::kLoad)
+        return Fail(road.loadFailure() == LoadFailure::kTooLarge ? kExitGeometry : kExitIo, road.loadError());
+    const bool symbolRead = road.step() == ReadStep::kGather || result == DW_OK;
+    const std::string &picture = run.args.debugImage;
+    if (!picture.empty() && !WriteReadPicture(picture, road.page(), &run.status.Drawn(symbolRead))) {
+        road.Finish(symbolRead ? DW_OK : result);
+        return kExitIo;
+    }
+    if (!symbolRead) {
         road.Finish(result);
-        if (!WriteFileBytes(output.empty() ? "-" : output, decoded.data(), decoded.size(), &error, 0600))
-            return Fail(kExitIo, error);
-        if (JsonWanted())
-            PrintJson("{\"result\":1,\"bytes\":" + std::to_string(decoded.size()) + ",\"charsPerLine\":" +
-                      std::to_string(charsPerLine) + "}");
-        return kExitOk;
+        /* the cause in plain words and what to try; the reader's own status text is in -v and the JSON */
+        const int code = Fail(ExitCodeFor(result), result, run.args.images[0] + ": " + ResultMessage(result));
+        if (JsonWanted()) PrintJson(JsonFailure(result, code));
+        return code;
     }
+    if (run.args.raw) return WriteRaw(run);
+    /* a part of a document, gathered with the page's other symbols that hold more of it */
+    if (road.step() != ReadStep::kGather) return WriteDocument(run, 0);
+    if (result == DW_OK) return WriteDocument(run, run.gathering.parts().count());
+    road.Finish(result);
+    return ReportGathering(result, run.gathering, run.unread);
+}
 
-    /* a part of a document: the page's other symbols may hold more of it */
-    if (IsDocumentPart(decoded)) {
-        const int32_t taken = road.GatherPage(options, &gathering);
-        const int32_t gathered = taken == DW_OK ? road.UseGathered(gathering) : taken;
-        if (gathered == DW_OK) return WriteDocument(road, readStatus, passwords, target, overwrite, gathering.parts().count());
-        road.Finish(gathered);
-        return ReportGathering(gathered, gathering, unread);
-    }
-    return WriteDocument(road, readStatus, passwords, target, overwrite, 0);
+} // namespace
+
+int RunDecode(int argc, char **argv) {
+    DecodeArgs args;
+    if (const int done = ParseDecodeArgs(argc, argv, &args); done >= 0) return done;
+    SetJsonWanted(args.json);
+    SetVerbose(args.verbose);
+    /* standard output is the document's, the raw payload's or the debug image's when one
+     * goes there, and it takes one of them */
+    const bool dataToStandardOutput = args.output == "-" || (args.raw && args.output.empty());
+    SetJsonToStandardError(dataToStandardOutput || args.debugImage == "-");
+    if (dataToStandardOutput && args.debugImage == "-")
+        return Fail(kExitUsage, "standard output takes the document or the debug image, not both");
+    if (args.images.empty()) return Fail(kExitUsage, "no image given"), std::fputs(kUsage, stderr), kExitUsage;
+    /* a multi-page TIFF or a PDF of several pages is read as several images */
+    const bool severalPages = SeveralPages(args.images);
+    if (severalPages && (args.raw || !args.debugImage.empty()))
+        return Fail(kExitUsage, "--raw and --debug-image take one page"), std::fputs(kUsage, stderr), kExitUsage;
+    DecodeOutput target;
+    std::string error;
+    if (!args.raw && !ResolveDecodeOutput(args.output, &target, &error)) return Fail(kExitIo, error);
+
+    DecodeStatus status;
+    status.verbose = args.verbose;
+    DecodePasswords passwords(args.passwordSource);
+    const FrontEnd ends{status, passwords, passwords};
+    ReadRoad road(ends);
+    DecodeRun run{args, target, status, passwords, road, {}, {}};
+    const int32_t result = road.ReadDocumentData(args.images, severalPages, ReadOptionsOf(args), args.raw,
+                                                 &run.gathering, &run.unread);
+    EndProgress();
+    return severalPages ? EndSeveralPages(run, result) : EndOnePage(run, result);
 }
 
 } // namespace dw::cli

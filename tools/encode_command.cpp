@@ -43,9 +43,15 @@ void PrintHelp() {
                 kUsage, kDocumentOptionsHelp, kSymbolOptionsHelp, kPageOptionsHelp);
 }
 
-} // namespace
+/* What the command line asks for. */
+struct EncodeArgs {
+    EncodeOptions options;
+    std::string input, output;
+    bool json = false;
+};
 
-int RunEncode(int argc, char **argv) {
+/* The options into *args; -1 to go on, else the exit code (help shown, or a usage error said). */
+int ParseEncodeArgs(int argc, char **argv, EncodeArgs *args) {
     const auto longOptions = JoinOptions({{"output", required_argument, nullptr, 'o'},
                                           {"json", no_argument, nullptr, kOptJson},
                                           {"verbose", no_argument, nullptr, 'v'},
@@ -53,45 +59,93 @@ int RunEncode(int argc, char **argv) {
                                           {"help", no_argument, nullptr, 'h'}},
                                          {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
     const std::string shortOptions = std::string("o:hvq") + kSymbolShortOptions;
-
-    EncodeOptions options;
-    options.page.noSheetAllowed = true;
-    std::string output, error;
-    bool json = false;
+    args->options.page.noSheetAllowed = true;
+    std::string error;
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
-        if (c == 'o') output = optarg;
-        else if (c == kOptJson) json = true;
+        if (c == 'o') args->output = optarg;
+        else if (c == kOptJson) args->json = true;
         else if (c == 'v') SetVerbose(true);
         else if (c == 'q') SetQuiet(true);
         else if (c == 'h') return PrintHelp(), kExitOk;
-        else if (OptionUse use = ApplyEncodeOption(c, optarg, &options, &error); use == OptionUse::Bad) {
+        else if (OptionUse use = ApplyEncodeOption(c, optarg, &args->options, &error); use == OptionUse::Bad) {
             return Fail(kExitUsage, error);
         } else if (use == OptionUse::NotMine) {
             std::fprintf(stderr, "%sTry 'dotweave encode --help'.\n", kUsage);
             return kExitUsage;
         }
     }
-    SetJsonWanted(json);
-    SetJsonToStandardError(output == "-");
-    if (optind + 1 != argc || output.empty()) {
-        Fail(kExitUsage, output.empty() ? "no output given (-o)" : "one input expected");
+    SetJsonWanted(args->json);
+    SetJsonToStandardError(args->output == "-");
+    if (optind + 1 != argc || args->output.empty()) {
+        Fail(kExitUsage, args->output.empty() ? "no output given (-o)" : "one input expected");
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
-    const std::string input = argv[optind];
-    if (!EncodeOutputKnown(output, &error)) return Fail(kExitIo, error);
+    args->input = argv[optind];
+    return -1;
+}
+
+/* The input's bytes into *bytes and the payload made of them into *payload. */
+int ReadPayload(const EncodeArgs &args, std::vector<uint8_t> *bytes, std::vector<uint8_t> *payload) {
+    std::string error;
+    if (const FileRead read = ReadFileBytes(args.input, DW_MAX_PAYLOAD, bytes, &error); read != FileRead::kOk) {
+        return Fail(read == FileRead::kTooLarge ? kExitTooLong : kExitIo,
+                    read == FileRead::kTooLarge ? FileTooLargeText(args.input) : error);
+    }
+    return PreparePayload(args.input, *bytes, args.options.document, payload);
+}
+
+/* The one symbol of the plan written as a page or an image file. */
+int WriteSymbolFile(const EncodeArgs &args, const RenderedSymbol &symbolImage, size_t documentSize,
+                    const PageFormat &format) {
+    const GridParams &params = symbolImage.params;
+    const EncodeOptions &options = args.options;
+    std::string error;
+    if (options.page.printed) {
+        /* a printed document says what it is and how to read it; raw bytes are no document */
+        const std::string caption =
+            options.document.raw ? std::string()
+                                 : sheets::SymbolCaptionText(StoredName(args.input, options.document), documentSize,
+                                                             sheets::CaptionDate());
+        return WriteSymbolPage(args.output, format, options.page, params, symbolImage.bitmap->bitmap, "dotweave",
+                               nullptr, caption);
+    }
+    if (const MonoBitmap &b = symbolImage.bitmap->bitmap; !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error))
+        /* image files are held to what the image layer reads back; a page has no such limit */
+        return Fail(kExitGeometry, "as an image file, " + error + "; write a .pdf or .ps page");
+    if (!SaveMonoBitmap(args.output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error))
+        return Fail(kExitIo, error);
+    return kExitOk;
+}
+
+/* The geometry of the symbol written: as JSON with --json, as text with -v. */
+void DescribeSymbol(const EncodeArgs &args, const GridParams &params, const sheets::SheetPlan &plan) {
+    SymbolSummary summary = Summarise(params);
+    if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity); /* of a symbol of the sheet */
+    summary.largerCells = plan.largerCells;
+    /* With -o - the image has standard output to itself, so the JSON goes to standard error. */
+    if (args.json)
+        std::fprintf(args.output == "-" ? stderr : stdout, "%s\n",
+                     JsonText({{"output", args.output}, {"symbol", SummaryJson(params, summary)}}).c_str());
+    else if (Verbose() && !Quiet())
+        std::fprintf(stderr, "%s", SummaryText(params, summary).c_str());
+}
+
+} // namespace
+
+int RunEncode(int argc, char **argv) {
+    EncodeArgs args;
+    if (const int done = ParseEncodeArgs(argc, argv, &args); done >= 0) return done;
+    EncodeOptions &options = args.options;
+    std::string error;
+    if (!EncodeOutputKnown(args.output, &error)) return Fail(kExitIo, error);
     PageFormat format;
-    const bool page = IsPagePath(output, &format);
-    options.page.printed = page;
-    if (page && options.page.noSheet)
+    options.page.printed = IsPagePath(args.output, &format);
+    if (options.page.printed && options.page.noSheet)
         return Fail(kExitUsage, "a page is printed on a sheet: --paper none is for images only");
     std::vector<uint8_t> bytes, payload;
-    if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk) {
-        return Fail(read == FileRead::kTooLarge ? kExitTooLong : kExitIo,
-                    read == FileRead::kTooLarge ? FileTooLargeText(input) : error);
-    }
-    if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
+    if (const int code = ReadPayload(args, &bytes, &payload); code != kExitOk) return code;
     /* A page, or an image for a sheet, holds symbols that fit the sheet: the one asked for
      * when it does, else parts. Raw bytes cannot be split, and an image for no sheet in
      * particular (--paper none) is one symbol, whatever its size. */
@@ -103,37 +157,12 @@ int RunEncode(int argc, char **argv) {
         return Fail(ExitCodeFor(r), r, PlanFailureText(r, uint32_t(payload.size()), options));
     }
     if (plan.count > 1)
-        return WriteDocumentParts(payload, plan, options, output, StoredName(input, options.document), json);
-
+        return WriteDocumentParts(payload, plan, options, args.output, StoredName(args.input, options.document),
+                                  args.json);
     RenderedSymbol symbolImage;
-    if (int code = RenderSymbol(payload, plan.symbol, &symbolImage); code != kExitOk) return code;
-    const GridParams &params = symbolImage.params;
-
-    if (page) {
-        /* a printed document says what it is and how to read it; raw bytes are no document */
-        const std::string caption =
-            options.document.raw ? std::string()
-                                 : sheets::SymbolCaptionText(StoredName(input, options.document), bytes.size(),
-                                                             sheets::CaptionDate());
-        if (int code = WriteSymbolPage(output, format, options.page, params, symbolImage.bitmap->bitmap, "dotweave",
-                                       nullptr, caption);
-            code != kExitOk)
-            return code;
-    } else if (const MonoBitmap &b = symbolImage.bitmap->bitmap; !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error)) {
-        /* image files are held to what the image layer reads back; a page has no such limit */
-        return Fail(kExitGeometry, "as an image file, " + error + "; write a .pdf or .ps page");
-    } else if (!SaveMonoBitmap(output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error)) {
-        return Fail(kExitIo, error);
-    }
-    SymbolSummary summary = Summarise(params);
-    if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity); /* of a symbol of the sheet */
-    summary.largerCells = plan.largerCells;
-    /* With -o - the image has standard output to itself, so the JSON goes to standard error. */
-    if (json)
-        std::fprintf(output == "-" ? stderr : stdout, "{\"output\":%s,\"symbol\":%s}\n", JsonString(output).c_str(),
-                     SummaryJson(params, summary).c_str());
-    else if (Verbose() && !Quiet())
-        std::fprintf(stderr, "%s", SummaryText(params, summary).c_str());
+    if (const int code = RenderSymbol(payload, plan.symbol, &symbolImage); code != kExitOk) return code;
+    if (const int code = WriteSymbolFile(args, symbolImage, bytes.size(), format); code != kExitOk) return code;
+    DescribeSymbol(args, symbolImage.params, plan);
     return kExitOk;
 }
 

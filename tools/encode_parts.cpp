@@ -49,16 +49,17 @@ int WriteImages(const std::vector<SheetSymbol> &parts, const EncodeOptions &opti
     return Fail(kExitIo, error);
 }
 
-std::string JsonPlacements(const std::vector<Placement> &placements, const std::vector<SheetSymbol> &parts) {
-    std::string list;
+Json JsonPlacements(const std::vector<Placement> &placements, const std::vector<SheetSymbol> &parts) {
+    Json list = Json::array();
     for (size_t k = 0; k < placements.size(); ++k) {
         const MonoBitmap &b = parts[k].symbol.bitmap->bitmap;
-        char item[160];
-        std::snprintf(item, sizeof item, "%s{\"page\":%u,\"x\":%d,\"y\":%d,\"width\":%d,\"height\":%d}",
-                      k ? "," : "", placements[k].page + 1, placements[k].x, placements[k].y, b.width, b.height);
-        list += item;
+        list.push_back({{"page", placements[k].page + 1},
+                        {"x", placements[k].x},
+                        {"y", placements[k].y},
+                        {"width", b.width},
+                        {"height", b.height}});
     }
-    return "[" + list + "]";
+    return list;
 }
 
 /* "36544 bytes", or "36544 to 36545 bytes": the payloads of the parts, nearly equal. */
@@ -95,12 +96,10 @@ void ReportParts(const std::vector<SheetSymbol> &parts, const sheets::SheetPlan 
     SymbolSummary summary = Summarise(first);
     summary.largestPayload = int32_t(plan.capacity); /* of a symbol that fits the sheet, not of this width alone */
     if (json) {
-        std::string list;
-        for (const std::string &f : files) list += (list.empty() ? "" : ",") + JsonString(f);
-        std::printf("{\"output\":%s,\"parts\":%u,\"pages\":%u,\"files\":[%s],%s\"symbol\":%s}\n",
-                    JsonString(output).c_str(), plan.count, sheets, list.c_str(),
-                    pages ? ("\"layout\":" + JsonPlacements(placements, parts) + ",").c_str() : "",
-                    SummaryJson(first, summary).c_str());
+        Json object = {{"output", output}, {"parts", plan.count}, {"pages", sheets}, {"files", files}};
+        if (pages) object["layout"] = JsonPlacements(placements, parts);
+        object["symbol"] = SummaryJson(first, summary);
+        std::printf("%s\n", JsonText(object).c_str());
     } else if (!Quiet()) {
         SayParts(parts, output, pages, sheets, files);
         if (Verbose()) std::fprintf(stderr, "%s", SummaryText(first, summary).c_str());

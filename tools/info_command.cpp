@@ -63,28 +63,31 @@ int PackedLength(const std::string &path, const DocumentOptions &document, uint3
     return kExitOk;
 }
 
-} // namespace
+/* What the command line asks for; `length` -1 when neither INPUT nor --length gave it. */
+struct InfoArgs {
+    EncodeOptions options;
+    bool json = false;
+    long length = -1;
+};
 
-int RunInfo(int argc, char **argv) {
+/* The options into *args, an INPUT's packed length too; -1 to go on, else the exit code. */
+int ParseInfoArgs(int argc, char **argv, InfoArgs *args) {
     const auto longOptions = JoinOptions({{"length", required_argument, nullptr, 'l'},
                                           {"output", required_argument, nullptr, 'o'},
                                           {"json", no_argument, nullptr, kOptJson},
                                           {"help", no_argument, nullptr, 'h'}},
                                          {kSymbolLongOptions, kDocumentLongOptions, kPageLongOptions});
     const std::string shortOptions = std::string("l:o:h") + kSymbolShortOptions;
-
-    EncodeOptions options;
+    EncodeOptions &options = args->options;
     options.page.noSheetAllowed = true;
     options.page.printed = true; /* a page, as print makes, unless -o names an image */
     std::string error;
-    bool json = false;
-    long length = -1;
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
         if (c == 'l') {
             char *end = nullptr;
-            length = std::strtol(optarg, &end, 10);
-            if (!*optarg || *end || length < 0 || length > long(DW_MAX_PAYLOAD)) {
+            args->length = std::strtol(optarg, &end, 10);
+            if (!*optarg || *end || args->length < 0 || args->length > long(DW_MAX_PAYLOAD)) {
                 return Fail(kExitUsage, std::string("invalid length '") + optarg + "' (0 to " +
                                             std::to_string(DW_MAX_PAYLOAD) + ")");
             }
@@ -92,7 +95,7 @@ int RunInfo(int argc, char **argv) {
             PageFormat format;
             options.page.printed = IsPagePath(optarg, &format);
         } else if (c == kOptJson) {
-            json = true;
+            args->json = true;
         } else if (c == 'h') {
             return PrintHelp(), kExitOk;
         } else if (ApplyEncodeOption(c, optarg, &options, &error) != OptionUse::Taken) {
@@ -101,16 +104,48 @@ int RunInfo(int argc, char **argv) {
             return kExitUsage;
         }
     }
-    if (optind < argc) {
-        if (optind + 1 != argc || length >= 0) {
-            Fail(kExitUsage, "give one INPUT or --length");
-            std::fputs(kUsage, stderr);
-            return kExitUsage;
-        }
-        uint32_t packed = 0;
-        if (int code = PackedLength(argv[optind], options.document, &packed); code != kExitOk) return code;
-        length = long(packed);
+    if (optind == argc) return -1;
+    if (optind + 1 != argc || args->length >= 0) {
+        Fail(kExitUsage, "give one INPUT or --length");
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
     }
+    uint32_t packed = 0;
+    if (int code = PackedLength(argv[optind], options.document, &packed); code != kExitOk) return code;
+    args->length = long(packed);
+    return -1;
+}
+
+/* The plan described: one symbol's geometry, or the parts, their pages and a part's geometry. */
+void DescribePlan(const InfoArgs &args, const sheets::SheetPlan &plan, long length) {
+    SymbolSummary summary = Summarise(plan.first);
+    if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity);
+    summary.largerCells = plan.largerCells;
+    if (plan.count == 1) {
+        if (args.json) std::printf("%s\n", JsonText(SummaryJson(plan.first, summary)).c_str());
+        else std::printf("%s", SummaryText(plan.first, summary).c_str());
+        return;
+    }
+    const auto placements = LayOutSymbols(PartBoxes(plan, uint32_t(length)), PartSheet(args.options));
+    const uint32_t pages = placements.empty() ? 0 : placements.back().page + 1;
+    if (args.json)
+        std::printf("%s\n", JsonText({{"parts", plan.count},
+                                      {"pages", pages},
+                                      {"documentBytes", length},
+                                      {"symbol", SummaryJson(plan.first, summary)}})
+                                 .c_str());
+    else
+        std::printf("parts:             %u of a %ld-byte document; %u PDF or PostScript pages\n%s", plan.count,
+                    length, pages, SummaryText(plan.first, summary).c_str());
+}
+
+} // namespace
+
+int RunInfo(int argc, char **argv) {
+    InfoArgs args;
+    if (const int done = ParseInfoArgs(argc, argv, &args); done >= 0) return done;
+    const EncodeOptions &options = args.options;
+    long length = args.length;
     const bool forSheet = !options.document.raw && !options.page.noSheet;
     if (length < 0 && forSheet) { /* the largest payload of the sheet: its largest symbol, full */
         uint16_t chars = 0;
@@ -122,7 +157,6 @@ int RunInfo(int argc, char **argv) {
         length = long(capacity);
     }
     if (length < 0) length = 0;
-
     sheets::SheetPlan plan;
     if (const int32_t r = uint64_t(length) > PayloadLimit(options.symbol) && !forSheet
                               ? DW_ERR_TOO_LONG
@@ -130,22 +164,7 @@ int RunInfo(int argc, char **argv) {
         r != DW_OK) {
         return Fail(ExitCodeFor(r), r, PlanFailureText(r, uint32_t(length), options));
     }
-    SymbolSummary summary = Summarise(plan.first);
-    if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity);
-    summary.largerCells = plan.largerCells;
-    if (plan.count == 1) {
-        if (json) std::printf("%s\n", SummaryJson(plan.first, summary).c_str());
-        else std::printf("%s", SummaryText(plan.first, summary).c_str());
-        return kExitOk;
-    }
-    const auto placements = LayOutSymbols(PartBoxes(plan, uint32_t(length)), PartSheet(options));
-    const uint32_t pages = placements.empty() ? 0 : placements.back().page + 1;
-    if (json)
-        std::printf("{\"parts\":%u,\"pages\":%u,\"documentBytes\":%ld,\"symbol\":%s}\n", plan.count, pages, length,
-                    SummaryJson(plan.first, summary).c_str());
-    else
-        std::printf("parts:             %u of a %ld-byte document; %u PDF or PostScript pages\n%s", plan.count,
-                    length, pages, SummaryText(plan.first, summary).c_str());
+    DescribePlan(args, plan, length);
     return kExitOk;
 }
 

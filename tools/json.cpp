@@ -50,4 +50,15 @@ std::string JsonString(const std::string &text) {
     return out + "\"";
 }
 
+std::string JsonText(const Json &value) {
+    if (value.is_string()) return JsonString(value.get_ref<const std::string &>());
+    if (!value.is_structured()) return value.dump();
+    std::string out;
+    if (value.is_object())
+        for (const auto &[key, item] : value.items()) out += (out.empty() ? "" : ",") + JsonString(key) + ":" + JsonText(item);
+    else
+        for (const Json &item : value) out += (out.empty() ? "" : ",") + JsonText(item);
+    return value.is_object() ? "{" + out + "}" : "[" + out + "]";
+}
+
 } // namespace dw::cli

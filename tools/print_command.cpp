@@ -200,6 +200,27 @@ int PrintDocument(const std::vector<uint8_t> &payload, uint64_t documentBytes, c
     return Send(set, options, title, o);
 }
 
+/* A document file (not a symbol image) read, packed and printed; an encrypted one only
+ * when its password can be had. */
+int PrintDocumentFile(const std::string &input, const EncodeOptions &options, const PrintOptions &print) {
+    std::string error;
+    const PasswordSource &source = options.document.password;
+    if (options.document.encrypt && !options.document.raw && source.file.empty() && source.fd < 0) {
+        /* asking is only possible at a terminal; without one this is a command-line fault */
+        const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (tty < 0)
+            return std::fprintf(stderr, "dotweave print: --encrypt needs a password: there is no terminal to ask, "
+                                        "use --password-file or --password-fd\n"),
+                   kExitUsage;
+        close(tty);
+    }
+    std::vector<uint8_t> bytes, payload;
+    if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk)
+        return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
+    if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
+    return PrintDocument(payload, bytes.size(), options, StoredName(input, options.document), input, print);
+}
+
 } // namespace
 
 int RunPrint(int argc, char **argv) {
@@ -244,23 +265,7 @@ int RunPrint(int argc, char **argv) {
                        LoadSymbolImage(input, options.symbol, &symbolImage, &error, &failure);
     if (kind == kOptImage && !image)
         return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), failure == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
-    if (!image) {
-        const PasswordSource &source = options.document.password;
-        if (options.document.encrypt && !options.document.raw && source.file.empty() && source.fd < 0) {
-            /* asking is only possible at a terminal; without one this is a command-line fault */
-            const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-            if (tty < 0)
-                return std::fprintf(stderr, "dotweave print: --encrypt needs a password: there is no terminal to ask, "
-                                            "use --password-file or --password-fd\n"),
-                       kExitUsage;
-            close(tty);
-        }
-        std::vector<uint8_t> bytes, payload;
-        if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk)
-            return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
-        if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
-        return PrintDocument(payload, bytes.size(), options, StoredName(input, options.document), input, print);
-    }
+    if (!image) return PrintDocumentFile(input, options, print);
     sheets::SheetSet set;
     set.single = std::move(symbolImage);
     return Send(set, options, input, print);

@@ -49,8 +49,8 @@ void Warn(const std::string &message) {
     if (!State().quiet) std::fprintf(stderr, "%s: warning: %s\n", State().command.c_str(), message.c_str());
 }
 
-void PrintJson(const std::string &object) {
-    std::fprintf(JsonStream(), "%s\n", object.c_str());
+void PrintJson(const Json &object) {
+    std::fprintf(JsonStream(), "%s\n", JsonText(object).c_str());
     State().jsonPrinted = true;
 }
 
@@ -58,9 +58,10 @@ void FinishJson(int code) {
     const Report &r = State();
     if (!r.json || r.jsonPrinted || code == kExitOk) return;
     const std::string text = r.message.empty() ? ExitCodeMeaning(code) : r.message;
-    std::string object = "{";
-    if (r.result) object += "\"result\":" + std::to_string(*r.result) + ",";
-    object += "\"exit\":" + std::to_string(code) + ",\"text\":" + JsonString(text) + "}";
+    Json object = Json::object();
+    if (r.result) object["result"] = *r.result;
+    object["exit"] = code;
+    object["text"] = text;
     PrintJson(object);
 }
 

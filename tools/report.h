@@ -1,6 +1,8 @@
 #pragma once
 /* What the command tells its user about how a run went: a failure as one line on
  * standard error and, with --json, as one JSON object; and what -q and -v change. */
+#include "tools/json.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -33,9 +35,9 @@ int Fail(int code, int32_t result, const std::string &message);
 /* Says "NAME: warning: message" on standard error, unless -q. */
 void Warn(const std::string &message);
 
-/* A JSON object (without its line end) where JSON goes; a failure's object printed this
- * way is the only one, so the one at the end is not added. */
-void PrintJson(const std::string &object);
+/* A JSON object on a line of its own where JSON goes; a failure's object printed this way
+ * is the only one, so the one at the end is not added. */
+void PrintJson(const Json &object);
 
 /* The object that ends a failed run with --json when the command printed none:
  * {"exit":N,"text":...} and "result" when a library result was kept. */

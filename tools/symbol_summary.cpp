@@ -41,19 +41,23 @@ std::string SummaryText(const GridParams &p, const SymbolSummary &s) {
     return out;
 }
 
-std::string SummaryJson(const GridParams &p, const SymbolSummary &s) {
-    char text[1024];
-    std::snprintf(text, sizeof text,
-                  "{\"dotsPerCell\":[%d,%d],\"charsPerLine\":%u,\"lines\":%u,\"eccLevel\":%u,"
-                  "\"codewordLength\":%u,\"checkBytes\":%u,\"payloadBytes\":%u,\"bitmapWidth\":%u,"
-                  "\"bitmapHeight\":%u,\"printDpi\":[%u,%u],\"paperWidth\":%u,\"paperHeight\":%u,"
-                  "\"largestPayload\":%d,\"foundOnScans\":%s,\"scanDpi\":%u,\"largerCells\":%s}",
-                  s.dotsX, s.dotsY, p.charsPerLine, p.lines, p.eccLevel, p.codewordLength, p.checkBytes,
-                  p.dataLength, s.bitmapWidth, s.bitmapHeight, p.printResolutionX, p.printResolutionY,
-                  s.paperWidth, s.paperHeight, s.largestPayload,
-                  uint32_t{p.charsPerLine} * p.lines < DW_SMALLEST_FOUND_SYMBOL ? "false" : "true",
-                  p.scanResolution ? p.scanResolution : 300u, s.largerCells ? "true" : "false");
-    return text;
+Json SummaryJson(const GridParams &p, const SymbolSummary &s) {
+    return {{"dotsPerCell", {s.dotsX, s.dotsY}},
+            {"charsPerLine", p.charsPerLine},
+            {"lines", p.lines},
+            {"eccLevel", p.eccLevel},
+            {"codewordLength", p.codewordLength},
+            {"checkBytes", p.checkBytes},
+            {"payloadBytes", p.dataLength},
+            {"bitmapWidth", s.bitmapWidth},
+            {"bitmapHeight", s.bitmapHeight},
+            {"printDpi", {p.printResolutionX, p.printResolutionY}},
+            {"paperWidth", s.paperWidth},
+            {"paperHeight", s.paperHeight},
+            {"largestPayload", s.largestPayload},
+            {"foundOnScans", uint32_t{p.charsPerLine} * p.lines >= DW_SMALLEST_FOUND_SYMBOL},
+            {"scanDpi", p.scanResolution ? p.scanResolution : 300u},
+            {"largerCells", s.largerCells}};
 }
 
 } // namespace dw::cli

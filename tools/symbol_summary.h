@@ -1,6 +1,7 @@
 #pragma once
 /* The geometry of a sized symbol, as encode and info report it. */
 #include "dotweave/writer.h"
+#include "tools/json.h"
 
 #include <string>
 
@@ -18,6 +19,6 @@ struct SymbolSummary {
 SymbolSummary Summarise(const GridParams &params);
 
 std::string SummaryText(const GridParams &params, const SymbolSummary &summary);
-std::string SummaryJson(const GridParams &params, const SymbolSummary &summary);
+Json SummaryJson(const GridParams &params, const SymbolSummary &summary);
 
 } // namespace dw::cli

@@ -67,5 +67,27 @@ TEST(ResultTexts, ACodeWithoutAnEntryIsAnUnexpectedFailure) {
                  "dpi or more");
 }
 
+TEST(ResultTexts, UnpackingFailuresSayWhatHappenedToTheDocument) {
+    const struct {
+        int32_t code;
+        const char *text; /* null: the data is no document */
+    } cases[] = {
+        {DW_ERR_CHECK_VALUE, "the password is wrong"},
+        {DW_ERR_CANCELLED, "no password was given"},
+        {DW_ERR_MEMORY, "not enough memory to expand the document"},
+        {DW_ERR_DECOMPRESS, "the document could not be decompressed (the symbol holds damaged data)"},
+        {DW_NOT_COMPRESSED, "the document could not be decompressed (the symbol holds damaged data)"},
+        {DW_ERR_BAD_REQUEST, nullptr},
+        {DW_ERR_DATA_CRC, nullptr},
+        {DW_OK, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const char *text = UnpackFailureText(c.code);
+        if (c.text == nullptr) EXPECT_EQ(text, nullptr);
+        else EXPECT_STREQ(text, c.text);
+    }
+}
+
 } // namespace
 } // namespace dw

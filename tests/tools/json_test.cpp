@@ -1,4 +1,5 @@
-/* JSON strings are valid UTF-8 whatever bytes a stored file name holds. */
+/* JSON strings are valid UTF-8 whatever bytes a stored file name holds, and JSON values are
+ * written compact, their keys in the order they were set. */
 #include "tools/json.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,28 @@ TEST(JsonString, EscapesAndReplacesWhatIsNotUtf8) {
         {"a stray continuation byte", "\x80", "\"\\ufffd\""},
     };
     for (const auto &c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.what;
+}
+
+TEST(JsonText, WritesValuesCompactInTheirOrderWithTheStringsOfJsonString) {
+    const std::string name("r\xe9sum\xe9\n.txt");
+    Json value;
+    value["result"] = -30;
+    value["file"] = name;
+    value["bytes"] = uint32_t{4000000000u};
+    value["encrypted"] = true;
+    value["missing"] = Json::array({2, 5});
+    value["unread"] = Json::array();
+    value["symbol"] = {{"dotsPerCell", {3, 3}}, {"a\x7f", nullptr}};
+    EXPECT_EQ(JsonText(value), "{\"result\":-30,\"file\":\"r\\ufffdsum\\ufffd\\u000a.txt\","
+                                   "\"bytes\":4000000000,\"encrypted\":true,\"missing\":[2,5],\"unread\":[],"
+                                   "\"symbol\":{\"dotsPerCell\":[3,3],\"a\\u007f\":null}}");
+    EXPECT_EQ(JsonText(Json("plain")), "\"plain\"");
+    EXPECT_EQ(JsonText(Json::object()), "{}");
+}
+
+TEST(JsonText, ReadsBackAsTheValueWhenItsTextIsUtf8) {
+    const Json value = {{"text", "tab\there \"quoted\" caf\xc3\xa9 \x01"}, {"list", {1, "two", false, {{"k", 3}}}}};
+    EXPECT_EQ(Json::parse(JsonText(value)), value);
 }
 
 } // namespace
