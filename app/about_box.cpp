@@ -26,8 +26,10 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent) {
 
 void AboutBox::keyPressEvent(QKeyEvent *event) {
     /* without buttons there is no default button to take Enter */
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) accept();
-    else QDialog::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        accept();
+    else
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace dw::app

@@ -46,8 +46,10 @@ QAction *MainWindow::button(Command command) const {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
     /* the read in progress owns the reader and its buffers until it returns */
-    if (busy_) event->ignore();
-    else event->accept();
+    if (busy_)
+        event->ignore();
+    else
+        event->accept();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
@@ -65,8 +67,10 @@ void MainWindow::dropEvent(QDropEvent *event) {
 void MainWindow::SetBusy(bool busy) {
     busy_ = busy;
     for (Command c : {kCmdOpenAndRead, kCmdScan, kCmdSelectSource, kCmdClose}) action(c)->setEnabled(!busy);
-    if (busy) for (Command c : {kCmdView, kCmdSaveAs, kCmdReport}) action(c)->setEnabled(false);
-    else UpdateCommandStates();
+    if (busy)
+        for (Command c : {kCmdView, kCmdSaveAs, kCmdReport}) action(c)->setEnabled(false);
+    else
+        UpdateCommandStates();
 }
 
 void MainWindow::UpdateCommandStates() {
@@ -213,8 +217,9 @@ bool MainWindow::AcquireFromScanner() {
 
 void MainWindow::AppendOutputEntry(const QString &path) {
     const QFileInfo info(path);
-    auto *item = new QListWidgetItem(DocumentIcon(info), QString::fromStdString(EntryLabel(
-                                                             info.fileName().toStdString(), uint64_t(info.size()))));
+    auto *item =
+        new QListWidgetItem(DocumentIcon(info),
+                            QString::fromStdString(EntryLabel(info.fileName().toStdString(), uint64_t(info.size()))));
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     outputList_->addItem(item);
 }
@@ -248,8 +253,8 @@ void MainWindow::SaveAs() {
         const bool copied = source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) &&
                             copy.write(source.readAll()) == source.size() && copy.commit();
         if (!copied) {
-            desktop_.ShowMessage(this, kStrCannotSave, QString::fromStdString(FormatString(kStrCannotSave,
-                                                                                           target.toStdString())));
+            desktop_.ShowMessage(this, kStrCannotSave,
+                                 QString::fromStdString(FormatString(kStrCannotSave, target.toStdString())));
             return;
         }
     }
@@ -261,7 +266,8 @@ void MainWindow::Report() {
     std::string error;
     if (!PrepareWorkingDirectory(workingDirectory_.toStdString(), &error)) return;
     std::vector<std::string> lines;
-    for (int row = 0; row < statusList_->count(); ++row) lines.push_back(statusList_->item(row)->text().toStdString());
+    for (int row = 0; row < statusList_->count(); ++row)
+        lines.push_back(statusList_->item(row)->text().toStdString());
     if (WriteReadReport(workingDirectory_.toStdString(), lines) != DW_OK) return;
     desktop_.OpenWithShell(QDir(workingDirectory_).filePath(kReportName));
 }

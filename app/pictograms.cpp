@@ -23,7 +23,8 @@ void DrawGlyph(QPainter &p, const QRectF &r) {
     static const char *rows[] = {"101101", "011010", "110011", "001101", "100110", "011011"};
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            if (rows[y][x] == '1') p.drawRect(QRectF(r.left() + cell * (x + 1), r.top() + cell * (y + 1), cell, cell));
+            if (rows[y][x] == '1')
+                p.drawRect(QRectF(r.left() + cell * (x + 1), r.top() + cell * (y + 1), cell, cell));
 }
 
 void DrawPage(QPainter &p, const QRectF &r) {

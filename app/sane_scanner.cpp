@@ -57,7 +57,8 @@ std::string StringOption(SANE_Handle handle, const char *name) {
     const int index = OptionIndex(handle, name, &d);
     if (index < 0 || d->type != SANE_TYPE_STRING) return {};
     std::vector<char> text(size_t(d->size) + 1, 0);
-    if (sane_control_option(handle, index, SANE_ACTION_GET_VALUE, text.data(), nullptr) != SANE_STATUS_GOOD) return {};
+    if (sane_control_option(handle, index, SANE_ACTION_GET_VALUE, text.data(), nullptr) != SANE_STATUS_GOOD)
+        return {};
     return text.data();
 }
 

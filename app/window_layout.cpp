@@ -75,9 +75,8 @@ void MainWindow::BuildCommands() {
         button->setObjectName("button" + b.command->data().toString());
         button->setToolTip(StringText(b.tip));
         connect(button, &QAction::triggered, b.command, &QAction::trigger);
-        connect(b.command, &QAction::changed, button, [button, command = b.command] {
-            button->setEnabled(command->isEnabled());
-        });
+        connect(b.command, &QAction::changed, button,
+                [button, command = b.command] { button->setEnabled(command->isEnabled()); });
     }
 }
 

@@ -32,8 +32,8 @@ void Measure(int dpi, int bits, int runs) {
         FrameCorners frames[10];
         const auto t0 = std::chrono::steady_clock::now();
         dw::Framer framer(budget);
-        framer.Run(image, uint16_t(page.width), uint16_t(page.height), uint16_t(stride), uint16_t(bits ? 1 : 8), frames,
-                   &count);
+        framer.Run(image, uint16_t(page.width), uint16_t(page.height), uint16_t(stride), uint16_t(bits ? 1 : 8),
+                   frames, &count);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         obtained = framer.Obtained();
     }

@@ -52,7 +52,8 @@ void Measure(uint32_t length, const std::string &folder) {
     int32_t read = 0;
     const double readBack = MedianMs(3, [&] {
         dw_reader *reader = dw_reader_new();
-        for (const MonoBitmap *b : bitmaps) dw_reader_add_mono(reader, b->bits, b->width, b->height, b->bytesPerLine, 600);
+        for (const MonoBitmap *b : bitmaps)
+            dw_reader_add_mono(reader, b->bits, b->width, b->height, b->bytesPerLine, 600);
         read = dw_reader_read(reader);
         dw_reader_free(reader);
     });

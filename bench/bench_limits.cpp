@@ -83,7 +83,8 @@ int main() {
     for (const auto &c : cases) {
         const std::string image = folder + "/page.png";
         const auto png = dw::test::UniformPng(c.width, c.height, c.depth, 0, c.row);
-        std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), std::streamsize(png.size()));
+        std::ofstream(image, std::ios::binary)
+            .write(reinterpret_cast<const char *>(png.data()), std::streamsize(png.size()));
         std::vector<double> seconds;
         std::vector<long> peaks;
         int exitCode = 0;

@@ -167,8 +167,14 @@ void CompressionTable() {
         double gzMs = 0, xzMs = 0;
         size_t gz = ToolSize("gzip", path, &gzMs), xz = ToolSize("xz", path, &xzMs);
         std::printf("%-9s %7zu | %9zu %8.2f %9.2f | ", f.name, input.size(), ours, ms, expandMs);
-        if (gz) std::printf("%8zu %8.2f | ", gz, gzMs); else std::printf("%8s %8s | ", "absent", "-");
-        if (xz) std::printf("%8zu %8.2f\n", xz, xzMs); else std::printf("%8s %8s\n", "absent", "-");
+        if (gz)
+            std::printf("%8zu %8.2f | ", gz, gzMs);
+        else
+            std::printf("%8s %8s | ", "absent", "-");
+        if (xz)
+            std::printf("%8zu %8.2f\n", xz, xzMs);
+        else
+            std::printf("%8s %8s\n", "absent", "-");
         unlink(path.c_str());
     }
     rmdir(dir.c_str());
@@ -186,7 +192,8 @@ void CipherFigures() {
     const uint32_t chunk = (kLength + 24) / 25;
     auto run = [&](int32_t (*step)(uint8_t *, uint32_t, DwCipherContext *)) {
         context = started;
-        for (uint32_t at = 0; at < kLength; at += chunk) step(data.data() + at, std::min(chunk, kLength - at), &context);
+        for (uint32_t at = 0; at < kLength; at += chunk)
+            step(data.data() + at, std::min(chunk, kLength - at), &context);
         DWRESULT(&context);
     };
     double encMs = MedianMs(21, [&] { run(DWENCRYPT); });

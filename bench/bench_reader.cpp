@@ -142,9 +142,8 @@ void Run(const Config &c) {
     }
     FrameCorners candidates[DW_MAX_FRAMES];
     int16_t count = 0;
-    frame.push_back(Seconds([&] {
-        AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, 8, candidates, &count);
-    }));
+    frame.push_back(Seconds(
+        [&] { AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, 8, candidates, &count); }));
 
     std::vector<uint8_t> output(std::max<size_t>(symbol.payload.size(), DW_MIN_OUTPUT));
     int32_t result = 0;
@@ -174,9 +173,10 @@ void Run(const Config &c) {
     }
     const double median = Median(read), plain = Median(pass);
     std::printf("%s: page %d x %d (%.1f MB), symbol %u chars x %u lines, payload %zu bytes\n", c.name, page.width,
-                page.height, imageBytes / 1e6, symbol.params.charsPerLine, symbol.params.lines, symbol.payload.size());
-    std::printf("  read median %.3f s over %d runs (%u chars found, %s), %.0f KB/s of payload\n", median, c.runs, chars,
-                enlarged ? "enlarged" : "not enlarged", symbol.payload.size() / median / 1e3);
+                page.height, imageBytes / 1e6, symbol.params.charsPerLine, symbol.params.lines,
+                symbol.payload.size());
+    std::printf("  read median %.3f s over %d runs (%u chars found, %s), %.0f KB/s of payload\n", median, c.runs,
+                chars, enlarged ? "enlarged" : "not enlarged", symbol.payload.size() / median / 1e3);
     std::printf("  plain threshold pass %.4f s: read = %.1f x the pass (target 5 x)\n", plain, median / plain);
     std::printf("  AutoFrame alone %.3f s\n", frame[0]);
     std::printf("  peak heap during the read %.1f MB = %.2f x the image (target 2 x without enlargement)\n",

@@ -13,15 +13,13 @@ struct Overlap {
     float weight;
 };
 
-std::vector<std::vector<Overlap>> Overlaps(int64_t printCount, double scale, int64_t scanCount)
-{
+std::vector<std::vector<Overlap>> Overlaps(int64_t printCount, double scale, int64_t scanCount) {
     std::vector<std::vector<Overlap>> overlaps(static_cast<size_t>(printCount));
     for (int64_t p = 0; p < printCount; ++p) {
         const double from = double(p) * scale, to = double(p + 1) * scale;
         for (int64_t cell = int64_t(std::floor(from)); cell < to && cell < scanCount; ++cell) {
             const double part = std::min(to, double(cell + 1)) - std::max(from, double(cell));
-            if (part > 0)
-                overlaps[size_t(p)].push_back({cell, float(part)});
+            if (part > 0) overlaps[size_t(p)].push_back({cell, float(part)});
         }
     }
     return overlaps;
@@ -30,8 +28,7 @@ std::vector<std::vector<Overlap>> Overlaps(int64_t printCount, double scale, int
 } // namespace
 
 std::vector<float> AreaAverage(const PrintLayout &layout, const MonoBitmap &symbol, double scale, double gain,
-                               int64_t scanWidth, int64_t scanHeight)
-{
+                               int64_t scanWidth, int64_t scanHeight) {
     const auto columns = Overlaps(layout.width, scale, scanWidth);
     const auto rows = Overlaps(layout.height, scale, scanHeight);
     std::vector<float> scan(size_t(scanWidth * scanHeight), 0.0f);
@@ -57,19 +54,16 @@ std::vector<float> AreaAverage(const PrintLayout &layout, const MonoBitmap &symb
             std::fill(sums.begin(), sums.end(), 0.0f);
             for (size_t x = 0; x < w; ++x)
                 if (coverage[x] > 0)
-                    for (const Overlap &o : columns[x])
-                        sums[size_t(o.cell)] += coverage[x] * o.weight;
+                    for (const Overlap &o : columns[x]) sums[size_t(o.cell)] += coverage[x] * o.weight;
             for (const Overlap &o : rows[size_t(y)]) {
                 float *out = scan.data() + size_t(o.cell * scanWidth);
-                for (int64_t i = 0; i < scanWidth; ++i)
-                    out[i] += sums[size_t(i)] * o.weight;
+                for (int64_t i = 0; i < scanWidth; ++i) out[i] += sums[size_t(i)] * o.weight;
             }
         }
         std::swap(above, here);
         std::swap(here, below);
     }
-    for (float &v : scan)
-        v = std::clamp(v, 0.0f, 1.0f);
+    for (float &v : scan) v = std::clamp(v, 0.0f, 1.0f);
     return scan;
 }
 

@@ -52,8 +52,7 @@ struct ChannelResult {
 
 // Prints the symbol, scans it and returns the page (dpi set to the scan
 // resolution). False with a message in *error for a bad request.
-bool PrintAndScan(const MonoBitmap &symbol, const ChannelOptions &options, ChannelResult *out,
-                  std::string *error);
+bool PrintAndScan(const MonoBitmap &symbol, const ChannelOptions &options, ChannelResult *out, std::string *error);
 
 } // namespace dw::channel
 

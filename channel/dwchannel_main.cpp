@@ -13,59 +13,53 @@ namespace {
 
 constexpr int kExitFailure = 1, kExitUsage = 2;
 
-const char kUsage[] =
-    "Usage: dwchannel IN OUT [options]\n"
-    "Turns the symbol bitmap IN (a 1-bit image at the print resolution) into the grey page a\n"
-    "scanner would deliver, and writes it to OUT (.png, .tif, .bmp, .pcx, .pgm, .jpg; - for PNG\n"
-    "on standard output; - as IN reads standard input).\n"
-    "\n"
-    "  -s, --severity S  clean, mild (default), medium or harsh\n"
-    "  -p, --print DPI   print resolution (default: the file's, else 600)\n"
-    "  -c, --scan DPI    scan resolution (default 300)\n"
-    "  -r, --rotate DEG  rotation, counter-clockwise (default: the severity's)\n"
-    "  -m, --margin IN   paper around the symbol, in inches (default 0.75)\n"
-    "  -S, --seed N      seed of every random choice (default 1)\n"
-    "  -j, --jpeg        pass the scan through JPEG\n"
-    "  -n, --negative    deliver a negative page\n"
-    "  -1, --one-bit     threshold the scan to a 1-bit page\n"
-    "      --no-text     leave the margins without lines of text\n"
-    "      --corners     print where the symbol's corners landed (x y per line: top left,\n"
-    "                    top right, bottom right, bottom left) on standard output\n"
-    "  -h, --help        show this help\n"
-    "  -V, --version     show the version\n"
-    "\n"
-    "Exit status: 0 done, 1 failed (input unreadable or not 1-bit, bad request, write error),\n"
-    "2 wrong usage.\n";
+const char kUsage[] = "Usage: dwchannel IN OUT [options]\n"
+                      "Turns the symbol bitmap IN (a 1-bit image at the print resolution) into the grey page a\n"
+                      "scanner would deliver, and writes it to OUT (.png, .tif, .bmp, .pcx, .pgm, .jpg; - for PNG\n"
+                      "on standard output; - as IN reads standard input).\n"
+                      "\n"
+                      "  -s, --severity S  clean, mild (default), medium or harsh\n"
+                      "  -p, --print DPI   print resolution (default: the file's, else 600)\n"
+                      "  -c, --scan DPI    scan resolution (default 300)\n"
+                      "  -r, --rotate DEG  rotation, counter-clockwise (default: the severity's)\n"
+                      "  -m, --margin IN   paper around the symbol, in inches (default 0.75)\n"
+                      "  -S, --seed N      seed of every random choice (default 1)\n"
+                      "  -j, --jpeg        pass the scan through JPEG\n"
+                      "  -n, --negative    deliver a negative page\n"
+                      "  -1, --one-bit     threshold the scan to a 1-bit page\n"
+                      "      --no-text     leave the margins without lines of text\n"
+                      "      --corners     print where the symbol's corners landed (x y per line: top left,\n"
+                      "                    top right, bottom right, bottom left) on standard output\n"
+                      "  -h, --help        show this help\n"
+                      "  -V, --version     show the version\n"
+                      "\n"
+                      "Exit status: 0 done, 1 failed (input unreadable or not 1-bit, bad request, write error),\n"
+                      "2 wrong usage.\n";
 
-bool ParseNumber(const char *text, double *value)
-{
+bool ParseNumber(const char *text, double *value) {
     char *end = nullptr;
     errno = 0;
     *value = std::strtod(text, &end);
     return errno == 0 && end != text && *end == '\0' && std::isfinite(*value);
 }
 
-bool ParseUnsigned(const char *text, uint32_t *value)
-{
+bool ParseUnsigned(const char *text, uint32_t *value) {
     char *end = nullptr;
     errno = 0;
     const unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || v > UINT32_MAX)
-        return false;
+    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || v > UINT32_MAX) return false;
     *value = uint32_t(v);
     return true;
 }
 
-int Usage(const std::string &message)
-{
+int Usage(const std::string &message) {
     std::fprintf(stderr, "dwchannel: %s\nTry 'dwchannel --help'.\n", message.c_str());
     return kExitUsage;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     dw::channel::ChannelOptions options;
     bool printGiven = false, corners = false;
     std::vector<std::string> files;
@@ -94,8 +88,7 @@ int main(int argc, char **argv)
             if (!(v = value()) || !ParseNumber(v, &options.rotationDegrees))
                 return Usage("--rotate takes an angle in degrees");
         } else if (arg == "-m" || arg == "--margin") {
-            if (!(v = value()) || !ParseNumber(v, &number))
-                return Usage("--margin takes a length in inches");
+            if (!(v = value()) || !ParseNumber(v, &number)) return Usage("--margin takes a length in inches");
             options.marginInches = number;
         } else if (arg == "-S" || arg == "--seed") {
             if (!(v = value()) || !ParseUnsigned(v, &options.seed))
@@ -116,10 +109,8 @@ int main(int argc, char **argv)
             files.push_back(arg);
         }
     }
-    if (files.size() != 2)
-        return Usage("give one input and one output file");
-    if (corners && files[1] == "-")
-        return Usage("--corners needs standard output for itself; give an output file");
+    if (files.size() != 2) return Usage("give one input and one output file");
+    if (corners && files[1] == "-") return Usage("--corners needs standard output for itself; give an output file");
 
     std::string error;
     dw::PageImage symbol;
@@ -131,8 +122,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "dwchannel: %s is not a 1-bit symbol bitmap\n", files[0].c_str());
         return kExitFailure;
     }
-    if (!printGiven && symbol.dpiX != 0)
-        options.printDpi = symbol.dpiX;
+    if (!printGiven && symbol.dpiX != 0) options.printDpi = symbol.dpiX;
     const MonoBitmap bitmap = {0, symbol.width, symbol.height, symbol.bytesPerLine, 1, 1, symbol.pixels.data()};
 
     dw::channel::ChannelResult result;
@@ -142,7 +132,6 @@ int main(int argc, char **argv)
         return kExitFailure;
     }
     if (corners)
-        for (const auto &corner : result.corners)
-            std::printf("%.3f %.3f\n", corner[0], corner[1]);
+        for (const auto &corner : result.corners) std::printf("%.3f %.3f\n", corner[0], corner[1]);
     return 0;
 }

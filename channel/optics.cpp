@@ -10,10 +10,8 @@
 
 namespace dw::channel {
 
-void Blur(std::vector<float> &grey, int64_t width, int64_t height, double sigma)
-{
-    if (!(sigma > 0))
-        return;
+void Blur(std::vector<float> &grey, int64_t width, int64_t height, double sigma) {
+    if (!(sigma > 0)) return;
     EnsureMagick();
     // Grey levels travel as fractions of white.
     std::vector<float> unit(grey.size());
@@ -24,21 +22,17 @@ void Blur(std::vector<float> &grey, int64_t width, int64_t height, double sigma)
     std::transform(unit.begin(), unit.end(), grey.begin(), [](float u) { return u * 255.0f; });
 }
 
-PageImage Digitise(const std::vector<float> &grey, int64_t width, int64_t height, double noiseSigma,
-                   Random &random)
-{
+PageImage Digitise(const std::vector<float> &grey, int64_t width, int64_t height, double noiseSigma, Random &random) {
     PageImage page = BlankPage(int32_t(width), int32_t(height), 8);
     for (size_t i = 0; i < grey.size(); ++i) {
         double g = grey[i];
-        if (noiseSigma > 0)
-            g += noiseSigma * random.Normal();
+        if (noiseSigma > 0) g += noiseSigma * random.Normal();
         page.pixels[i] = uint8_t(std::lround(std::clamp(g, 0.0, 255.0)));
     }
     return page;
 }
 
-bool JpegRoundTrip(PageImage &page, int quality, std::string *error)
-{
+bool JpegRoundTrip(PageImage &page, int quality, std::string *error) {
     EnsureMagick();
     try {
         Magick::Image image = MagickFromPage(page);

@@ -16,8 +16,7 @@ class Random;
 void Blur(std::vector<float> &grey, int64_t width, int64_t height, double sigma);
 
 // Adds Gaussian sensor noise and rounds to an 8-bit page.
-PageImage Digitise(const std::vector<float> &grey, int64_t width, int64_t height, double noiseSigma,
-                   Random &random);
+PageImage Digitise(const std::vector<float> &grey, int64_t width, int64_t height, double noiseSigma, Random &random);
 
 // Passes an 8-bit page through a JPEG file of the given quality.
 bool JpegRoundTrip(PageImage &page, int quality, std::string *error);

@@ -15,8 +15,7 @@ namespace {
 // Pages beyond this many scan pixels are refused rather than half-built.
 constexpr int64_t kMaxScanPixels = int64_t(1) << 28;
 
-bool CheckRequest(const MonoBitmap &symbol, const ChannelOptions &options, std::string *error)
-{
+bool CheckRequest(const MonoBitmap &symbol, const ChannelOptions &options, std::string *error) {
     if (symbol.bits == nullptr || symbol.bitsPerPixel != 1 || symbol.width <= 0 || symbol.height <= 0 ||
         symbol.bytesPerLine < (int64_t(symbol.width) + 7) / 8) {
         *error = "the symbol is not a monochrome bitmap";
@@ -43,25 +42,21 @@ bool CheckRequest(const MonoBitmap &symbol, const ChannelOptions &options, std::
 
 // Black where the grey lies below the middle of paper and ink (twice the middle
 // given, to stay in integers); a negative page swaps the two.
-PageImage Threshold(const PageImage &grey, int twiceMiddle, bool negative)
-{
+PageImage Threshold(const PageImage &grey, int twiceMiddle, bool negative) {
     PageImage bilevel = BlankPage(grey.width, grey.height, 1);
     for (int32_t y = 0; y < grey.height; ++y) {
         const uint8_t *from = grey.pixels.data() + size_t(y) * size_t(grey.bytesPerLine);
         uint8_t *to = bilevel.pixels.data() + size_t(y) * size_t(bilevel.bytesPerLine);
         for (int32_t x = 0; x < grey.width; ++x)
-            if ((2 * from[x] < twiceMiddle) != negative)
-                to[x >> 3] &= uint8_t(~(0x80u >> (x & 7)));
+            if ((2 * from[x] < twiceMiddle) != negative) to[x >> 3] &= uint8_t(~(0x80u >> (x & 7)));
     }
     return bilevel;
 }
 
 } // namespace
 
-bool PrintAndScan(const MonoBitmap &symbol, const ChannelOptions &options, ChannelResult *out, std::string *error)
-{
-    if (!CheckRequest(symbol, options, error))
-        return false;
+bool PrintAndScan(const MonoBitmap &symbol, const ChannelOptions &options, ChannelResult *out, std::string *error) {
+    if (!CheckRequest(symbol, options, error)) return false;
     const SeverityParams &severity = SeverityTable(options.severity);
     const double degrees = std::isnan(options.rotationDegrees) ? severity.rotationDegrees : options.rotationDegrees;
     const double scale = double(options.scanDpi) / double(options.printDpi);
@@ -78,7 +73,9 @@ bool PrintAndScan(const MonoBitmap &symbol, const ChannelOptions &options, Chann
     }
 
     const PageRotation rotation(degrees, width, height);
-    const double symbolCorners[4][2] = {{0, 0}, {double(symbol.width), 0}, {double(symbol.width), double(symbol.height)},
+    const double symbolCorners[4][2] = {{0, 0},
+                                        {double(symbol.width), 0},
+                                        {double(symbol.width), double(symbol.height)},
                                         {0, double(symbol.height)}};
     ChannelResult result;
     for (int i = 0; i < 4; ++i) {
@@ -96,21 +93,18 @@ bool PrintAndScan(const MonoBitmap &symbol, const ChannelOptions &options, Chann
         const double gain = std::min(1.0, severity.dotGainMicrons * options.printDpi / 25400.0);
         std::vector<float> grey = RotateCoverage(AreaAverage(layout, symbol, scale, gain, width, height), width,
                                                  height, rotation);
-        for (float &g : grey)
-            g = float(severity.paperLevel) - g * float(severity.paperLevel - severity.inkLevel);
+        for (float &g : grey) g = float(severity.paperLevel) - g * float(severity.paperLevel - severity.inkLevel);
         Blur(grey, width, height, severity.blurSigma);
         result.page = Digitise(grey, width, height, severity.noiseSigma, noiseRandom);
     } catch (const std::exception &e) {
         *error = std::string("the scan failed: ") + e.what();
         return false;
     }
-    if (options.jpeg && !JpegRoundTrip(result.page, severity.jpegQuality, error))
-        return false;
+    if (options.jpeg && !JpegRoundTrip(result.page, severity.jpegQuality, error)) return false;
     if (options.oneBit)
         result.page = Threshold(result.page, severity.paperLevel + severity.inkLevel, options.negative);
     else if (options.negative)
-        for (uint8_t &p : result.page.pixels)
-            p = uint8_t(255 - p);
+        for (uint8_t &p : result.page.pixels) p = uint8_t(255 - p);
     result.page.dpiX = result.page.dpiY = options.scanDpi;
     *out = std::move(result);
     return true;

@@ -17,15 +17,14 @@ struct InkBar { // a word of text: a solid rectangle, [x0, x1) x [y0, y1) in pri
 };
 
 struct PrintLayout {
-    int64_t width = 0, height = 0;     // the page in print pixels
-    int64_t symbolX = 0, symbolY = 0;  // the symbol's top left corner on it
+    int64_t width = 0, height = 0;    // the page in print pixels
+    int64_t symbolX = 0, symbolY = 0; // the symbol's top left corner on it
     std::vector<InkBar> text;
 };
 
 // Margin in print pixels on every side; with text, lines of words fill the
 // top and bottom margins where there is room for them.
-PrintLayout MakePrintLayout(const MonoBitmap &symbol, int64_t margin, uint32_t printDpi, bool text,
-                            Random &random);
+PrintLayout MakePrintLayout(const MonoBitmap &symbol, int64_t margin, uint32_t printDpi, bool text, Random &random);
 
 // Print row y as one byte per pixel, 1 = ink; rows outside the page are bare.
 void InkRow(const PrintLayout &layout, const MonoBitmap &symbol, int64_t y, uint8_t *row);

@@ -19,8 +19,7 @@ public:
     double Uniform(double low, double high) { return low + (high - low) * Uniform(); }
 
     // Standard normal, by Box-Muller.
-    double Normal()
-    {
+    double Normal() {
         if (haveSpare_) {
             haveSpare_ = false;
             return spare_;

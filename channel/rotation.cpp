@@ -7,29 +7,23 @@ namespace dw::channel {
 
 PageRotation::PageRotation(double degrees, int64_t width, int64_t height)
     : cx(double(width) / 2), cy(double(height) / 2), cosine(std::cos(degrees * std::numbers::pi / 180)),
-      sine(std::sin(degrees * std::numbers::pi / 180))
-{
-}
+      sine(std::sin(degrees * std::numbers::pi / 180)) {}
 
-void PageRotation::Forward(double x, double y, double *outX, double *outY) const
-{
+void PageRotation::Forward(double x, double y, double *outX, double *outY) const {
     const double dx = x - cx, dy = y - cy;
     *outX = cx + dx * cosine + dy * sine;
     *outY = cy - dx * sine + dy * cosine;
 }
 
-void PageRotation::Backward(double x, double y, double *outX, double *outY) const
-{
+void PageRotation::Backward(double x, double y, double *outX, double *outY) const {
     const double dx = x - cx, dy = y - cy;
     *outX = cx + dx * cosine - dy * sine;
     *outY = cy + dx * sine + dy * cosine;
 }
 
 std::vector<float> RotateCoverage(const std::vector<float> &coverage, int64_t width, int64_t height,
-                                  const PageRotation &rotation)
-{
-    if (rotation.sine == 0 && rotation.cosine == 1)
-        return coverage;
+                                  const PageRotation &rotation) {
+    if (rotation.sine == 0 && rotation.cosine == 1) return coverage;
     std::vector<float> out(coverage.size(), 0.0f);
     auto at = [&](int64_t x, int64_t y) -> float {
         return x < 0 || y < 0 || x >= width || y >= height ? 0.0f : coverage[size_t(y * width + x)];

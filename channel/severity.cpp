@@ -19,13 +19,9 @@ constexpr SeverityParams kSeverities[] = {
 
 } // namespace
 
-const SeverityParams &SeverityTable(Severity severity)
-{
-    return kSeverities[static_cast<int>(severity)];
-}
+const SeverityParams &SeverityTable(Severity severity) { return kSeverities[static_cast<int>(severity)]; }
 
-bool ParseSeverity(std::string_view name, Severity *severity)
-{
+bool ParseSeverity(std::string_view name, Severity *severity) {
     for (size_t i = 0; i < std::size(kSeverities); ++i)
         if (name == kSeverities[i].name) {
             *severity = static_cast<Severity>(i);

@@ -39,8 +39,10 @@ std::string Replaced(std::string_view name, std::vector<size_t> *starts) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         const bool bad = n == 0 || (n == 1 && (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':'));
         starts->push_back(out.size());
-        if (bad) out.push_back('_');
-        else out.append(name.data() + i, n);
+        if (bad)
+            out.push_back('_');
+        else
+            out.append(name.data() + i, n);
         i += n ? n : 1;
     }
     starts->push_back(out.size());

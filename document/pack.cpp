@@ -28,8 +28,8 @@ int32_t PackDocument(std::span<const uint8_t> document, const PackOptions &optio
         }
     }
     if (options.password && !body.empty()) {
-        int32_t result = EncryptData(body.data(), uint32_t(body.size()), options.password,
-                                     trailer.checkValue.data(), options.progress);
+        int32_t result = EncryptData(body.data(), uint32_t(body.size()), options.password, trailer.checkValue.data(),
+                                     options.progress);
         if (result != DW_OK) return result;
         packed.encrypted = true;
     }

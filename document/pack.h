@@ -11,16 +11,16 @@
 namespace dw {
 
 struct PackOptions {
-    bool compress = true;             /* kept uncompressed anyway when that is no gain */
-    const char *password = nullptr;   /* encrypt when given; must not be empty */
-    std::string fileName;             /* the trailer's name: plain, 1 to 64 bytes */
+    bool compress = true;                /* kept uncompressed anyway when that is no gain */
+    const char *password = nullptr;      /* encrypt when given; must not be empty */
+    std::string fileName;                /* the trailer's name: plain, 1 to 64 bytes */
     ProgressCallback progress = nullptr; /* events 100 (compressing) and 101 (encrypting) */
 };
 
 struct PackedDocument {
     std::vector<uint8_t> payload; /* the bytes for FillGrid: document body, then the trailer */
     bool compressed = false;
-    bool encrypted = false;       /* false for an empty document: there is nothing to encrypt */
+    bool encrypted = false; /* false for an empty document: there is nothing to encrypt */
 };
 
 /* Compresses, encrypts and appends the trailer, in that order. 1; -5 a name that is not
@@ -44,7 +44,7 @@ struct UnpackedDocument {
  * progress (events 111, 110); -10 three wrong passwords; -6 damaged compressed body;
  * 2 the trailer says compressed but the body is no CompressedBlock; -5 an encrypted empty
  * body; -1 memory. out is filled only on 1. */
-int32_t UnpackDocument(std::span<const uint8_t> decoded, const PasswordSource &askPassword,
-                       ProgressCallback progress, UnpackedDocument *out);
+int32_t UnpackDocument(std::span<const uint8_t> decoded, const PasswordSource &askPassword, ProgressCallback progress,
+                       UnpackedDocument *out);
 
 } // namespace dw

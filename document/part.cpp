@@ -84,9 +84,9 @@ int32_t ParsePart(std::span<const uint8_t> decoded, DocumentPart *part) {
     p.wholeLength = GetLe32(t + 20);
     p.offset = GetLe32(t + 24);
     std::memcpy(p.hash.data(), t + 28, p.hash.size());
-    const bool valid = t[16] == 0 && t[17] == kFormat && AllZero(t + 18, 2) && AllZero(t + 60, 20) &&
-                       p.count >= 2 && p.number >= 1 && p.number <= p.count && p.wholeLength <= DW_MAX_PAYLOAD &&
-                       sliceLength >= 1 && p.offset <= p.wholeLength && sliceLength <= p.wholeLength - p.offset &&
+    const bool valid = t[16] == 0 && t[17] == kFormat && AllZero(t + 18, 2) && AllZero(t + 60, 20) && p.count >= 2 &&
+                       p.number >= 1 && p.number <= p.count && p.wholeLength <= DW_MAX_PAYLOAD && sliceLength >= 1 &&
+                       p.offset <= p.wholeLength && sliceLength <= p.wholeLength - p.offset &&
                        std::memcmp(p.id.data(), p.hash.data(), p.id.size()) == 0;
     if (!valid) return DW_ERR_HEADER_CRC;
     p.slice.assign(decoded.begin(), decoded.begin() + std::ptrdiff_t(sliceLength));

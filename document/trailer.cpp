@@ -45,8 +45,7 @@ int32_t ParseTrailer(const uint8_t bytes[kTrailerBytes], DocumentTrailer *traile
     return DW_OK;
 }
 
-int32_t SplitDecoded(std::span<const uint8_t> decoded, DocumentTrailer *trailer,
-                     std::span<const uint8_t> *document) {
+int32_t SplitDecoded(std::span<const uint8_t> decoded, DocumentTrailer *trailer, std::span<const uint8_t> *document) {
     if (decoded.size() < kTrailerBytes) return DW_ERR_HEADER_CRC;
     const size_t d = decoded.size() - kTrailerBytes;
     int32_t result = ParseTrailer(decoded.data() + d, trailer);

@@ -31,7 +31,6 @@ int32_t ParseTrailer(const uint8_t bytes[kTrailerBytes], DocumentTrailer *traile
 
 /* Splits decoded data into the document (its first length - 80 bytes) and the trailer behind
  * it. 1, or -4 when the data is shorter than 80 bytes or the trailer is invalid. */
-int32_t SplitDecoded(std::span<const uint8_t> decoded, DocumentTrailer *trailer,
-                     std::span<const uint8_t> *document);
+int32_t SplitDecoded(std::span<const uint8_t> decoded, DocumentTrailer *trailer, std::span<const uint8_t> *document);
 
 } // namespace dw

@@ -47,8 +47,8 @@ int32_t Expand(std::vector<uint8_t> &body, ProgressCallback progress) {
 
 } // namespace
 
-int32_t UnpackDocument(std::span<const uint8_t> decoded, const PasswordSource &askPassword,
-                       ProgressCallback progress, UnpackedDocument *out) {
+int32_t UnpackDocument(std::span<const uint8_t> decoded, const PasswordSource &askPassword, ProgressCallback progress,
+                       UnpackedDocument *out) {
     if (!out) return DW_ERR_BAD_REQUEST;
     DocumentTrailer trailer;
     std::span<const uint8_t> document;

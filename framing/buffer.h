@@ -24,7 +24,8 @@ struct MemoryBudget {
 void *ObtainArea(size_t bytes, bool zeroed);
 void ReleaseArea(void *area);
 
-template <typename T> class Buffer {
+template <typename T>
+class Buffer {
     static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>,
                   "work areas hold plain values");
 

@@ -25,7 +25,9 @@ CellTexture MeasureCell(const WorkingImage &img, int x, int y);
  * gives them, a row of pixels at a time: `work` holds 3 x cells x kCell bytes. */
 void MeasureCellRow(const WorkingImage &img, int y, int cells, uint8_t *work, CellTexture *out);
 CellClass ClassifyTexture(const CellTexture &t);
-inline CellClass ClassifyCell(const WorkingImage &img, int x, int y) { return ClassifyTexture(MeasureCell(img, x, y)); }
+inline CellClass ClassifyCell(const WorkingImage &img, int x, int y) {
+    return ClassifyTexture(MeasureCell(img, x, y));
+}
 
 class CellMap {
 public:

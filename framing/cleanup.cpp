@@ -8,7 +8,7 @@ namespace dw {
 namespace {
 
 constexpr int kHalf = 9;
-constexpr int kReach = 72;  /* painting reaches this far beyond the walk's limit */
+constexpr int kReach = 72;   /* painting reaches this far beyond the walk's limit */
 constexpr int kExtend = 144; /* first and last walks also paint this far along the blob */
 
 int KindOf(int64_t i, int64_t first, int64_t last) { return i == last ? 2 : i == first ? 1 : 0; }

@@ -69,7 +69,8 @@ void BuildCorners(const LineRecord records[8], int32_t maxDimension, FrameFit &f
         for (int j = i + 1; j < found; ++j)
             if (pts[i].x > -1 && pts[j].x > -1 && std::abs(int64_t(pts[i].x) - pts[j].x) < 32 &&
                 std::abs(int64_t(pts[i].y) - pts[j].y) < 32) {
-                pts[i] = Point{int32_t((int64_t(pts[i].x) + pts[j].x) / 2), int32_t((int64_t(pts[i].y) + pts[j].y) / 2)};
+                pts[i] = Point{int32_t((int64_t(pts[i].x) + pts[j].x) / 2),
+                               int32_t((int64_t(pts[i].y) + pts[j].y) / 2)};
                 pts[j] = Point{-1, -1};
             }
 

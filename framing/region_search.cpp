@@ -11,7 +11,8 @@ namespace dw {
 namespace {
 
 /* Runs of non-zero entries before the last index L; runs of one entry do not count. */
-template <typename Visit> void ScanRuns(const Buffer<uint16_t> &p, uint16_t last, Visit visit) {
+template <typename Visit>
+void ScanRuns(const Buffer<uint16_t> &p, uint16_t last, Visit visit) {
     const uint32_t L = std::min<uint32_t>(last, uint32_t(p.Size()));
     uint32_t i = 0;
     for (;;) {
@@ -70,7 +71,9 @@ void Framer::FindRuns() {
     if (proj_.columnRunCount > 0) FindRunsOf(proj_.rows, proj_.lastRow, proj_.rowRuns, proj_.rowRunCount);
 }
 
-bool Framer::HasContent() const { return HasRun(proj_.columns, proj_.lastColumn) && HasRun(proj_.rows, proj_.lastRow); }
+bool Framer::HasContent() const {
+    return HasRun(proj_.columns, proj_.lastColumn) && HasRun(proj_.rows, proj_.lastRow);
+}
 
 void Framer::Search() {
     for (int i = 0; i < kTableSize; ++i) current_[i] = next_[i] = Region{};

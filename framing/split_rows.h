@@ -17,7 +17,8 @@ int PiecesFor(int64_t pixels);
 /* Calls work(piece, first, last) for `pieces` contiguous ranges covering [0, count), the
  * first on the calling thread; a piece whose thread cannot be started runs there too. The
  * work must not throw. */
-template <class Work> void InPieces(int pieces, int64_t count, Work work) {
+template <class Work>
+void InPieces(int pieces, int64_t count, Work work) {
     if (pieces < 1) pieces = 1;
     std::vector<std::thread> threads;
     for (int p = 1; p < pieces; ++p) {

@@ -53,9 +53,12 @@ void WorkingImage::ConvertGrey(const uint8_t *image, uint16_t bytesPerLine, int 
     InPieces(PiecesFor(int64_t(width) * height_), height_, [&](int, int64_t first, int64_t last) {
         for (size_t r = size_t(first); r < size_t(last); ++r) {
             uint8_t *row = out + r * width;
-            if (threshold >= 255) std::memset(row, 0, width);
-            else if (threshold < 0) std::memset(row, 1, width);
-            else LightRow(image + r * bytesPerLine, row, width, uint8_t(threshold));
+            if (threshold >= 255)
+                std::memset(row, 0, width);
+            else if (threshold < 0)
+                std::memset(row, 1, width);
+            else
+                LightRow(image + r * bytesPerLine, row, width, uint8_t(threshold));
         }
     });
     stride_ = width_;

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                      int32_t(page.bytesPerLine), type, candidates, &count);
     /* an empty page comes with no pixels at all: a null image, which is a bad request */
     const bool nullImage = page.pixels.empty() && !unsupported;
-    if (result != DW_OK && result != DW_ERR_FRAMER_MEMORY && !(nullImage && result == DW_ERR_BAD_REQUEST)) std::abort();
+    if (result != DW_OK && result != DW_ERR_FRAMER_MEMORY && !(nullImage && result == DW_ERR_BAD_REQUEST))
+        std::abort();
     /* count stays -1 only when no working image was made */
     if (count < -1 || count > DW_MAX_FRAMES) std::abort();
     if (unsupported && count > 0) std::abort();

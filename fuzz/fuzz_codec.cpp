@@ -68,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (uint32_t i = 0; i < p.codewordCount; ++i) {
         uint32_t errors = 0, erased = 0;
         for (size_t j = i * n; j < (i + 1) * n; ++j) {
-            if (erasures[j]) ++erased;
-            else if (received[j] != sent[j]) ++errors;
+            if (erasures[j])
+                ++erased;
+            else if (received[j] != sent[j])
+                ++errors;
         }
         if (2 * errors + erased > p.checkBytes) continue;
         if (std::memcmp(out.data() + size_t{i} * p.dataBytes, message.data() + size_t{i} * p.dataBytes, p.dataBytes))

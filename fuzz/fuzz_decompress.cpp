@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::memcpy(header.data(), data, size);
     uint32_t room = 0;
     const int32_t sized = GetDecompressedSize(header.data(), &room);
-    if (sized != 1 && sized != 2 && sized != DW_ERR_DECOMPRESS) Fail("GetDecompressedSize gave an undocumented result");
+    if (sized != 1 && sized != 2 && sized != DW_ERR_DECOMPRESS)
+        Fail("GetDecompressedSize gave an undocumented result");
     if (sized != 1) return 0;
     if (room < DW_BLOCK_HEADER_BYTES + 1 || room > DW_MAX_PAYLOAD + DW_BLOCK_HEADER_BYTES) Fail("room out of range");
 

@@ -23,8 +23,10 @@ void ComparePngDecoders(const uint8_t *data, size_t size) {
     std::string error;
     dw::ImageBytes forPlain(data, size), forSpng(data, size);
     const dw::FormatLoad load = dw::LoadPlainPng(forPlain, &plain, &error);
-    if (load == dw::FormatLoad::kBroken && error.rfind("not a readable PNG: ", 0) != 0) Fail("a PNG refused without its reason");
-    if (load != dw::FormatLoad::kLoaded || dw::LoadPngThroughSpng(forSpng, &spng, &error) != dw::FormatLoad::kLoaded) return;
+    if (load == dw::FormatLoad::kBroken && error.rfind("not a readable PNG: ", 0) != 0)
+        Fail("a PNG refused without its reason");
+    if (load != dw::FormatLoad::kLoaded || dw::LoadPngThroughSpng(forSpng, &spng, &error) != dw::FormatLoad::kLoaded)
+        return;
     if (plain.width != spng.width || plain.height != spng.height || plain.bitsPerPixel != spng.bitsPerPixel ||
         plain.dpiX != spng.dpiX || plain.dpiY != spng.dpiY || plain.pixels != spng.pixels)
         Fail("the plain PNG decoder and libspng disagree");

@@ -38,7 +38,8 @@ void Damage(dw::fuzz::FuzzInput &in, dw::PageImage &page) {
     for (int op = 0; op < 16 && !in.Empty(); ++op) {
         const uint8_t kind = in.Take<uint8_t>();
         if (kind % 2 == 0) {
-            const uint32_t x = in.Take<uint16_t>() % uint32_t(page.width), y = in.Take<uint16_t>() % uint32_t(page.height);
+            const uint32_t x = in.Take<uint16_t>() % uint32_t(page.width),
+                           y = in.Take<uint16_t>() % uint32_t(page.height);
             const uint32_t w = in.Take<uint8_t>(), h = in.Take<uint8_t>();
             const uint8_t grey = in.Take<uint8_t>();
             for (uint32_t r = y; r < y + h && r < uint32_t(page.height); ++r)

@@ -48,8 +48,10 @@ void Restore() {
     for (const std::string &name : Entries(sandbox))
         if (!kPresent.count(name) || fs::is_symlink(fs::symlink_status(sandbox / name)) != (name != "existing"))
             fs::remove(sandbox / name);
-    if (!fs::exists(fs::symlink_status(sandbox / "filelink"))) fs::create_symlink("../outside/victim", sandbox / "filelink");
-    if (!fs::exists(fs::symlink_status(sandbox / "dirlink"))) fs::create_directory_symlink("../outside", sandbox / "dirlink");
+    if (!fs::exists(fs::symlink_status(sandbox / "filelink")))
+        fs::create_symlink("../outside/victim", sandbox / "filelink");
+    if (!fs::exists(fs::symlink_status(sandbox / "dirlink")))
+        fs::create_directory_symlink("../outside", sandbox / "dirlink");
     WriteContents(sandbox / "existing", "existing");
 }
 
@@ -113,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::set<std::string> expected = kPresent;
     if (written == DW_OK) {
         if (kPresent.count(name) && !replace) Fail("an existing entry was replaced without being asked");
-        struct stat st{};
+        struct stat st {};
         if (lstat((sandbox / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != 0600)
             Fail("the written document is not a regular file of mode 0600");
         const std::string text = Contents(sandbox / name);

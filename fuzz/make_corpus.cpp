@@ -36,8 +36,8 @@ void Append(Bytes *out, uint64_t value, int bytes) {
 
 /* A page in the fuzzers' page layout behind a prefix. */
 Bytes PageSeed(const dw::PageImage &page, Bytes prefix = {}, bool wholeBytes = false) {
-    dw::fuzz::AppendPage(&prefix, uint32_t(page.width), uint32_t(page.height), uint32_t(page.bitsPerPixel), page.pixels,
-                         wholeBytes);
+    dw::fuzz::AppendPage(&prefix, uint32_t(page.width), uint32_t(page.height), uint32_t(page.bitsPerPixel),
+                         page.pixels, wholeBytes);
     return prefix;
 }
 
@@ -58,7 +58,8 @@ dw::PageImage Crop(const dw::PageImage &page, int32_t left, int32_t top, int32_t
             if (page.bitsPerPixel == 8) {
                 crop.pixels[size_t(y) * size_t(crop.bytesPerLine) + size_t(x)] =
                     page.pixels[size_t(sy) * size_t(page.bytesPerLine) + size_t(sx)];
-            } else if (!((page.pixels[size_t(sy) * size_t(page.bytesPerLine) + size_t(sx / 8)] >> (7 - sx % 8)) & 1)) {
+            } else if (!((page.pixels[size_t(sy) * size_t(page.bytesPerLine) + size_t(sx / 8)] >> (7 - sx % 8)) &
+                         1)) {
                 crop.pixels[size_t(y) * size_t(crop.bytesPerLine) + size_t(x / 8)] &= uint8_t(~(0x80 >> (x % 8)));
             }
         }
@@ -69,7 +70,8 @@ dw::PageImage BitmapPage(const MonoBitmap &b) {
     dw::PageImage page = dw::BlankPage(b.width, b.height, 1);
     for (int32_t y = 0; y < b.height; ++y)
         for (int32_t i = 0; i < page.bytesPerLine; ++i)
-            page.pixels[size_t(y) * size_t(page.bytesPerLine) + size_t(i)] = b.bits[size_t(y) * size_t(b.bytesPerLine) + size_t(i)];
+            page.pixels[size_t(y) * size_t(page.bytesPerLine) + size_t(i)] =
+                b.bits[size_t(y) * size_t(b.bytesPerLine) + size_t(i)];
     return page;
 }
 
@@ -84,8 +86,10 @@ bool Pages() {
     bool ok = Seed("fuzz_read", "clean", PageSeed(clean.scan, request)) &&
               Seed("fuzz_read", "mild", PageSeed(mild.scan, unknown)) &&
               Seed("fuzz_read", "one-bit", PageSeed(oneBit, request));
-    const std::pair<const char *, const dw::PageImage *> pages[] = {
-        {"clean", &clean.scan}, {"mild", &mild.scan}, {"one-bit", &oneBit}, {"bitmap", &bitmap}};
+    const std::pair<const char *, const dw::PageImage *> pages[] = {{"clean", &clean.scan},
+                                                                    {"mild", &mild.scan},
+                                                                    {"one-bit", &oneBit},
+                                                                    {"bitmap", &bitmap}};
     for (const auto &[name, page] : pages) /* fuzz_auto_frame: a 0 keeps the page's own pixel type */
         ok = ok && Seed("fuzz_auto_frame", name, PageSeed(*page, {0}, true)) &&
              Seed("fuzz_decrease_resolution", name, PageSeed(*page));
@@ -123,8 +127,7 @@ bool Pages() {
         }
         ok = ok && Seed("fuzz_read_symbol", "blots-" + std::to_string(seed), blots);
     }
-    ok = ok &&
-         Seed("fuzz_read_symbol", "forged-true", forged(p.dataLength, p.checkBytes, p.codewordLength)) &&
+    ok = ok && Seed("fuzz_read_symbol", "forged-true", forged(p.dataLength, p.checkBytes, p.codewordLength)) &&
          Seed("fuzz_read_symbol", "forged-short", forged(p.dataLength / 2, p.checkBytes, p.codewordLength)) &&
          Seed("fuzz_read_symbol", "forged-geometry", forged(p.dataLength, p.checkBytes, 255));
     return ok;
@@ -145,8 +148,8 @@ bool Codewords() {
     };
     const dw::EccParams header = dw::HeaderEccParams();
     return Seed("fuzz_codec", "damaged", seed(200, 40, 3, 1, damaged(3 * 160, 30, 5))) &&
-           Seed("fuzz_codec", "header", seed(uint8_t(header.codewordLength), uint8_t(header.checkBytes), 1, 1,
-                                             damaged(16, 12, 9))) &&
+           Seed("fuzz_codec", "header",
+                seed(uint8_t(header.codewordLength), uint8_t(header.checkBytes), 1, 1, damaged(16, 12, 9))) &&
            Seed("fuzz_codec", "received", seed(255, 128, 2, 0, dw::test::RandomBytes(1020, 6))) &&
            Seed("fuzz_codec", "no-map", seed(60, 12, 4, 2, dw::test::RandomBytes(240, 7)));
 }
@@ -193,8 +196,8 @@ bool Documents() {
         const char *password;
     };
     const Doc docs[] = {
-        {"letter", "letter.txt", 600, true, nullptr},    {"existing", "existing", 100, false, nullptr},
-        {"filelink", "filelink", 3000, true, nullptr},   {"dirlink", "dirlink", 50, false, nullptr},
+        {"letter", "letter.txt", 600, true, nullptr},   {"existing", "existing", 100, false, nullptr},
+        {"filelink", "filelink", 3000, true, nullptr},  {"dirlink", "dirlink", 50, false, nullptr},
         {"encrypted", "secret.txt", 400, true, "fuzz"},
     };
     bool ok = true;

@@ -36,8 +36,9 @@ inline PageInput TakePage(FuzzInput &in, uint32_t maxSide, bool wholeBytes = fal
 inline void AppendPage(std::vector<uint8_t> *out, uint32_t width, uint32_t height, uint32_t bitsPerPixel,
                        const std::vector<uint8_t> &pixels, bool wholeBytes = false) {
     const uint8_t padding = wholeBytes && bitsPerPixel == 1 && width % 8 != 0 ? 1 : 0;
-    const uint8_t header[6] = {uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), padding,
-                               uint8_t(bitsPerPixel == 8 ? 1 : 0)};
+    const uint8_t header[6] = {uint8_t(width),  uint8_t(width >> 8),
+                               uint8_t(height), uint8_t(height >> 8),
+                               padding,         uint8_t(bitsPerPixel == 8 ? 1 : 0)};
     out->insert(out->end(), header, header + sizeof header);
     out->insert(out->end(), pixels.begin(), pixels.end());
 }

@@ -4,8 +4,7 @@
 
 namespace dw {
 
-PageImage BlankPage(int32_t width, int32_t height, int32_t bitsPerPixel)
-{
+PageImage BlankPage(int32_t width, int32_t height, int32_t bitsPerPixel) {
     PageImage page;
     page.width = width;
     page.height = height;

@@ -17,15 +17,11 @@ struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-std::string Describe(const std::string &path)
-{
-    return path == "-" ? std::string("standard input/output") : path;
-}
+std::string Describe(const std::string &path) { return path == "-" ? std::string("standard input/output") : path; }
 
 } // namespace
 
-FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uint8_t> *bytes, std::string *error)
-{
+FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uint8_t> *bytes, std::string *error) {
     bytes->clear();
     std::unique_ptr<std::FILE, FileCloser> owned;
     std::FILE *file = stdin;
@@ -37,7 +33,7 @@ FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uin
         }
         file = owned.get();
     }
-    struct stat st{};
+    struct stat st {};
     if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         bytes->reserve(std::min(size_t(st.st_size), maxBytes));
     uint8_t chunk[65536];
@@ -51,7 +47,8 @@ FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uin
     if (bytes->size() == maxBytes && std::fgetc(file) != EOF) {
         bytes->clear();
         bytes->shrink_to_fit();
-        *error = (path == "-" ? std::string("standard input") : path) + " is larger than " + std::to_string(maxBytes) + " bytes";
+        *error = (path == "-" ? std::string("standard input") : path) + " is larger than " +
+                 std::to_string(maxBytes) + " bytes";
         return FileRead::kTooLarge;
     }
     if (std::ferror(file)) {
@@ -61,15 +58,13 @@ FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uin
     return FileRead::kOk;
 }
 
-bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error, unsigned mode)
-{
+bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error, unsigned mode) {
     std::unique_ptr<std::FILE, FileCloser> owned;
     std::FILE *file = stdout;
     if (path != "-") {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(mode));
         owned.reset(fd < 0 ? nullptr : fdopen(fd, "wb"));
-        if (fd >= 0 && !owned)
-            close(fd);
+        if (fd >= 0 && !owned) close(fd);
         if (!owned) {
             *error = "cannot create " + path + ": " + std::strerror(errno);
             return false;
@@ -78,21 +73,17 @@ bool WriteFileBytes(const std::string &path, const void *data, size_t size, std:
     }
     bool ok = std::fwrite(data, 1, size, file) == size;
     ok = (path == "-" ? std::fflush(file) == 0 : std::fclose(owned.release()) == 0) && ok;
-    if (!ok)
-        *error = "cannot write " + Describe(path) + ": " + std::strerror(errno);
+    if (!ok) *error = "cannot write " + Describe(path) + ": " + std::strerror(errno);
     return ok;
 }
 
-std::string FileExtension(const std::string &path)
-{
+std::string FileExtension(const std::string &path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return "";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
     std::string ext = path.substr(dot + 1);
     for (char &c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return ext;
 }
 

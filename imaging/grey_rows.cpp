@@ -7,8 +7,7 @@
 
 namespace dw {
 
-GreyRows::GreyRows(int32_t width, int32_t height, StoredAs stored) : bilevel_(stored != StoredAs::kGrey)
-{
+GreyRows::GreyRows(int32_t width, int32_t height, StoredAs stored) : bilevel_(stored != StoredAs::kGrey) {
     page_.width = width;
     page_.height = height;
     page_.bitsPerPixel = 8;
@@ -17,8 +16,7 @@ GreyRows::GreyRows(int32_t width, int32_t height, StoredAs stored) : bilevel_(st
     page_.pixels.resize(size_t(width) * size_t(height));
 }
 
-void GreyRows::CheckBilevel()
-{
+void GreyRows::CheckBilevel() {
     for (const uint8_t v : page_.pixels)
         if (v != 0 && v != 255) {
             bilevel_ = false;
@@ -26,8 +24,7 @@ void GreyRows::CheckBilevel()
         }
 }
 
-void GreyRows::TakeInkChannel()
-{
+void GreyRows::TakeInkChannel() {
     InkContrast contrast;
     const size_t width = size_t(page_.width);
     for (size_t y = 0; y < size_t(page_.height); y += kInkSampleRows)
@@ -42,10 +39,8 @@ void GreyRows::TakeInkChannel()
     channels_ = std::vector<uint8_t>();
 }
 
-void GreyRows::Finish(PageImage *out)
-{
-    if (!channels_.empty() && !bilevel_)
-        TakeInkChannel();
+void GreyRows::Finish(PageImage *out) {
+    if (!channels_.empty() && !bilevel_) TakeInkChannel();
     if (!bilevel_) {
         *out = std::move(page_);
         return;
@@ -57,8 +52,7 @@ void GreyRows::Finish(PageImage *out)
         const uint8_t *from = Row(y);
         uint8_t *to = mono.pixels.data() + size_t(y) * size_t(mono.bytesPerLine);
         for (int32_t x = 0; x < page_.width; ++x)
-            if (from[x] < 128)
-                to[x >> 3] &= uint8_t(~(0x80u >> (x & 7)));
+            if (from[x] < 128) to[x >> 3] &= uint8_t(~(0x80u >> (x & 7)));
     }
     page_ = PageImage();
     *out = std::move(mono);

@@ -16,20 +16,15 @@ namespace dw {
 
 // Grey of a colour with 16-bit channels: GraphicsMagick's integer intensity
 // (306 R + 601 G + 117 B) / 1024, then its 16-to-8-bit step, which truncates.
-inline uint8_t GreyOf16(uint32_t r, uint32_t g, uint32_t b)
-{
+inline uint8_t GreyOf16(uint32_t r, uint32_t g, uint32_t b) {
     return uint8_t(((r * 306u + g * 601u + b * 117u) >> 10) / 257u);
 }
 
 // The same for 8-bit channels, widened as the 16-bit decoder widens them (times 257).
-inline uint8_t GreyOf8(uint32_t r, uint32_t g, uint32_t b)
-{
-    return GreyOf16(r * 257u, g * 257u, b * 257u);
-}
+inline uint8_t GreyOf8(uint32_t r, uint32_t g, uint32_t b) { return GreyOf16(r * 257u, g * 257u, b * 257u); }
 
 // Grey over white paper by its 8-bit alpha (255 opaque).
-inline uint8_t OverWhite(uint32_t grey, uint32_t alpha)
-{
+inline uint8_t OverWhite(uint32_t grey, uint32_t alpha) {
     return uint8_t((grey * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
@@ -48,10 +43,8 @@ public:
     // The channels of a colour pixel, 8 bits each and over white paper: Finish makes the
     // page of the one in which the ink stands out most instead of the intensity, when one
     // holds a quarter more contrast (ink_grey.h).
-    void Channels(int32_t y, int32_t x, uint8_t r, uint8_t g, uint8_t b)
-    {
-        if (channels_.empty())
-            channels_.resize(page_.pixels.size() * 3);
+    void Channels(int32_t y, int32_t x, uint8_t r, uint8_t g, uint8_t b) {
+        if (channels_.empty()) channels_.resize(page_.pixels.size() * 3);
         uint8_t *c = &channels_[(size_t(y) * size_t(page_.width) + size_t(x)) * 3];
         c[0] = r, c[1] = g, c[2] = b;
     }
@@ -66,7 +59,6 @@ private:
     PageImage page_;
     bool bilevel_;
     std::vector<uint8_t> channels_; // red, green, blue of every pixel of a colour file
-
 };
 
 } // namespace dw

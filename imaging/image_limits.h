@@ -25,12 +25,11 @@ inline constexpr size_t kMaxImageFileBytes = size_t(1) << 28;
 inline constexpr uint64_t kMagickMemoryBytes = 2 * 8 * kMaxImagePixels;
 
 // False, with the reason in *error, for an image the reader cannot take.
-inline bool WithinImageLimits(uint64_t width, uint64_t height, std::string *error)
-{
-    if (width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels)
-        return true;
-    *error = "the image is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
-             std::to_string(kMaxImageSide) + " a side and " + std::to_string(kMaxImagePixels) + " in all)";
+inline bool WithinImageLimits(uint64_t width, uint64_t height, std::string *error) {
+    if (width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels) return true;
+    *error = "the image is too large (" + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels; at most " + std::to_string(kMaxImageSide) + " a side and " + std::to_string(kMaxImagePixels) +
+             " in all)";
     return false;
 }
 

@@ -14,7 +14,9 @@ enum class GreyFrom { kLuma, kRed, kGreen, kBlue };
 inline constexpr unsigned kInkSampleRows = 4, kInkSampleColumns = 2;
 
 // The eye's weighting (ITU-R BT.601), rounded.
-inline uint8_t Luma(unsigned r, unsigned g, unsigned b) { return uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000); }
+inline uint8_t Luma(unsigned r, unsigned g, unsigned b) {
+    return uint8_t((299 * r + 587 * g + 114 * b + 500) / 1000);
+}
 
 inline uint8_t GreyOf(GreyFrom from, unsigned r, unsigned g, unsigned b) {
     switch (from) {

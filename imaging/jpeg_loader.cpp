@@ -26,8 +26,7 @@ struct ErrorJump {
     char message[JMSG_LENGTH_MAX];
 };
 
-void Fail(j_common_ptr info)
-{
+void Fail(j_common_ptr info) {
     ErrorJump *e = reinterpret_cast<ErrorJump *>(info->err);
     info->err->format_message(info, e->message);
     std::longjmp(e->jump, 1);
@@ -35,8 +34,7 @@ void Fail(j_common_ptr info)
 
 void Quiet(j_common_ptr, int) {}
 
-void CountScans(j_common_ptr info)
-{
+void CountScans(j_common_ptr info) {
     j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(info);
     if (d->input_scan_number > kMaxScans) {
         ErrorJump *e = reinterpret_cast<ErrorJump *>(info->err);
@@ -55,8 +53,7 @@ struct Source {
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
 
-boolean FillBuffer(j_decompress_ptr info)
-{
+boolean FillBuffer(j_decompress_ptr info) {
     Source *s = reinterpret_cast<Source *>(info->src);
     size_t got = s->bytes->Read(s->buffer, sizeof s->buffer);
     if (got == 0) { // a truncated file ends in an end-of-image marker, as libjpeg's own sources do
@@ -69,8 +66,7 @@ boolean FillBuffer(j_decompress_ptr info)
     return TRUE;
 }
 
-void SkipData(j_decompress_ptr info, long count)
-{
+void SkipData(j_decompress_ptr info, long count) {
     Source *s = reinterpret_cast<Source *>(info->src);
     while (count > 0) {
         if (size_t(count) <= s->manager.bytes_in_buffer) {
@@ -84,26 +80,26 @@ void SkipData(j_decompress_ptr info, long count)
 }
 
 // The orientation tag of an Exif block (APP1), 1 when there is none.
-unsigned ExifOrientation(const jpeg_saved_marker_ptr markers)
-{
+unsigned ExifOrientation(const jpeg_saved_marker_ptr markers) {
     for (jpeg_saved_marker_ptr m = markers; m != nullptr; m = m->next) {
         const uint8_t *d = m->data;
         const size_t n = m->data_length;
-        if (m->marker != JPEG_APP0 + 1 || n < 14 || std::memcmp(d, "Exif\0\0", 6) != 0)
-            continue;
+        if (m->marker != JPEG_APP0 + 1 || n < 14 || std::memcmp(d, "Exif\0\0", 6) != 0) continue;
         const uint8_t *t = d + 6;
         const size_t size = n - 6;
         const bool little = t[0] == 'I';
-        auto u16 = [&](size_t at) { return at + 2 > size ? 0u : little ? unsigned(t[at] | t[at + 1] << 8) : unsigned(t[at] << 8 | t[at + 1]); };
-        auto u32 = [&](size_t at) { return at + 4 > size ? 0u : little ? (u16(at) | u16(at + 2) << 16) : (u16(at) << 16 | u16(at + 2)); };
+        auto u16 = [&](size_t at) {
+            return at + 2 > size ? 0u : little ? unsigned(t[at] | t[at + 1] << 8) : unsigned(t[at] << 8 | t[at + 1]);
+        };
+        auto u32 = [&](size_t at) {
+            return at + 4 > size ? 0u : little ? (u16(at) | u16(at + 2) << 16) : (u16(at) << 16 | u16(at + 2));
+        };
         const size_t ifd = u32(4);
         const unsigned entries = u16(ifd);
         for (unsigned i = 0; i < entries; ++i) {
             const size_t entry = ifd + 2 + size_t(i) * 12;
-            if (entry + 12 > size)
-                break;
-            if (u16(entry) == 0x0112)
-                return u16(entry + 8);
+            if (entry + 12 > size) break;
+            if (u16(entry) == 0x0112) return u16(entry + 8);
         }
     }
     return 1;
@@ -115,14 +111,13 @@ struct Decoding {
     ErrorJump error;
     jpeg_progress_mgr progress;
     Source source;
-    GreyRows *rows = nullptr; // here, not on the stack, so that a jump cannot clobber it
+    GreyRows *rows = nullptr;  // here, not on the stack, so that a jump cannot clobber it
     std::vector<uint8_t> line; // one colour row
 };
 
 } // namespace
 
-FormatLoad LoadJpeg(ImageBytes &bytes, PageImage *out, std::string *error)
-{
+FormatLoad LoadJpeg(ImageBytes &bytes, PageImage *out, std::string *error) {
     auto d = std::make_unique<Decoding>();
     jpeg_decompress_struct &info = d->info;
     info.err = jpeg_std_error(&d->error.manager);
@@ -169,8 +164,7 @@ FormatLoad LoadJpeg(ImageBytes &bytes, PageImage *out, std::string *error)
             const int32_t y = int32_t(info.output_scanline);
             JSAMPROW row = colour ? d->line.data() : rows->Row(y);
             jpeg_read_scanlines(&info, &row, 1);
-            if (!colour)
-                continue;
+            if (!colour) continue;
             uint8_t *to = rows->Row(y);
             for (int32_t x = 0; x < int32_t(info.output_width); ++x) {
                 const uint8_t *c = &d->line[size_t(x) * 3];

@@ -15,30 +15,24 @@ namespace {
 
 // What the images are called when GraphicsMagick cannot be loaded for them: a format of
 // its own by the file's extension ("BMP images"), a variant of the common ones as this image.
-std::string MagickFormatName(FileFormat format, const std::string &hint)
-{
-    if (format != FileFormat::kOther || hint.empty())
-        return "this image";
+std::string MagickFormatName(FileFormat format, const std::string &hint) {
+    if (format != FileFormat::kOther || hint.empty()) return "this image";
     std::string name = hint;
-    for (char &c : name)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
     return name + " images";
 }
 
 LoadFailure ThroughMagick(ImageBytes &bytes, FileFormat format, const std::string &hint, uint32_t index,
-                          PageImage *out, std::string *error)
-{
+                          PageImage *out, std::string *error) {
     const uint8_t *data = nullptr;
     size_t size = 0;
-    if (!bytes.Whole(&data, &size, error))
-        return LoadFailure::kUnreadable;
+    if (!bytes.Whole(&data, &size, error)) return LoadFailure::kUnreadable;
     return MagickDecode(data, size, hint, index, MagickFormatName(format, hint), out, error);
 }
 
 // For benchmarks and comparisons run through the command: DOTWEAVE_IMAGE_DECODER=magick
 // loads every file as before the formats' own decoders.
-bool MagickOnly()
-{
+bool MagickOnly() {
     const char *choice = std::getenv("DOTWEAVE_IMAGE_DECODER");
     return choice != nullptr && std::strcmp(choice, "magick") == 0;
 }
@@ -46,8 +40,7 @@ bool MagickOnly()
 // The format's own decoder where there is one, else (or for a variant it leaves, or data
 // it fails on) GraphicsMagick. A PDF has no second decoder.
 LoadFailure Decode(ImageBytes &bytes, const std::string &hint, uint32_t index, bool magickOnly, PageImage *out,
-                   std::string *error)
-{
+                   std::string *error) {
     if (bytes.Size() == 0) {
         *error = "the image file is empty";
         return LoadFailure::kNotImage;
@@ -69,8 +62,7 @@ LoadFailure Decode(ImageBytes &bytes, const std::string &hint, uint32_t index, b
         load = LoadTiff(bytes, index, out, &formatError);
     else if (format == FileFormat::kPdf)
         load = LoadPdf(bytes, index, out, &formatError);
-    if (load == FormatLoad::kLoaded)
-        return LoadFailure::kNone;
+    if (load == FormatLoad::kLoaded) return LoadFailure::kNone;
     if (load == FormatLoad::kTooLarge || format == FileFormat::kPdf) {
         *error = formatError;
         return load == FormatLoad::kTooLarge ? LoadFailure::kTooLarge : LoadFailure::kNotImage;
@@ -79,25 +71,21 @@ LoadFailure Decode(ImageBytes &bytes, const std::string &hint, uint32_t index, b
 }
 
 bool Load(const std::string &path, uint32_t index, bool magickOnly, PageImage *out, std::string *error,
-          LoadFailure *failure)
-{
+          LoadFailure *failure) {
     ImageBytes bytes;
     LoadFailure why = ImageBytes::Open(path, &bytes, error);
     if (why == LoadFailure::kNone) {
         why = Decode(bytes, FileExtension(path), index, magickOnly, out, error);
-        if (why != LoadFailure::kNone)
-            *error = (path == "-" ? std::string("standard input") : path) + ": " + *error;
+        if (why != LoadFailure::kNone) *error = (path == "-" ? std::string("standard input") : path) + ": " + *error;
     }
-    if (failure != nullptr)
-        *failure = why;
+    if (failure != nullptr) *failure = why;
     return why == LoadFailure::kNone;
 }
 
 } // namespace
 
 bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, std::string *error,
-                             LoadFailure *failure)
-{
+                             LoadFailure *failure) {
     LoadFailure why = LoadFailure::kNotImage;
     if (data == nullptr || size == 0) {
         *error = "the image file is empty";
@@ -111,30 +99,25 @@ bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, s
         else
             why = Decode(bytes, "", 0, MagickOnly(), out, error);
     }
-    if (failure != nullptr)
-        *failure = why;
+    if (failure != nullptr) *failure = why;
     return why == LoadFailure::kNone;
 }
 
-bool LoadPageImage(const std::string &path, PageImage *out, std::string *error, LoadFailure *failure)
-{
+bool LoadPageImage(const std::string &path, PageImage *out, std::string *error, LoadFailure *failure) {
     return Load(path, 0, MagickOnly(), out, error, failure);
 }
 
 bool LoadPageImageAt(const std::string &path, uint32_t index, PageImage *out, std::string *error,
-                     LoadFailure *failure)
-{
+                     LoadFailure *failure) {
     return Load(path, index, MagickOnly(), out, error, failure);
 }
 
 bool LoadPageImageThroughMagick(const std::string &path, uint32_t index, PageImage *out, std::string *error,
-                                LoadFailure *failure)
-{
+                                LoadFailure *failure) {
     return Load(path, index, true, out, error, failure);
 }
 
-bool CountPageImages(const std::string &path, uint32_t *count, std::string *error, LoadFailure *failure)
-{
+bool CountPageImages(const std::string &path, uint32_t *count, std::string *error, LoadFailure *failure) {
     LoadFailure why = LoadFailure::kNone;
     *count = 1;
     if (path != "-") {
@@ -151,8 +134,7 @@ bool CountPageImages(const std::string &path, uint32_t *count, std::string *erro
             *error = path + ": " + *error;
         }
     }
-    if (failure != nullptr)
-        *failure = why;
+    if (failure != nullptr) *failure = why;
     return why == LoadFailure::kNone;
 }
 

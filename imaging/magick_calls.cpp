@@ -8,32 +8,27 @@ namespace dw {
 namespace {
 
 // The module, or null with *error; `what` (when given) says what cannot be done without it.
-const MagickModule *Module(const std::string &what, std::string *error)
-{
+const MagickModule *Module(const std::string &what, std::string *error) {
     std::string why;
     const MagickModule *module = LoadModuleTable<MagickModule>(&why);
-    if (module == nullptr)
-        *error = what.empty() ? why : "cannot " + what + ": " + why;
+    if (module == nullptr) *error = what.empty() ? why : "cannot " + what + ": " + why;
     return module;
 }
 
 } // namespace
 
 LoadFailure MagickDecode(const uint8_t *data, size_t size, const std::string &hint, uint32_t index,
-                         const std::string &what, PageImage *out, std::string *error)
-{
+                         const std::string &what, PageImage *out, std::string *error) {
     const MagickModule *module = Module("read " + what, error);
     return module != nullptr ? module->decode(data, size, hint, index, out, error) : LoadFailure::kNotImage;
 }
 
-bool MagickEncode(const PageImage &page, const std::string &magick, std::vector<uint8_t> *file, std::string *error)
-{
+bool MagickEncode(const PageImage &page, const std::string &magick, std::vector<uint8_t> *file, std::string *error) {
     const MagickModule *module = Module("", error);
     return module != nullptr && module->encode(page, magick, file, error);
 }
 
-bool MagickWriteRgb(const std::string &path, int32_t width, int32_t height, const uint8_t *rgb, std::string *error)
-{
+bool MagickWriteRgb(const std::string &path, int32_t width, int32_t height, const uint8_t *rgb, std::string *error) {
     const MagickModule *module = Module("", error);
     return module != nullptr && module->writeRgb(path, width, height, rgb, error);
 }

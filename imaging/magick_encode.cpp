@@ -10,8 +10,7 @@ namespace dw {
 
 namespace {
 
-void TakeBlob(const Magick::Blob &blob, std::vector<uint8_t> *file)
-{
+void TakeBlob(const Magick::Blob &blob, std::vector<uint8_t> *file) {
     const auto *bytes = static_cast<const uint8_t *>(blob.data());
     file->assign(bytes, bytes + blob.length());
 }
@@ -19,8 +18,7 @@ void TakeBlob(const Magick::Blob &blob, std::vector<uint8_t> *file)
 } // namespace
 
 bool EncodeWithMagick(const PageImage &page, const std::string &magick, std::vector<uint8_t> *file,
-                      std::string *error)
-{
+                      std::string *error) {
     EnsureMagick();
     try {
         Magick::Image image = MagickFromPage(page);
@@ -29,10 +27,8 @@ bool EncodeWithMagick(const PageImage &page, const std::string &magick, std::vec
             image.compressType(page.bitsPerPixel == 1 ? Magick::Group4Compression : Magick::LZWCompression);
         if (page.bitsPerPixel == 8 && (magick == "BMP3" || magick == "PCX"))
             image.type(Magick::PaletteType); // an 8-bit grey palette rather than 24-bit colour
-        if (magick == "BMP3")
-            image.compressType(Magick::NoCompression); // run-length BMPs are not read everywhere
-        if (magick == "JPEG")
-            image.quality(90);
+        if (magick == "BMP3") image.compressType(Magick::NoCompression); // run-length BMPs are not read everywhere
+        if (magick == "JPEG") image.quality(90);
         Magick::Blob blob;
         image.write(&blob);
         TakeBlob(blob, file);
@@ -44,8 +40,7 @@ bool EncodeWithMagick(const PageImage &page, const std::string &magick, std::vec
 }
 
 bool WriteRgbWithMagick(const std::string &path, int32_t width, int32_t height, const uint8_t *rgb,
-                        std::string *error)
-{
+                        std::string *error) {
     try {
         EnsureMagick();
         Magick::Image image(size_t(width), size_t(height), "RGB", Magick::CharPixel, rgb);

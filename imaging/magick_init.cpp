@@ -8,8 +8,7 @@
 
 namespace dw {
 
-void EnsureMagick()
-{
+void EnsureMagick() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Without GraphicsMagick's own signal handlers, which would end the process with

@@ -9,7 +9,4 @@ constexpr dw::MagickModule kTable = {dw::MagickModule::kVersion, dw::DecodeWithM
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const void *dotweave_magick_module()
-{
-    return &kTable;
-}
+extern "C" __attribute__((visibility("default"))) const void *dotweave_magick_module() { return &kTable; }

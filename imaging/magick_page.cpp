@@ -13,22 +13,19 @@ namespace dw {
 
 namespace {
 
-uint32_t DotsPerInch(double resolution, Magick::ResolutionType units)
-{
+uint32_t DotsPerInch(double resolution, Magick::ResolutionType units) {
     double dpi = 0;
     if (units == Magick::PixelsPerInchResolution)
         dpi = resolution;
     else if (units == Magick::PixelsPerCentimeterResolution)
         dpi = resolution * 2.54;
-    if (!(dpi > 0) || dpi > 1e6)
-        return 0;
+    if (!(dpi > 0) || dpi > 1e6) return 0;
     return uint32_t(std::lround(dpi));
 }
 
 } // namespace
 
-Magick::Image MagickFromPage(const PageImage &page)
-{
+Magick::Image MagickFromPage(const PageImage &page) {
     const unsigned w = unsigned(page.width), h = unsigned(page.height);
     // Pixels go in through the pixel cache: an image built by importing an
     // intensity map crashes the PCX coder of GraphicsMagick 1.3.40.
@@ -39,8 +36,7 @@ Magick::Image MagickFromPage(const PageImage &page)
         const uint8_t *row = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
         Magick::PixelPacket *to = image.getPixels(0, int(y), w, 1);
         for (unsigned x = 0; x < w; ++x) {
-            const uint8_t grey =
-                page.bitsPerPixel == 1 ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+            const uint8_t grey = page.bitsPerPixel == 1 ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
             to[x].red = to[x].green = to[x].blue = Magick::Quantum(MaxRGB / 255 * grey);
             to[x].opacity = OpaqueOpacity;
         }
@@ -60,18 +56,15 @@ Magick::Image MagickFromPage(const PageImage &page)
     return image;
 }
 
-bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error)
-{
+bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error) {
     const Magick::OrientationType orientation = image.orientation();
-    if (orientation != Magick::UndefinedOrientation && orientation != Magick::TopLeftOrientation)
-        image.autoOrient();
+    if (orientation != Magick::UndefinedOrientation && orientation != Magick::TopLeftOrientation) image.autoOrient();
     const uint64_t w = image.columns(), h = image.rows();
     if (w == 0 || h == 0) {
         *error = "the image is empty";
         return false;
     }
-    if (!WithinImageLimits(w, h, error))
-        return false;
+    if (!WithinImageLimits(w, h, error)) return false;
     const bool bilevel = image.type() == Magick::BilevelType;
     const bool matte = image.matte();
     const uint32_t dpiX = DotsPerInch(image.xResolution(), image.resolutionUnits());
@@ -104,8 +97,11 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error)
     std::vector<uint8_t> band(std::min(bandRows, h) * w * channels);
     for (uint64_t top = 0; top < h; top += bandRows) {
         const uint64_t rows = std::min(bandRows, h - top);
-        image.write(0, int(top), unsigned(w), unsigned(rows), channel ? "RGBA" : matte ? "IA" : "I", Magick::CharPixel,
-                    band.data());
+        image.write(0, int(top), unsigned(w), unsigned(rows),
+                    channel ? "RGBA"
+                    : matte ? "IA"
+                            : "I",
+                    Magick::CharPixel, band.data());
         for (uint64_t y = 0; y < rows; ++y) {
             const uint8_t *pixels = band.data() + y * w * channels;
             uint8_t *row = page.pixels.data() + (top + y) * uint64_t(page.bytesPerLine);
@@ -113,7 +109,8 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error)
                 const uint8_t *p = pixels + x * channels;
                 const unsigned alpha = channel ? p[3] : matte ? p[1] : 255u;
                 // transparent areas are bare paper
-                unsigned grey = channel ? GreyOf(from, OverWhite(p[0], alpha), OverWhite(p[1], alpha), OverWhite(p[2], alpha))
+                unsigned grey = channel ? GreyOf(from, OverWhite(p[0], alpha), OverWhite(p[1], alpha),
+                                                 OverWhite(p[2], alpha))
                                         : OverWhite(p[0], alpha);
                 if (!bilevel)
                     row[x] = uint8_t(grey);

@@ -28,8 +28,7 @@ constexpr Optional kOptional[] = {
 };
 
 // Whether this build left the module out; *error then says so and names the option.
-bool LeftOut(const char *file, std::string *error)
-{
+bool LeftOut(const char *file, std::string *error) {
     for (const Optional &module : kOptional) {
         if (std::strcmp(module.file, file) == 0 && !module.built) {
             *error = std::string("this dotweave was built without ") + module.lacks + " (" + module.option + "=OFF)";
@@ -39,8 +38,7 @@ bool LeftOut(const char *file, std::string *error)
     return false;
 }
 
-std::string DlError(const std::string &path)
-{
+std::string DlError(const std::string &path) {
     const char *text = dlerror();
     const std::string reason = text != nullptr ? text : "unknown error";
     // dlerror names the file itself for most failures
@@ -49,15 +47,12 @@ std::string DlError(const std::string &path)
 
 } // namespace
 
-const void *LoadModule(const char *file, const char *entry, uint32_t version, std::string *error)
-{
-    if (LeftOut(file, error))
-        return nullptr;
+const void *LoadModule(const char *file, const char *entry, uint32_t version, std::string *error) {
+    if (LeftOut(file, error)) return nullptr;
     const std::string path = ModuleDirectory() + "/" + file;
     const std::string key = path + '\n' + entry;
     std::lock_guard<std::mutex> lock(loadMutex);
-    if (const auto found = loaded.find(key); found != loaded.end())
-        return found->second;
+    if (const auto found = loaded.find(key); found != loaded.end()) return found->second;
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         *error = DlError(path);

@@ -18,8 +18,8 @@ namespace dw {
 // left the module out.
 const void *LoadModule(const char *file, const char *entry, uint32_t version, std::string *error);
 
-template <class Table> const Table *LoadModuleTable(std::string *error)
-{
+template <class Table>
+const Table *LoadModuleTable(std::string *error) {
     return static_cast<const Table *>(LoadModule(Table::kFile, Table::kEntry, Table::kVersion, error));
 }
 

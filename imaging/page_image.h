@@ -18,8 +18,8 @@ namespace dw {
 // 8 bits per pixel: grey, 0 = black, 255 = white.
 struct PageImage {
     int32_t width = 0, height = 0;
-    int32_t bitsPerPixel = 8; // 1 or 8
-    int32_t bytesPerLine = 0; // (width + 7) / 8 or width; rows lie that far apart
+    int32_t bitsPerPixel = 8;    // 1 or 8
+    int32_t bytesPerLine = 0;    // (width + 7) / 8 or width; rows lie that far apart
     uint32_t dpiX = 0, dpiY = 0; // 0 when the file stores no resolution
     std::vector<uint8_t> pixels; // bytesPerLine * height bytes
 };

@@ -9,8 +9,7 @@ namespace dw {
 namespace {
 
 // The module and the whole file, or null with *error.
-const PdfModule *Prepare(ImageBytes &bytes, const uint8_t **data, size_t *size, std::string *error)
-{
+const PdfModule *Prepare(ImageBytes &bytes, const uint8_t **data, size_t *size, std::string *error) {
     std::string why;
     const PdfModule *module = LoadModuleTable<PdfModule>(&why);
     if (module == nullptr) {
@@ -22,16 +21,14 @@ const PdfModule *Prepare(ImageBytes &bytes, const uint8_t **data, size_t *size, 
 
 } // namespace
 
-bool CountPdfPages(ImageBytes &bytes, uint32_t *count, std::string *error)
-{
+bool CountPdfPages(ImageBytes &bytes, uint32_t *count, std::string *error) {
     const uint8_t *data = nullptr;
     size_t size = 0;
     const PdfModule *module = Prepare(bytes, &data, &size, error);
     return module != nullptr && module->countPages(data, size, count, error);
 }
 
-FormatLoad LoadPdf(ImageBytes &bytes, uint32_t index, PageImage *out, std::string *error)
-{
+FormatLoad LoadPdf(ImageBytes &bytes, uint32_t index, PageImage *out, std::string *error) {
     const uint8_t *data = nullptr;
     size_t size = 0;
     const PdfModule *module = Prepare(bytes, &data, &size, error);

@@ -8,7 +8,4 @@ constexpr dw::PdfModule kTable = {dw::PdfModule::kVersion, dw::CountPdfPagesWith
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const void *dotweave_pdf_module()
-{
-    return &kTable;
-}
+extern "C" __attribute__((visibility("default"))) const void *dotweave_pdf_module() { return &kTable; }

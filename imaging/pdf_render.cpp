@@ -24,8 +24,7 @@ namespace {
 void Silent(const std::string &, void *) {}
 
 // poppler's messages go nowhere; the loader says what failed.
-std::unique_ptr<poppler::document> OpenDocument(const uint8_t *data, size_t size, std::string *error)
-{
+std::unique_ptr<poppler::document> OpenDocument(const uint8_t *data, size_t size, std::string *error) {
     static std::once_flag once;
     std::call_once(once, [] { poppler::set_debug_error_function(Silent, nullptr); });
     if (size > size_t(INT_MAX)) {
@@ -43,11 +42,9 @@ std::unique_ptr<poppler::document> OpenDocument(const uint8_t *data, size_t size
 
 } // namespace
 
-bool CountPdfPagesWithPoppler(const uint8_t *data, size_t size, uint32_t *count, std::string *error)
-{
+bool CountPdfPagesWithPoppler(const uint8_t *data, size_t size, uint32_t *count, std::string *error) {
     const auto document = OpenDocument(data, size, error);
-    if (!document)
-        return false;
+    if (!document) return false;
     const int pages = document->pages();
     if (pages <= 0) {
         *error = "the PDF file has no pages";
@@ -61,11 +58,9 @@ bool CountPdfPagesWithPoppler(const uint8_t *data, size_t size, uint32_t *count,
     return true;
 }
 
-FormatLoad RenderPdfPage(const uint8_t *data, size_t size, uint32_t index, PageImage *out, std::string *error)
-{
+FormatLoad RenderPdfPage(const uint8_t *data, size_t size, uint32_t index, PageImage *out, std::string *error) {
     const auto document = OpenDocument(data, size, error);
-    if (!document)
-        return FormatLoad::kBroken;
+    if (!document) return FormatLoad::kBroken;
     if (index >= uint32_t(document->pages())) {
         *error = "the PDF file has no page " + std::to_string(index + 1);
         return FormatLoad::kBroken;
@@ -77,7 +72,8 @@ FormatLoad RenderPdfPage(const uint8_t *data, size_t size, uint32_t index, PageI
     }
     // The size the page renders to, refused before a pixel is drawn.
     const poppler::rectf box = page->page_rect();
-    const double w = std::ceil(box.width() / 72.0 * kPdfRenderDpi), h = std::ceil(box.height() / 72.0 * kPdfRenderDpi);
+    const double w = std::ceil(box.width() / 72.0 * kPdfRenderDpi),
+                 h = std::ceil(box.height() / 72.0 * kPdfRenderDpi);
     if (!(w >= 1 && h >= 1)) {
         *error = "the PDF page is empty";
         return FormatLoad::kBroken;
@@ -90,13 +86,13 @@ FormatLoad RenderPdfPage(const uint8_t *data, size_t size, uint32_t index, PageI
     const poppler::image image = renderer.render_page(page.get(), kPdfRenderDpi, kPdfRenderDpi);
     if (!image.is_valid() || image.format() != poppler::image::format_gray8 || image.width() <= 0 ||
         image.height() <= 0 || !WithinImageLimits(uint64_t(image.width()), uint64_t(image.height()), error)) {
-        if (error->empty())
-            *error = "the PDF page could not be rendered";
+        if (error->empty()) *error = "the PDF page could not be rendered";
         return FormatLoad::kBroken;
     }
     GreyRows rows(image.width(), image.height(), StoredAs::kGrey);
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(rows.Row(y), image.const_data() + size_t(y) * size_t(image.bytes_per_row()), size_t(image.width()));
+        std::memcpy(rows.Row(y), image.const_data() + size_t(y) * size_t(image.bytes_per_row()),
+                    size_t(image.width()));
     rows.page().dpiX = rows.page().dpiY = kPdfRenderDpi;
     rows.Finish(out);
     return FormatLoad::kLoaded;

@@ -26,10 +26,10 @@ struct PngChunks {
 };
 
 enum class ChunkWalk {
-    kPlain,     // grey of 8 or 1 bits, not interlaced, no transparency: all of *chunks is filled
-    kOther,     // any other PNG, or a variant of a chunk left to libspng to judge; stopped early
-    kTooLarge,  // over image_limits.h, from the header; *error says so
-    kBroken,    // *error says why
+    kPlain,    // grey of 8 or 1 bits, not interlaced, no transparency: all of *chunks is filled
+    kOther,    // any other PNG, or a variant of a chunk left to libspng to judge; stopped early
+    kTooLarge, // over image_limits.h, from the header; *error says so
+    kBroken,   // *error says why
 };
 
 // Reads `bytes` from its start. The header alone decides kOther and kTooLarge, before

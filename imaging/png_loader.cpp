@@ -21,20 +21,17 @@ struct ContextFree {
     void operator()(spng_ctx *ctx) const { spng_ctx_free(ctx); }
 };
 
-int ReadBytes(spng_ctx *, void *user, void *to, size_t length)
-{
+int ReadBytes(spng_ctx *, void *user, void *to, size_t length) {
     return static_cast<ImageBytes *>(user)->Read(to, length) == length ? 0 : SPNG_IO_EOF;
 }
 
-FormatLoad Broken(int code, std::string *error)
-{
+FormatLoad Broken(int code, std::string *error) {
     *error = std::string("not a readable PNG: ") + spng_strerror(code);
     return FormatLoad::kBroken;
 }
 
 // pHYs in pixels per metre, as GraphicsMagick took it: per centimetre, then per inch.
-void ApplyResolution(spng_ctx *ctx, PageImage *page)
-{
+void ApplyResolution(spng_ctx *ctx, PageImage *page) {
     spng_phys phys{};
     if (spng_get_phys(ctx, &phys) == 0 && phys.unit_specifier == 1)
         SetPageDpi(DpiFromCentimetre(double(phys.ppu_x) / 100.0), DpiFromCentimetre(double(phys.ppu_y) / 100.0),
@@ -43,12 +40,10 @@ void ApplyResolution(spng_ctx *ctx, PageImage *page)
 
 } // namespace
 
-FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *error)
-{
+FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *error) {
     std::unique_ptr<spng_ctx, ContextFree> owner(spng_ctx_new(0));
     spng_ctx *ctx = owner.get();
-    if (ctx == nullptr)
-        return *error = "out of memory", FormatLoad::kBroken;
+    if (ctx == nullptr) return *error = "out of memory", FormatLoad::kBroken;
     bytes.Seek(0);
     spng_set_png_stream(ctx, ReadBytes, &bytes);
     spng_set_image_limits(ctx, kMaxImageSide, kMaxImageSide);
@@ -59,14 +54,12 @@ FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *er
             return *error = "the image is too large (" + std::string(spng_strerror(r)) + ")", FormatLoad::kTooLarge;
         return Broken(r, error);
     }
-    if (!WithinImageLimits(ihdr.width, ihdr.height, error))
-        return FormatLoad::kTooLarge;
+    if (!WithinImageLimits(ihdr.width, ihdr.height, error)) return FormatLoad::kTooLarge;
     const int32_t w = int32_t(ihdr.width), h = int32_t(ihdr.height);
     spng_trns trns{};
     const bool transparent = spng_get_trns(ctx, &trns) == 0;
     const bool plainGrey = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE && ihdr.bit_depth <= 8 && !transparent;
-    if (!plainGrey && ihdr.interlace_method != SPNG_INTERLACE_NONE)
-        return FormatLoad::kElsewhere;
+    if (!plainGrey && ihdr.interlace_method != SPNG_INTERLACE_NONE) return FormatLoad::kElsewhere;
 
     if (plainGrey && ihdr.bit_depth == 1 && ihdr.interlace_method == SPNG_INTERLACE_NONE) {
         // Packed as the page packs it: most significant bit first, 1 = white.
@@ -77,8 +70,7 @@ FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *er
         for (int32_t y = 0; y < h; ++y) {
             uint8_t *row = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
             const int r = spng_decode_row(ctx, row, size_t(page.bytesPerLine));
-            if (r != 0 && r != SPNG_EOI)
-                return Broken(r, error);
+            if (r != 0 && r != SPNG_EOI) return Broken(r, error);
             row[page.bytesPerLine - 1] |= fill;
         }
         ApplyResolution(ctx, &page);
@@ -86,10 +78,12 @@ FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *er
         return FormatLoad::kLoaded;
     }
 
-    const bool greyType = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE || ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
+    const bool greyType = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE ||
+                          ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
     GreyRows rows(w, h, !greyType ? StoredAs::kColour : ihdr.bit_depth == 1 ? StoredAs::kBilevel : StoredAs::kGrey);
     if (plainGrey) { // interlaced 1-bit ones too
-        if (int r = spng_decode_image(ctx, rows.page().pixels.data(), rows.page().pixels.size(), SPNG_FMT_G8, 0); r != 0)
+        if (int r = spng_decode_image(ctx, rows.page().pixels.data(), rows.page().pixels.size(), SPNG_FMT_G8, 0);
+            r != 0)
             return Broken(r, error);
     } else {
         const bool wide = ihdr.bit_depth == 16;
@@ -99,8 +93,7 @@ FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *er
         std::vector<uint16_t> line(size_t(w) * 4);
         for (int32_t y = 0; y < h; ++y) {
             const int r = spng_decode_row(ctx, line.data(), line.size() * (wide ? 2 : 1));
-            if (r != 0 && r != SPNG_EOI)
-                return Broken(r, error);
+            if (r != 0 && r != SPNG_EOI) return Broken(r, error);
             const uint8_t *narrow = reinterpret_cast<const uint8_t *>(line.data());
             const uint32_t white = wide ? 65535u : 255u;
             uint8_t *to = rows.Row(y);
@@ -108,8 +101,7 @@ FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *er
                 uint32_t c[4];
                 for (int k = 0; k < 4; ++k)
                     c[k] = wide ? line[size_t(x) * 4 + size_t(k)] : narrow[size_t(x) * 4 + size_t(k)];
-                if (!(c[0] == c[1] && c[1] == c[2] && (c[0] == 0 || c[0] == white)))
-                    rows.NotBilevel();
+                if (!(c[0] == c[1] && c[1] == c[2] && (c[0] == 0 || c[0] == white))) rows.NotBilevel();
                 const uint8_t grey = wide ? GreyOf16(c[0], c[1], c[2]) : GreyOf8(c[0], c[1], c[2]);
                 const uint32_t alpha = wide ? c[3] / 257u : c[3];
                 to[x] = OverWhite(grey, alpha);
@@ -125,8 +117,7 @@ FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *er
     return FormatLoad::kLoaded;
 }
 
-FormatLoad LoadPng(ImageBytes &bytes, PageImage *out, std::string *error)
-{
+FormatLoad LoadPng(ImageBytes &bytes, PageImage *out, std::string *error) {
     const FormatLoad plain = LoadPlainPng(bytes, out, error);
     return plain == FormatLoad::kElsewhere ? LoadPngThroughSpng(bytes, out, error) : plain;
 }

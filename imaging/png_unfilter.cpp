@@ -21,8 +21,7 @@ constexpr size_t kLanes = 16;
 // Room before a row's first byte in the working rows: lane i reads from 16 + t - i.
 constexpr size_t kBefore = 16;
 
-[[gnu::always_inline]] inline Bytes Load(const uint8_t *p)
-{
+[[gnu::always_inline]] inline Bytes Load(const uint8_t *p) {
     Bytes v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -41,8 +40,7 @@ constexpr size_t kBefore = 16;
 // Paeth's predictor with 8-bit lanes: pa = |b - c|, pb = |a - c| and pc = |a + b - 2c|,
 // which is pa + pb when a - c and b - c have the same sign (saturated: it only has to
 // lose to both when it is larger) and |pa - pb| when not; ties go to a, then b.
-[[gnu::always_inline]] inline Bytes Paeth(Bytes a, Bytes b, Bytes c)
-{
+[[gnu::always_inline]] inline Bytes Paeth(Bytes a, Bytes b, Bytes c) {
     const Bytes pa = Distance(b, c), pb = Distance(a, c);
     const Bytes sameSign = ~(AtLeast(a, c) ^ AtLeast(b, c));
     const Bytes sum = pa + pb;
@@ -53,19 +51,19 @@ constexpr size_t kBefore = 16;
 }
 
 // Transposes the 16 x 16 bytes: afterwards byte i of x[j] is what byte j of x[i] was.
-[[gnu::always_inline]] inline void Transpose(Bytes x[kLanes])
-{
+[[gnu::always_inline]] inline void Transpose(Bytes x[kLanes]) {
     Bytes y[kLanes];
 #pragma GCC unroll 16
     for (size_t i = 0; i < kLanes; i += 2) {
         y[i] = __builtin_shufflevector(x[i], x[i + 1], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-        y[i + 1] = __builtin_shufflevector(x[i], x[i + 1], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        y[i + 1] = __builtin_shufflevector(x[i], x[i + 1], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15,
+                                           31);
     }
 #pragma GCC unroll 16
     for (size_t i = 0; i < kLanes; i += 4)
         for (size_t k = 0; k < 2; ++k) {
-            x[i + 2 * k] = __builtin_shufflevector(y[i + k], y[i + k + 2], 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6,
-                                                   7, 22, 23);
+            x[i + 2 * k] = __builtin_shufflevector(y[i + k], y[i + k + 2], 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21,
+                                                   6, 7, 22, 23);
             x[i + 2 * k + 1] = __builtin_shufflevector(y[i + k], y[i + k + 2], 8, 9, 24, 25, 10, 11, 26, 27, 12, 13,
                                                        28, 29, 14, 15, 30, 31);
         }
@@ -86,15 +84,13 @@ constexpr size_t kBefore = 16;
 }
 
 // The lanes moved down by one, lane 0 left zero.
-[[gnu::always_inline]] inline Bytes DownALane(Bytes v)
-{
+[[gnu::always_inline]] inline Bytes DownALane(Bytes v) {
     const Bytes zero{};
     return __builtin_shufflevector(zero, v, 0, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
 }
 
 // The lanes moved up by one, lane 15 left zero.
-[[gnu::always_inline]] inline Bytes UpALane(Bytes v)
-{
+[[gnu::always_inline]] inline Bytes UpALane(Bytes v) {
     const Bytes zero{};
     return __builtin_shufflevector(v, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
 }
@@ -114,8 +110,7 @@ struct Wave {
 // the block), under the row above the first one, whose bytes of the block are `prior`.
 // kAllPaeth when every row has Paeth's filter, as most rows of most files do.
 template <bool kAllPaeth>
-[[gnu::always_inline]] inline void Steps(Bytes rows[kLanes], Bytes prior, const Filters &f, Wave *wave)
-{
+[[gnu::always_inline]] inline void Steps(Bytes rows[kLanes], Bytes prior, const Filters &f, Wave *wave) {
     const Bytes firstLane = {0xFF};
 #pragma GCC unroll 16
     for (size_t j = 0; j < kLanes; ++j) {
@@ -134,20 +129,17 @@ template <bool kAllPaeth>
 
 // Undoes the rows of `work` block by block.
 template <bool kAllPaeth>
-void UndoWork(uint8_t *work, size_t rowBytes, size_t stride, const uint8_t *prior, const Filters &f)
-{
+void UndoWork(uint8_t *work, size_t rowBytes, size_t stride, const uint8_t *prior, const Filters &f) {
     Wave wave;
     for (size_t t = 0; t < rowBytes + kLanes - 1; t += kLanes) {
         Bytes rows[kLanes];
 #pragma GCC unroll 16
-        for (size_t i = 0; i < kLanes; ++i)
-            rows[i] = Load(work + i * stride + kBefore + t - i);
+        for (size_t i = 0; i < kLanes; ++i) rows[i] = Load(work + i * stride + kBefore + t - i);
         Transpose(rows);
         Steps<kAllPaeth>(rows, Load(prior + kBefore + t), f, &wave);
         Transpose(rows);
 #pragma GCC unroll 16
-        for (size_t i = 0; i < kLanes; ++i)
-            Store(work + i * stride + kBefore + t - i, rows[i]);
+        for (size_t i = 0; i < kLanes; ++i) Store(work + i * stride + kBefore + t - i, rows[i]);
     }
 }
 
@@ -155,35 +147,29 @@ void UndoWork(uint8_t *work, size_t rowBytes, size_t stride, const uint8_t *prio
 // `in` (type byte, then its bytes) into `work`, where it is undone in place, and out to
 // `out`. `prior` holds the row above, `rowBytes` wide, after kBefore zeros.
 void UndoSixteen(const uint8_t *const in[kLanes], size_t count, size_t rowBytes, size_t stride, uint8_t *work,
-                 const uint8_t *prior, uint8_t *const out[kLanes])
-{
+                 const uint8_t *prior, uint8_t *const out[kLanes]) {
     Bytes types{};
     for (size_t i = 0; i < count; ++i) {
         types[i] = in[i][0];
         std::memcpy(work + i * stride + kBefore, in[i] + 1, rowBytes);
     }
-    for (size_t i = count; i < kLanes; ++i)
-        std::memset(work + i * stride + kBefore, 0, rowBytes);
+    for (size_t i = count; i < kLanes; ++i) std::memset(work + i * stride + kBefore, 0, rowBytes);
     const Filters f{Bytes(types == 1), Bytes(types == 2), Bytes(types == 3), Bytes(types == 4)};
     bool allPaeth = true;
-    for (size_t i = 0; i < kLanes; ++i)
-        allPaeth = allPaeth && types[i] == 4;
+    for (size_t i = 0; i < kLanes; ++i) allPaeth = allPaeth && types[i] == 4;
     if (allPaeth)
         UndoWork<true>(work, rowBytes, stride, prior, f);
     else
         UndoWork<false>(work, rowBytes, stride, prior, f);
-    for (size_t i = 0; i < count; ++i)
-        std::memcpy(out[i], work + i * stride + kBefore, rowBytes);
+    for (size_t i = 0; i < count; ++i) std::memcpy(out[i], work + i * stride + kBefore, rowBytes);
 }
 
 } // namespace
 
-bool UnfilterRows(uint8_t *data, size_t rowBytes, size_t height)
-{
+bool UnfilterRows(uint8_t *data, size_t rowBytes, size_t height) {
     const size_t inStride = rowBytes + 1;
     for (size_t y = 0; y < height; ++y)
-        if (data[y * inStride] > 4)
-            return false;
+        if (data[y * inStride] > 4) return false;
     // Working rows: kBefore zeros (the bytes left of the first, which lanes read while
     // they wait), the row, and room for the last block's loads and stores past its end.
     const size_t stride = kBefore + rowBytes + 2 * kLanes;

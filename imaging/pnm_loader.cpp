@@ -11,44 +11,36 @@ namespace dw {
 namespace {
 
 // Reads one header number, skipping white space and comments. False at a non-digit.
-bool HeaderNumber(ImageBytes &bytes, uint64_t *value)
-{
+bool HeaderNumber(ImageBytes &bytes, uint64_t *value) {
     uint8_t c = 0;
     for (;;) {
-        if (bytes.Read(&c, 1) != 1)
-            return false;
+        if (bytes.Read(&c, 1) != 1) return false;
         if (c == '#') {
             while (c != '\n' && c != '\r')
-                if (bytes.Read(&c, 1) != 1)
-                    return false;
+                if (bytes.Read(&c, 1) != 1) return false;
         } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') {
             break;
         }
     }
-    if (c < '0' || c > '9')
-        return false;
+    if (c < '0' || c > '9') return false;
     *value = 0;
     while (c >= '0' && c <= '9') {
         *value = *value * 10 + (c - '0');
-        if (*value > (uint64_t(1) << 32))
-            return false;
-        if (bytes.Read(&c, 1) != 1)
-            return false;
+        if (*value > (uint64_t(1) << 32)) return false;
+        if (bytes.Read(&c, 1) != 1) return false;
     }
     // the one white-space byte after the number has been read, as the format has it
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-FormatLoad Short(std::string *error)
-{
+FormatLoad Short(std::string *error) {
     *error = "the PNM file ends before its last row";
     return FormatLoad::kBroken;
 }
 
 } // namespace
 
-FormatLoad LoadPnm(ImageBytes &bytes, PageImage *out, std::string *error)
-{
+FormatLoad LoadPnm(ImageBytes &bytes, PageImage *out, std::string *error) {
     uint8_t magic[2] = {};
     bytes.Seek(0);
     if (bytes.Read(magic, 2) != 2 || magic[0] != 'P' || magic[1] < '4' || magic[1] > '6')
@@ -63,10 +55,8 @@ FormatLoad LoadPnm(ImageBytes &bytes, PageImage *out, std::string *error)
         *error = "the image is empty";
         return FormatLoad::kBroken;
     }
-    if (!WithinImageLimits(width, height, error))
-        return FormatLoad::kTooLarge;
-    if (maxValue != (magic[1] == '4' ? 1 : 255))
-        return FormatLoad::kElsewhere;
+    if (!WithinImageLimits(width, height, error)) return FormatLoad::kTooLarge;
+    if (maxValue != (magic[1] == '4' ? 1 : 255)) return FormatLoad::kElsewhere;
     const int32_t w = int32_t(width), h = int32_t(height);
     const uint64_t rowBytes = magic[1] == '4' ? (width + 7) / 8 : magic[1] == '5' ? width : width * 3;
     if (bytes.Tell() + rowBytes * height > bytes.Size()) // refused before the page is made
@@ -77,10 +67,8 @@ FormatLoad LoadPnm(ImageBytes &bytes, PageImage *out, std::string *error)
         const uint8_t fill = w % 8 ? uint8_t(0xFFu >> (w % 8)) : 0;
         for (int32_t y = 0; y < h; ++y) {
             uint8_t *row = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
-            if (bytes.Read(row, size_t(page.bytesPerLine)) != size_t(page.bytesPerLine))
-                return Short(error);
-            for (int32_t i = 0; i < page.bytesPerLine; ++i)
-                row[i] = uint8_t(~row[i]);
+            if (bytes.Read(row, size_t(page.bytesPerLine)) != size_t(page.bytesPerLine)) return Short(error);
+            for (int32_t i = 0; i < page.bytesPerLine; ++i) row[i] = uint8_t(~row[i]);
             row[page.bytesPerLine - 1] |= fill;
         }
         *out = std::move(page);
@@ -93,13 +81,11 @@ FormatLoad LoadPnm(ImageBytes &bytes, PageImage *out, std::string *error)
     } else {
         std::vector<uint8_t> line(size_t(w) * 3);
         for (int32_t y = 0; y < h; ++y) {
-            if (bytes.Read(line.data(), line.size()) != line.size())
-                return Short(error);
+            if (bytes.Read(line.data(), line.size()) != line.size()) return Short(error);
             uint8_t *to = rows.Row(y);
             for (int32_t x = 0; x < w; ++x) {
                 const uint8_t *c = &line[size_t(x) * 3];
-                if (!(c[0] == c[1] && c[1] == c[2] && (c[0] == 0 || c[0] == 255)))
-                    rows.NotBilevel();
+                if (!(c[0] == c[1] && c[1] == c[2] && (c[0] == 0 || c[0] == 255))) rows.NotBilevel();
                 to[x] = GreyOf8(c[0], c[1], c[2]);
                 rows.Channels(y, x, c[0], c[1], c[2]);
             }

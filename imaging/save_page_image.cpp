@@ -17,24 +17,20 @@ struct FileFormat {
 };
 
 constexpr FileFormat kFormats[] = {
-    {"png", "PNG", true, true},   {"tif", "TIFF", true, true}, {"tiff", "TIFF", true, true},
-    {"bmp", "BMP3", true, true},  {"pcx", "PCX", true, true},  {"pbm", "PBM", true, false},
-    {"pgm", "PGM", true, true},   {"jpg", "JPEG", false, true}, {"jpeg", "JPEG", false, true},
+    {"png", "PNG", true, true},  {"tif", "TIFF", true, true},  {"tiff", "TIFF", true, true},
+    {"bmp", "BMP3", true, true}, {"pcx", "PCX", true, true},   {"pbm", "PBM", true, false},
+    {"pgm", "PGM", true, true},  {"jpg", "JPEG", false, true}, {"jpeg", "JPEG", false, true},
 };
 
-const FileFormat *FormatOf(const std::string &path)
-{
-    if (path == "-")
-        return &kFormats[0];
+const FileFormat *FormatOf(const std::string &path) {
+    if (path == "-") return &kFormats[0];
     const std::string ext = FileExtension(path);
     for (const FileFormat &format : kFormats)
-        if (ext == format.extension)
-            return &format;
+        if (ext == format.extension) return &format;
     return nullptr;
 }
 
-bool CheckPage(const PageImage &page, std::string *error)
-{
+bool CheckPage(const PageImage &page, std::string *error) {
     if (page.bitsPerPixel != 1 && page.bitsPerPixel != 8) {
         *error = "a page has 1 or 8 bits per pixel, not " + std::to_string(page.bitsPerPixel);
         return false;
@@ -50,8 +46,7 @@ bool CheckPage(const PageImage &page, std::string *error)
 
 } // namespace
 
-PageImage PageOfBitmap(const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY)
-{
+PageImage PageOfBitmap(const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY) {
     PageImage page;
     page.width = bitmap.width;
     page.height = bitmap.height;
@@ -63,10 +58,8 @@ PageImage PageOfBitmap(const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY)
     return page;
 }
 
-bool SavePageImage(const std::string &path, const PageImage &page, std::string *error)
-{
-    if (!CheckPage(page, error))
-        return false;
+bool SavePageImage(const std::string &path, const PageImage &page, std::string *error) {
+    if (!CheckPage(page, error)) return false;
     const FileFormat *format = FormatOf(path);
     if (format == nullptr) {
         *error = "unknown image file extension in " + path +
@@ -88,8 +81,7 @@ bool SavePageImage(const std::string &path, const PageImage &page, std::string *
 }
 
 bool SaveMonoBitmap(const std::string &path, const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY,
-                    std::string *error)
-{
+                    std::string *error) {
     if (bitmap.bits == nullptr || bitmap.bitsPerPixel != 1 || bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.bytesPerLine < (int64_t(bitmap.width) + 7) / 8) {
         *error = "not a monochrome bitmap";

@@ -28,17 +28,14 @@ struct Handle {
     std::string message; // libtiff's first error
 };
 
-tmsize_t ReadProc(thandle_t h, void *to, tmsize_t size)
-{
+tmsize_t ReadProc(thandle_t h, void *to, tmsize_t size) {
     return tmsize_t(static_cast<Handle *>(h)->bytes->Read(to, size_t(size)));
 }
 tmsize_t WriteProc(thandle_t, void *, tmsize_t) { return 0; }
-toff_t SeekProc(thandle_t h, toff_t offset, int whence)
-{
+toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
     ImageBytes *bytes = static_cast<Handle *>(h)->bytes;
     uint64_t base = whence == SEEK_CUR ? bytes->Tell() : whence == SEEK_END ? bytes->Size() : 0;
-    if (!bytes->Seek(base + offset))
-        return toff_t(-1);
+    if (!bytes->Seek(base + offset)) return toff_t(-1);
     return bytes->Tell();
 }
 int CloseProc(thandle_t) { return 0; }
@@ -46,8 +43,7 @@ toff_t SizeProc(thandle_t h) { return static_cast<Handle *>(h)->bytes->Size(); }
 int MapProc(thandle_t, void **, toff_t *) { return 0; }
 void UnmapProc(thandle_t, void *, toff_t) {}
 
-int ErrorProc(TIFF *, void *user, const char *module, const char *format, va_list args)
-{
+int ErrorProc(TIFF *, void *user, const char *module, const char *format, va_list args) {
     Handle *h = static_cast<Handle *>(user);
     if (h->message.empty()) {
         char text[512];
@@ -63,8 +59,7 @@ struct TiffClose {
 };
 
 // Opens the file with errors kept in *handle rather than printed.
-std::unique_ptr<TIFF, TiffClose> Open(Handle *handle)
-{
+std::unique_ptr<TIFF, TiffClose> Open(Handle *handle) {
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(options, ErrorProc, handle);
@@ -76,28 +71,23 @@ std::unique_ptr<TIFF, TiffClose> Open(Handle *handle)
     return std::unique_ptr<TIFF, TiffClose>(tif);
 }
 
-FormatLoad Broken(const Handle &handle, std::string *error)
-{
+FormatLoad Broken(const Handle &handle, std::string *error) {
     *error = "not a readable TIFF: " + (handle.message.empty() ? std::string("damaged data") : handle.message);
     return FormatLoad::kBroken;
 }
 
 // Inverts the row where 0 is white, and makes the fill bits of a 1-bit row white.
-void Settle(uint8_t *row, int32_t bytes, bool minIsWhite, uint8_t fill)
-{
+void Settle(uint8_t *row, int32_t bytes, bool minIsWhite, uint8_t fill) {
     if (minIsWhite)
-        for (int32_t i = 0; i < bytes; ++i)
-            row[i] = uint8_t(~row[i]);
+        for (int32_t i = 0; i < bytes; ++i) row[i] = uint8_t(~row[i]);
     row[bytes - 1] |= fill;
 }
 
-void ApplyResolution(TIFF *tif, PageImage *page)
-{
+void ApplyResolution(TIFF *tif, PageImage *page) {
     float x = 0, y = 0;
     uint16_t unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y))
-        return;
+    if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y)) return;
     if (unit == RESUNIT_INCH)
         SetPageDpi(DpiFromInch(x), DpiFromInch(y), page);
     else if (unit == RESUNIT_CENTIMETER)
@@ -106,8 +96,7 @@ void ApplyResolution(TIFF *tif, PageImage *page)
 
 } // namespace
 
-bool CountTiffPages(ImageBytes &bytes, uint32_t *count, std::string *error)
-{
+bool CountTiffPages(ImageBytes &bytes, uint32_t *count, std::string *error) {
     Handle handle{&bytes, {}};
     auto tif = Open(&handle);
     if (!tif) {
@@ -124,13 +113,11 @@ bool CountTiffPages(ImageBytes &bytes, uint32_t *count, std::string *error)
     return true;
 }
 
-FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::string *error)
-{
+FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::string *error) {
     Handle handle{&bytes, {}};
     auto owner = Open(&handle);
     TIFF *tif = owner.get();
-    if (tif == nullptr || (index > 0 && !TIFFSetDirectory(tif, tdir_t(index))))
-        return Broken(handle, error);
+    if (tif == nullptr || (index > 0 && !TIFFSetDirectory(tif, tdir_t(index)))) return Broken(handle, error);
     uint32_t width = 0, height = 0;
     uint16_t bits = 1, samples = 1, photometric = 0, orientation = ORIENTATION_TOPLEFT, planar = PLANARCONFIG_CONTIG;
     uint16_t extraCount = 0;
@@ -143,15 +130,12 @@ FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::stri
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-    if (width == 0 || height == 0)
-        return *error = "the image is empty", FormatLoad::kBroken;
-    if (!WithinImageLimits(width, height, error))
-        return FormatLoad::kTooLarge;
+    if (width == 0 || height == 0) return *error = "the image is empty", FormatLoad::kBroken;
+    if (!WithinImageLimits(width, height, error)) return FormatLoad::kTooLarge;
     const bool grey = samples == 1 && (bits == 1 || bits == 8) &&
                       (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
     const bool rgb = samples == 3 && bits == 8 && photometric == PHOTOMETRIC_RGB && planar == PLANARCONFIG_CONTIG;
-    if (!(grey || rgb) || extraCount != 0 || orientation != ORIENTATION_TOPLEFT)
-        return FormatLoad::kElsewhere;
+    if (!(grey || rgb) || extraCount != 0 || orientation != ORIENTATION_TOPLEFT) return FormatLoad::kElsewhere;
     const int32_t w = int32_t(width), h = int32_t(height);
     const bool minIsWhite = photometric == PHOTOMETRIC_MINISWHITE;
     const int32_t pixelBytes = rgb ? 3 : 1; // for bits == 8
@@ -169,19 +153,15 @@ FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::stri
     auto put = [&](int32_t y, const uint8_t *from) {
         uint8_t *to = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
         if (bits == 1) {
-            if (to != from)
-                std::memcpy(to, from, size_t(page.bytesPerLine));
+            if (to != from) std::memcpy(to, from, size_t(page.bytesPerLine));
             Settle(to, page.bytesPerLine, minIsWhite, fill);
         } else if (grey) {
-            if (to != from)
-                std::memcpy(to, from, size_t(w));
-            if (minIsWhite)
-                Settle(to, w, true, 0);
+            if (to != from) std::memcpy(to, from, size_t(w));
+            if (minIsWhite) Settle(to, w, true, 0);
         } else {
             for (int32_t x = 0; x < w; ++x) {
                 const uint8_t *c = from + size_t(x) * 3;
-                if (!(c[0] == c[1] && c[1] == c[2] && (c[0] == 0 || c[0] == 255)))
-                    rows->NotBilevel();
+                if (!(c[0] == c[1] && c[1] == c[2] && (c[0] == 0 || c[0] == 255))) rows->NotBilevel();
                 to[x] = GreyOf8(c[0], c[1], c[2]);
                 rows->Channels(y, x, c[0], c[1], c[2]);
             }
@@ -189,12 +169,10 @@ FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::stri
     };
 
     if (!TIFFIsTiled(tif)) {
-        if (rgb)
-            line.resize(size_t(w) * 3);
+        if (rgb) line.resize(size_t(w) * 3);
         for (int32_t y = 0; y < h; ++y) {
             uint8_t *row = rgb ? line.data() : page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
-            if (TIFFReadScanline(tif, row, uint32_t(y), 0) < 0)
-                return Broken(handle, error);
+            if (TIFFReadScanline(tif, row, uint32_t(y), 0) < 0) return Broken(handle, error);
             put(y, row);
         }
     } else {
@@ -213,8 +191,7 @@ FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::stri
         std::vector<uint8_t> band(size_t(std::min(tileH, height)) * line.size());
         for (uint32_t top = 0; top < height; top += tileH) {
             for (uint32_t left = 0; left < width; left += tileW) {
-                if (TIFFReadTile(tif, tile.data(), left, top, 0, 0) < 0)
-                    return Broken(handle, error);
+                if (TIFFReadTile(tif, tile.data(), left, top, 0, 0) < 0) return Broken(handle, error);
                 const size_t at = bits == 1 ? left / 8 : size_t(left) * size_t(pixelBytes);
                 const size_t copy = std::min(size_t(tileRow), line.size() - at);
                 for (uint32_t r = 0; r < tileH && top + r < height; ++r)

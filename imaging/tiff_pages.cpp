@@ -16,8 +16,7 @@ struct MemoryFile {
     uint64_t position = 0;
 };
 
-tmsize_t ReadBytes(thandle_t handle, void *data, tmsize_t size)
-{
+tmsize_t ReadBytes(thandle_t handle, void *data, tmsize_t size) {
     auto *file = static_cast<MemoryFile *>(handle);
     const uint64_t available = file->position < file->bytes->size() ? file->bytes->size() - file->position : 0;
     const size_t n = size_t(std::min<uint64_t>(available, uint64_t(size)));
@@ -26,49 +25,35 @@ tmsize_t ReadBytes(thandle_t handle, void *data, tmsize_t size)
     return tmsize_t(n);
 }
 
-tmsize_t WriteBytes(thandle_t handle, void *data, tmsize_t size)
-{
+tmsize_t WriteBytes(thandle_t handle, void *data, tmsize_t size) {
     auto *file = static_cast<MemoryFile *>(handle);
     const uint64_t end = file->position + uint64_t(size);
-    if (end > file->bytes->size())
-        file->bytes->resize(end);
+    if (end > file->bytes->size()) file->bytes->resize(end);
     std::memcpy(file->bytes->data() + file->position, data, size_t(size));
     file->position = end;
     return size;
 }
 
-toff_t SeekTo(thandle_t handle, toff_t offset, int whence)
-{
+toff_t SeekTo(thandle_t handle, toff_t offset, int whence) {
     auto *file = static_cast<MemoryFile *>(handle);
     const uint64_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->bytes->size() : 0;
     file->position = base + offset;
     return file->position;
 }
 
-int CloseNothing(thandle_t)
-{
-    return 0;
-}
+int CloseNothing(thandle_t) { return 0; }
 
-toff_t SizeOf(thandle_t handle)
-{
-    return static_cast<MemoryFile *>(handle)->bytes->size();
-}
+toff_t SizeOf(thandle_t handle) { return static_cast<MemoryFile *>(handle)->bytes->size(); }
 
-int Quiet(TIFF *, void *, const char *, const char *, va_list)
-{
-    return 1;
-}
+int Quiet(TIFF *, void *, const char *, const char *, va_list) { return 1; }
 
-bool PageFits(const PageImage &page)
-{
+bool PageFits(const PageImage &page) {
     const int64_t rowBytes = page.bitsPerPixel == 1 ? (int64_t(page.width) + 7) / 8 : page.width;
     return (page.bitsPerPixel == 1 || page.bitsPerPixel == 8) && page.width > 0 && page.height > 0 &&
            page.bytesPerLine >= rowBytes && page.pixels.size() >= uint64_t(page.bytesPerLine) * uint64_t(page.height);
 }
 
-bool WritePage(TIFF *tiff, const PageImage &page, uint16_t number, uint16_t count)
-{
+bool WritePage(TIFF *tiff, const PageImage &page, uint16_t number, uint16_t count) {
     const bool oneBit = page.bitsPerPixel == 1;
     TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, count > 1 ? FILETYPE_PAGE : 0);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(page.width));
@@ -86,23 +71,20 @@ bool WritePage(TIFF *tiff, const PageImage &page, uint16_t number, uint16_t coun
         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(page.dpiX));
         TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(page.dpiY));
     }
-    if (count > 1)
-        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, number, count);
+    if (count > 1) TIFFSetField(tiff, TIFFTAG_PAGENUMBER, number, count);
     std::vector<uint8_t> row(size_t(page.bytesPerLine));
     for (int32_t y = 0; y < page.height; ++y) {
         // libtiff may encode in place, so each row goes through a copy of its own
         const uint8_t *from = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
         std::copy(from, from + page.bytesPerLine, row.begin());
-        if (TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) < 0)
-            return false;
+        if (TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) < 0) return false;
     }
     return TIFFWriteDirectory(tiff) == 1;
 }
 
 } // namespace
 
-bool EncodeTiffPages(const std::vector<const PageImage *> &pages, std::vector<uint8_t> *file, std::string *error)
-{
+bool EncodeTiffPages(const std::vector<const PageImage *> &pages, std::vector<uint8_t> *file, std::string *error) {
     if (pages.empty() || pages.size() > 0xFFFF) {
         *error = "a TIFF file holds 1 to 65535 pages";
         return false;

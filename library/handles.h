@@ -26,8 +26,8 @@ struct dw_reader {
     void *progressUser = nullptr;
     dw_password_fn password = nullptr;
     void *passwordUser = nullptr;
-    dw::UnpackedDocument document;    /* after a read that succeeded */
-    uint32_t partCount = 0;           /* after DW_ERR_PARTS_MISSING */
+    dw::UnpackedDocument document; /* after a read that succeeded */
+    uint32_t partCount = 0;        /* after DW_ERR_PARTS_MISSING */
     std::vector<uint16_t> missing;
 };
 
@@ -35,7 +35,8 @@ namespace dw::library {
 
 /* Runs the call, answering DW_ERR_MEMORY for memory that ran out and DW_ERR_BAD_REQUEST
  * for anything else thrown: nothing crosses the C interface as an exception. */
-template <typename Call> int32_t Guarded(Call call) noexcept {
+template <typename Call>
+int32_t Guarded(Call call) noexcept {
     try {
         return call();
     } catch (const std::bad_alloc &) {

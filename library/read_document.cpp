@@ -61,8 +61,10 @@ int32_t Gather(dw_reader *reader, const std::vector<PageRead> &reads, std::vecto
         int32_t result = read.result;
         for (const std::vector<uint8_t> &symbol : read.symbols)
             if (result == DW_OK) result = gathering.Take(symbol);
-        if (result == DW_OK) taken = true;
-        else if (firstFailure == DW_OK) firstFailure = result;
+        if (result == DW_OK)
+            taken = true;
+        else if (firstFailure == DW_OK)
+            firstFailure = result;
     }
     if (!taken) return firstFailure;
     const int32_t result = gathering.Finish(decoded);
@@ -188,7 +190,8 @@ DW_API const uint8_t *dw_reader_bytes(const dw_reader *reader, uint32_t *length)
 DW_API uint32_t dw_reader_missing(const dw_reader *reader, uint32_t *count, uint32_t *parts, uint32_t size) {
     if (reader == nullptr) return 0;
     if (count != nullptr) *count = reader->partCount;
-    for (uint32_t k = 0; parts != nullptr && k < size && k < reader->missing.size(); ++k) parts[k] = reader->missing[k];
+    for (uint32_t k = 0; parts != nullptr && k < size && k < reader->missing.size(); ++k)
+        parts[k] = reader->missing[k];
     return uint32_t(reader->missing.size());
 }
 

@@ -5,12 +5,15 @@
 namespace dw {
 namespace {
 
-#define DW_WITH_REMEDY(code, cause, remedy, line) {code, cause, remedy, cause "; " remedy, line}
-#define DW_CAUSE_ONLY(code, cause, line) {code, cause, nullptr, cause, line}
+#define DW_WITH_REMEDY(code, cause, remedy, line) \
+    { code, cause, remedy, cause "; " remedy, line }
+#define DW_CAUSE_ONLY(code, cause, line) \
+    { code, cause, nullptr, cause, line }
 
 const ResultEntry kEntries[] = {
     DW_CAUSE_ONLY(DW_OK, "success", "Result : OK "),
-    DW_CAUSE_ONLY(DW_NOT_COMPRESSED, "the document could not be decompressed (the symbol holds damaged data)", nullptr),
+    DW_CAUSE_ONLY(DW_NOT_COMPRESSED, "the document could not be decompressed (the symbol holds damaged data)",
+                  nullptr),
     DW_CAUSE_ONLY(DW_ERR_MEMORY, "not enough memory, or the error correction failed",
                   "Not enough memory to complete the process"),
     DW_CAUSE_ONLY(DW_ERR_SERIOUS, "a serious error while reading, or too much noise",
@@ -33,8 +36,8 @@ const ResultEntry kEntries[] = {
     DW_CAUSE_ONLY(DW_ERR_TOO_LONG, "the payload does not fit a symbol of this size", nullptr),
     DW_CAUSE_ONLY(DW_ERR_DRAWING, "a drawing resource could not be created", nullptr),
     DW_CAUSE_ONLY(DW_ERR_BITMAP, "the bitmap is not monochrome of the required size", nullptr),
-    DW_WITH_REMEDY(DW_ERR_TOO_WIDE, "the symbol is wider than the printable area", "choose a smaller symbol, or larger paper",
-                   nullptr),
+    DW_WITH_REMEDY(DW_ERR_TOO_WIDE, "the symbol is wider than the printable area",
+                   "choose a smaller symbol, or larger paper", nullptr),
     DW_WITH_REMEDY(DW_ERR_TOO_HIGH, "the symbol is higher than the printable area",
                    "choose a smaller symbol, or larger paper", nullptr),
     DW_WITH_REMEDY(DW_NO_FRAME, "no symbol found on the page",
@@ -91,6 +94,4 @@ const char *UnpackFailureText(int32_t code) {
 
 } // namespace dw
 
-extern "C" DW_API const char *dw_result_text(int32_t code) {
-    return dw::ResultEntryOf(code).text;
-}
+extern "C" DW_API const char *dw_result_text(int32_t code) { return dw::ResultEntryOf(code).text; }

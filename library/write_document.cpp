@@ -18,7 +18,8 @@ int32_t WriteDocument(const uint8_t *bytes, uint32_t length, const char *name, c
     pack.password = options.password.empty() ? nullptr : options.password.c_str();
     pack.fileName = name;
     dw::PackedDocument packed;
-    if (const int32_t r = dw::PackDocument(std::span<const uint8_t>(bytes, length), pack, &packed); r != DW_OK) return r;
+    if (const int32_t r = dw::PackDocument(std::span<const uint8_t>(bytes, length), pack, &packed); r != DW_OK)
+        return r;
     if (packed.payload.size() > DW_MAX_PAYLOAD) return DW_ERR_TOO_LONG;
 
     /* every sheet is a whole page, on paper or as its bitmap: a small document gets larger cells */

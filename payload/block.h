@@ -18,8 +18,6 @@ inline uint32_t GetLe32(const uint8_t *p) {
 }
 
 /* Percent of done in total, without overflow; total is never 0 here. */
-inline int32_t Percent(uint32_t done, uint32_t total) {
-    return int32_t(uint64_t(done) * 100 / total);
-}
+inline int32_t Percent(uint32_t done, uint32_t total) { return int32_t(uint64_t(done) * 100 / total); }
 
 } // namespace dw

@@ -71,8 +71,8 @@ extern "C" DW_API int32_t DWSTART(const char *password, int32_t variant, DwCiphe
     if (sodium_init() < 0) return DW_ERR_MEMORY;
 
     unsigned char salt[crypto_pwhash_SALTBYTES];
-    crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char *>(kSaltLabel),
-                       sizeof kSaltLabel - 1, nullptr, 0);
+    crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char *>(kSaltLabel), sizeof kSaltLabel - 1,
+                       nullptr, 0);
     unsigned char keys[2 * kKeyBytes]; /* stream key, then hash key */
     if (crypto_pwhash(keys, sizeof keys, password, std::strlen(password), salt, kOpsLimit, kMemLimit,
                       crypto_pwhash_ALG_ARGON2ID13) != 0) {

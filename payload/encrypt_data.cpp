@@ -27,8 +27,7 @@ int32_t RunChunks(uint8_t *data, uint32_t length, DwCipherContext *context, Ciph
         uint32_t n = std::min(chunk, length - offset);
         step(data + offset, n, context);
         offset += n;
-        if (progress && progress(event, Percent(offset, length), 0) != 1)
-            return DW_ERR_CANCELLED;
+        if (progress && progress(event, Percent(offset, length), 0) != 1) return DW_ERR_CANCELLED;
     }
     return DW_OK;
 }
@@ -50,8 +49,7 @@ extern "C" DW_API int32_t EncryptData(uint8_t *data, uint32_t length, const char
 }
 
 extern "C" DW_API int32_t DecryptData(uint8_t *data, uint32_t length, const char *password,
-                                      const uint8_t expectedCheck[DW_CHECK_VALUE_BYTES],
-                                      ProgressCallback progress) {
+                                      const uint8_t expectedCheck[DW_CHECK_VALUE_BYTES], ProgressCallback progress) {
     using namespace dw;
     if (length == 0 || !data || !password) return DW_ERR_BAD_REQUEST;
     ScopedCipher cipher;

@@ -64,8 +64,7 @@ int32_t ExpandBlock(const uint8_t *block, uint32_t blockLength, uint8_t *output,
     uint32_t length = GetLe32(block + 4);
     if (length == 0 || length > kMaxBlockLength || length > outputCapacity) return DW_ERR_DECOMPRESS;
     *uncompressedLength = length;
-    return ExpandStream(block + DW_BLOCK_HEADER_BYTES, blockLength - DW_BLOCK_HEADER_BYTES, output, length,
-                        progress);
+    return ExpandStream(block + DW_BLOCK_HEADER_BYTES, blockLength - DW_BLOCK_HEADER_BYTES, output, length, progress);
 }
 
 } // namespace dw

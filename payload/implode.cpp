@@ -28,8 +28,8 @@ void Flush(z_stream &zs, WriteFunction write, uint8_t *out, uint32_t outBytes, v
 
 } // namespace
 
-uint32_t Implode(ReadFunction read, WriteFunction write, uint8_t *workArea, void *user,
-                 const uint32_t *mode, const uint32_t *dictionarySize) {
+uint32_t Implode(ReadFunction read, WriteFunction write, uint8_t *workArea, void *user, const uint32_t *mode,
+                 const uint32_t *dictionarySize) {
     (void)mode; /* deflate adapts to text and binary data by itself */
     if (!read || !write || !workArea || !dictionarySize || *dictionarySize != kDictionaryBytes) return 0;
     uint8_t *in = workArea;
@@ -58,8 +58,7 @@ uint32_t Implode(ReadFunction read, WriteFunction write, uint8_t *workArea, void
     return status == Z_STREAM_END ? 1 : 0;
 }
 
-uint32_t Explode(ReadFunction read, WriteFunction write, uint8_t *workArea, uint32_t streamLength,
-                 void *user) {
+uint32_t Explode(ReadFunction read, WriteFunction write, uint8_t *workArea, uint32_t streamLength, void *user) {
     if (!read || !write || !workArea) return 0;
     uint8_t *in = workArea;
     uint8_t *out = workArea + kExplodeInBytes;

@@ -16,12 +16,11 @@ inline constexpr uint32_t kDictionaryBytes = 4096;
 /* Reads all input and writes one zlib stream (deflate at level 9, 32 KB window, Adler-32
  * trailer). The work area holds the input and output buffers. mode is not examined; a
  * dictionary size other than 4096 fails. Not 0 on success. */
-uint32_t Implode(ReadFunction read, WriteFunction write, uint8_t *workArea, void *user,
-                 const uint32_t *mode, const uint32_t *dictionarySize);
+uint32_t Implode(ReadFunction read, WriteFunction write, uint8_t *workArea, void *user, const uint32_t *mode,
+                 const uint32_t *dictionarySize);
 
 /* Expands one zlib stream of streamLength bytes. Fails (0) on a damaged stream, on input
  * that ends before the stream does, and on bytes left behind the stream's end. */
-uint32_t Explode(ReadFunction read, WriteFunction write, uint8_t *workArea, uint32_t streamLength,
-                 void *user);
+uint32_t Explode(ReadFunction read, WriteFunction write, uint8_t *workArea, uint32_t streamLength, void *user);
 
 } // namespace dw

@@ -1,6 +1,5 @@
 #include "print/cups_connection.h"
 
-
 namespace dw {
 
 CupsConnection::CupsConnection(int timeoutSeconds) : server_(cupsServer()), timeoutSeconds_(timeoutSeconds) {

@@ -24,8 +24,8 @@ CupsQueue::~CupsQueue() {
 
 SheetSize CupsQueue::Sheet(Paper paper) const {
     cups_size_t size;
-    if (info_ == nullptr ||
-        !cupsGetDestMediaByName(connection_.http(), dest_, info_, PaperSizeOf(paper).pwgName, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+    if (info_ == nullptr || !cupsGetDestMediaByName(connection_.http(), dest_, info_, PaperSizeOf(paper).pwgName,
+                                                    CUPS_MEDIA_FLAGS_DEFAULT, &size))
         return SheetSizeOf(paper);
     return {size.width * 72.0 / 2540.0, size.length * 72.0 / 2540.0};
 }
@@ -42,12 +42,13 @@ int CupsQueue::Print(const PrintRequest &request, std::string *error) const {
         if (ReservedOptionReason(dest_->options[i].name) == nullptr)
             count = cupsAddOption(dest_->options[i].name, dest_->options[i].value, count, &options);
     for (const JobOption &o : request.options)
-        if (ReservedOptionReason(o.first) == nullptr) count = cupsAddOption(o.first.c_str(), o.second.c_str(), count, &options);
+        if (ReservedOptionReason(o.first) == nullptr)
+            count = cupsAddOption(o.first.c_str(), o.second.c_str(), count, &options);
     const SymbolPlacement &p = request.placement;
     for (const JobOption &o : SymbolJobOptions(p.paper, p.dpiX, p.dpiY, request.copies))
         count = cupsAddOption(o.first.c_str(), o.second.c_str(), count, &options);
-    const int id = cupsPrintFile2(connection_.http(), name_.c_str(), request.pdfPath.c_str(), request.title.c_str(), count,
-                                  options);
+    const int id = cupsPrintFile2(connection_.http(), name_.c_str(), request.pdfPath.c_str(), request.title.c_str(),
+                                  count, options);
     if (id == 0) *error = "printing on \"" + name_ + "\" failed: " + connection_.Reason();
     cupsFreeOptions(count, options);
     return id;

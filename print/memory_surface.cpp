@@ -20,9 +20,7 @@ MemorySurface::MemorySurface(int32_t width, int32_t height) {
     surface_ = {width, height, this, &MemorySurface::BlitRows};
 }
 
-bool MemorySurface::IsWhite(int32_t x, int32_t y) const {
-    return BitAt(page_, x, y);
-}
+bool MemorySurface::IsWhite(int32_t x, int32_t y) const { return BitAt(page_, x, y); }
 
 int32_t MemorySurface::BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows) {
     auto *self = static_cast<MemorySurface *>(user);

@@ -29,8 +29,7 @@ uint8_t Reversed(uint8_t b) {
  * 32-bit word in its lowest bit on little-endian machines, in its highest on big-endian. */
 cairo_surface_t *BlackMask(const MonoBitmap &band, int32_t rows) {
     cairo_surface_t *mask = cairo_image_surface_create(CAIRO_FORMAT_A1, band.width, rows);
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS)
-        return mask;
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return mask;
     cairo_surface_flush(mask);
     uint8_t *out = cairo_image_surface_get_data(mask);
     const int stride = cairo_image_surface_get_stride(mask);
@@ -57,7 +56,7 @@ cairo_status_t WriteToFile(void *user, const unsigned char *data, unsigned int l
 } // namespace
 
 SheetSize SheetSizeOf(Paper paper) {
-    if (paper == Paper::Letter) return {612.0, 792.0};   /* 8.5 × 11 in */
+    if (paper == Paper::Letter) return {612.0, 792.0}; /* 8.5 × 11 in */
     return {210.0 / 25.4 * 72.0, 297.0 / 25.4 * 72.0}; /* 210 × 297 mm */
 }
 
@@ -100,17 +99,12 @@ PageSurface::PageSurface(const std::string &path, PageFormat format, SheetSize s
     SheetDots(sheet, dpiX, dpiY, &surface_.horzRes, &surface_.vertRes);
 }
 
-PageSurface::~PageSurface() {
-    Close();
-}
+PageSurface::~PageSurface() { Close(); }
 
 void PageSurface::Close() {
-    if (context_ != nullptr)
-        cairo_destroy(context_);
-    if (document_ != nullptr)
-        cairo_surface_destroy(document_);
-    if (sink_.file != nullptr && std::fclose(sink_.file) != 0 && sink_.error == 0)
-        sink_.error = errno;
+    if (context_ != nullptr) cairo_destroy(context_);
+    if (document_ != nullptr) cairo_surface_destroy(document_);
+    if (sink_.file != nullptr && std::fclose(sink_.file) != 0 && sink_.error == 0) sink_.error = errno;
     sink_.file = nullptr;
     context_ = nullptr;
     document_ = nullptr;
@@ -118,13 +112,13 @@ void PageSurface::Close() {
 }
 
 std::string PageSurface::WriteError() const {
-    return "cannot write " + path_ + (sink_.error != 0 ? std::string(": ") + std::strerror(sink_.error) : std::string());
+    return "cannot write " + path_ +
+           (sink_.error != 0 ? std::string(": ") + std::strerror(sink_.error) : std::string());
 }
 
 bool PageSurface::Finish() {
     if (document_ == nullptr) {
-        if (error_.empty())
-            error_ = "the page is already finished";
+        if (error_.empty()) error_ = "the page is already finished";
         return false;
     }
     cairo_destroy(context_);
@@ -133,8 +127,7 @@ bool PageSurface::Finish() {
     const bool drawn = cairo_surface_status(document_) == CAIRO_STATUS_SUCCESS;
     Close(); /* closing the file may fail too */
     const bool written = drawn && sink_.error == 0;
-    if (!written)
-        error_ = WriteError();
+    if (!written) error_ = WriteError();
     return written;
 }
 
@@ -150,8 +143,8 @@ bool PageSurface::PlaceBitmap(const MonoBitmap &bitmap, int32_t x, int32_t y) {
 }
 
 bool PageSurface::Draw(const MonoBitmap &band, int32_t rows, int32_t x, int32_t y) {
-    if (context_ == nullptr || band.bits == nullptr || band.planes != 1 || band.bitsPerPixel != 1 || band.width <= 0 ||
-        rows <= 0 || band.bytesPerLine < (int64_t{band.width} + 7) / 8)
+    if (context_ == nullptr || band.bits == nullptr || band.planes != 1 || band.bitsPerPixel != 1 ||
+        band.width <= 0 || rows <= 0 || band.bytesPerLine < (int64_t{band.width} + 7) / 8)
         return false;
     cairo_surface_t *mask = BlackMask(band, rows);
     cairo_pattern_t *pattern = cairo_pattern_create_for_surface(mask);

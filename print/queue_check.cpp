@@ -54,9 +54,9 @@ void CheckMargins(const cups_size_t &size, const SymbolPlacement &p, const Paper
         return;
     problems->push_back("the symbol lies in the queue's unprintable margin on " + std::string(paper.ppdName) + " (" +
                         Millimetres(size.left) + " left, " + Millimetres(size.top) + " top, " +
-                        Millimetres(size.right) + " right, " + Millimetres(size.bottom) +
-                        " bottom); it spans " + Millimetres(p.left) + " to " + Millimetres(p.right) +
-                        " from the left edge and " + Millimetres(p.top) + " to " + Millimetres(p.bottom) +
+                        Millimetres(size.right) + " right, " + Millimetres(size.bottom) + " bottom); it spans " +
+                        Millimetres(p.left) + " to " + Millimetres(p.right) + " from the left edge and " +
+                        Millimetres(p.top) + " to " + Millimetres(p.bottom) +
                         " from the top: move it with --left and --top");
 }
 

@@ -18,8 +18,8 @@ namespace {
 
 /* coef3[m][p]: tap m (0 the oldest sample) of phase p; each phase sums to about 2/3 of 32768. */
 constexpr int32_t kCoef3[9][3] = {
-    {0, 0, -43},         {-176, -208, 116},   {768, 953, -293},   {-2539, -3247, 472}, {8720, 17507, 21299},
-    {17507, 8720, 472},  {-3247, -2539, -293}, {953, 768, 116},   {-208, -176, -43},
+    {0, 0, -43},        {-176, -208, 116},    {768, 953, -293}, {-2539, -3247, 472}, {8720, 17507, 21299},
+    {17507, 8720, 472}, {-3247, -2539, -293}, {953, 768, 116},  {-208, -176, -43},
 };
 /* coef5[m][p]: each phase sums to about 4/5 of 32768. */
 constexpr int32_t kCoef5[9][5] = {
@@ -36,9 +36,7 @@ constexpr int32_t kCoef5[9][5] = {
 
 /* The output gain: x 3/2 or x 5/4, clamped to a grey level. (3 s) / 2 and (3 s) >> 1 differ
  * only for negative s, which clamps to 0 either way. */
-uint8_t Gain(int32_t s, int ratio) {
-    return uint8_t(std::clamp(ratio == 3 ? (3 * s) >> 1 : (5 * s) >> 2, 0, 255));
-}
+uint8_t Gain(int32_t s, int ratio) { return uint8_t(std::clamp(ratio == 3 ? (3 * s) >> 1 : (5 * s) >> 2, 0, 255)); }
 
 /* One row of outputs from their filter sums, in a form the compiler vectorises. */
 void GainRow(const int32_t *__restrict sums, uint8_t *__restrict dst, uint32_t width, int ratio) {

@@ -14,11 +14,11 @@
 namespace dw {
 namespace {
 
-constexpr uint32_t kBlock = 8;       /* pixels along a side of a measured block */
-constexpr int kLeastContrast = 24;   /* a block whose levels span less holds no ink */
-constexpr float kLeastTexture = 8;   /* nor one whose means depart less from a plane (rms), */
-constexpr float kNoiseTimes = 2.5f;  /* or less than this many times bare paper's noise does, */
-constexpr float kMostTexture = 12;   /* which is never asked beyond this (a page all symbol) */
+constexpr uint32_t kBlock = 8;      /* pixels along a side of a measured block */
+constexpr int kLeastContrast = 24;  /* a block whose levels span less holds no ink */
+constexpr float kLeastTexture = 8;  /* nor one whose means depart less from a plane (rms), */
+constexpr float kNoiseTimes = 2.5f; /* or less than this many times bare paper's noise does, */
+constexpr float kMostTexture = 12;  /* which is never asked beyond this (a page all symbol) */
 
 struct BlockLevels {
     uint32_t columns = 0, rows = 0;
@@ -86,8 +86,8 @@ bool Measure(const PageView &in, BlockLevels *levels) {
             if (whole[at]) textures.push_back(texture[at]);
         }
     /* ink departs from a plane by more than the noise does */
-    const float leastTexture =
-        std::clamp(kNoiseTimes * NoiseTexture(std::move(textures)), kLeastTexture, kMostTexture);
+    const float leastTexture = std::clamp(kNoiseTimes * NoiseTexture(std::move(textures)), kLeastTexture,
+                                          kMostTexture);
     bool any = false;
     for (size_t at = 0; at < whole.size(); ++at) {
         levels->inked[at] = whole[at] && paper[at] - ink[at] >= float(kLeastContrast) && texture[at] >= leastTexture;

@@ -107,8 +107,8 @@ int32_t Reader::FrameStep() {
         }
     } else {
         const int32_t located = services_.locate(page_.pixels, int32_t(page_.width), int32_t(page_.height),
-                                                 int32_t(page_.bytesPerLine), int32_t(page_.bitsPerPixel),
-                                                 candidates, &count);
+                                                 int32_t(page_.bytesPerLine), int32_t(page_.bitsPerPixel), candidates,
+                                                 &count);
         if (located != 1) return located;
         if (candidateCount_ < 0) {
             candidateCount_ = std::clamp<int16_t>(count, 0, DW_MAX_FRAMES);

@@ -29,7 +29,8 @@ int32_t HalvePage(const PageView &in, OwnedImage *out) {
         uint8_t *dst = out->pixels.data() + size_t{r} * width;
         if (in.bitsPerPixel == 8) { /* the same sums, in a loop the compiler vectorises */
             for (uint32_t x = 0; x < width; ++x)
-                dst[x] = uint8_t((unsigned{upper[2 * x]} + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1] + 2) / 4);
+                dst[x] = uint8_t((unsigned{upper[2 * x]} + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1] + 2) /
+                                 4);
             continue;
         }
         for (uint32_t x = 0; x < width; ++x) {
@@ -85,9 +86,18 @@ int32_t TurnAround(const PageView &in, const FrameCorners &frame, Orientation ly
             const uint32_t x = lying.mirrored ? w - 1 - sx : sx;
             uint32_t dx = x, dy = y;
             switch (lying.quarters & 3) {
-            case 1: dx = h - 1 - y; dy = x; break;
-            case 2: dx = w - 1 - x; dy = h - 1 - y; break;
-            case 3: dx = y; dy = w - 1 - x; break;
+            case 1:
+                dx = h - 1 - y;
+                dy = x;
+                break;
+            case 2:
+                dx = w - 1 - x;
+                dy = h - 1 - y;
+                break;
+            case 3:
+                dx = y;
+                dy = w - 1 - x;
+                break;
             default: break;
             }
             out->pixels[size_t{dy} * width + dx] = uint8_t(Pixel(row, sx + uint32_t(x0), in.bitsPerPixel));

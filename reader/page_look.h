@@ -7,11 +7,11 @@ namespace dw {
 
 /* One cheap look at a page before it is read, from a sample of its tiles. */
 struct PageLook {
-    int32_t pitchTenths = 0;     /* cell pitch in tenths of a pixel; 0 when no tile shows cells */
-    int32_t cellTiles = 0;       /* tiles that begin a block of 2 x 2 that look like cells, up to 32 */
+    int32_t pitchTenths = 0;      /* cell pitch in tenths of a pixel; 0 when no tile shows cells */
+    int32_t cellTiles = 0;        /* tiles that begin a block of 2 x 2 that look like cells, up to 32 */
     uint8_t ink = 0, paper = 255; /* the darkest ink of the tiles and their paper (98th percentile) */
-    int32_t paperSpread = 0;     /* how far the paper of the tiles differs across the page (10th to 90th percentile) */
-    bool mostlyDark = false;     /* more than half of the pixels below grey 128 */
+    int32_t paperSpread = 0; /* how far the paper of the tiles differs across the page (10th to 90th percentile) */
+    bool mostlyDark = false; /* more than half of the pixels below grey 128 */
 
     /* Some area holds the texture of a symbol: text, pictures, noise and bare paper do not. */
     bool SymbolTexture() const { return cellTiles >= kFewestCellTiles; }

@@ -42,7 +42,8 @@ void BuildPolarityTable(const PageView &page, const RowTable &rows, const ReadFr
     uint32_t inside[9];
     for (int j = 1; j <= 3; ++j)
         for (int i = 1; i <= 3; ++i)
-            inside[(j - 1) * 3 + (i - 1)] = FillMeasure(page, rows, l + (r - l) * i / 4, t + (b - t) * j / 4, f.threshold);
+            inside[(j - 1) * 3 + (i - 1)] = FillMeasure(page, rows, l + (r - l) * i / 4, t + (b - t) * j / 4,
+                                                        f.threshold);
     std::nth_element(inside, inside + 4, inside + 9);
     const bool complement = inside[4] > cornerSum / 4;
     for (int v = 0; v < 256; ++v) table[v] = uint8_t(complement ? 255 - v : v);

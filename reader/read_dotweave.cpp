@@ -86,8 +86,8 @@ int32_t Reader::SampledAsEnlarged(int code) {
     return 0;
 }
 
-int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame,
-                    ReadSeen *seen, const ReadSeen *known) {
+int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame, ReadSeen *seen,
+                    const ReadSeen *known) {
     if (seen) *seen = ReadSeen{};
     if (!request || !services.locate) return DW_ERR_BAD_REQUEST;
     try {

@@ -29,28 +29,24 @@ StepRank HalvedTwiceRank(const PageLook &look, const ReadParams &asked) {
     const StepRank halved = HalvedRank(look, asked);
     return halved == kBeforeAsAsked && look.VeryLargeCells() ? kBeforeAll : halved;
 }
-StepRank EvenedRank(const PageLook &look, const ReadParams &) {
-    return look.UnevenLight() ? kAfterAsAsked : kInTurn;
-}
-StepRank NegativeRank(const PageLook &look, const ReadParams &) {
-    return look.mostlyDark ? kAfterAsAsked : kInTurn;
-}
+StepRank EvenedRank(const PageLook &look, const ReadParams &) { return look.UnevenLight() ? kAfterAsAsked : kInTurn; }
+StepRank NegativeRank(const PageLook &look, const ReadParams &) { return look.mostlyDark ? kAfterAsAsked : kInTurn; }
 
 const ReadStep kSteps[] = {
     {"as asked", DW_STEP_AS_ASKED, 1, "the caller's image and hints", First, &Road::AsAsked},
-    {"refused", DW_STEP_REFUSED, 0, "no area of the page has a symbol's texture: text, pictures, bare paper",
-     First, &Road::Refuse},
+    {"refused", DW_STEP_REFUSED, 0, "no area of the page has a symbol's texture: text, pictures, bare paper", First,
+     &Road::Refuse},
     {"without hints", DW_AGAIN_WITHOUT_HINTS, 1,
      "given widths or resolutions describe a printer and a scanner, not always the symbol", InTurn,
      &Road::WithoutHints},
-    {"turned", DW_AGAIN_TURNED, 7, "a page on the scanner another way up: the frame looks the same every way",
-     InTurn, &Road::Turned},
+    {"turned", DW_AGAIN_TURNED, 7, "a page on the scanner another way up: the frame looks the same every way", InTurn,
+     &Road::Turned},
     {"evened", DW_AGAIN_EVENED, 9,
      "grey or coloured ink, tinted paper, uneven light, thin toner: the locator's fixed grey misses the frame",
      EvenedRank, &Road::Evened},
-    {"other frames", DW_AGAIN_FRAME, 4 * DW_MAX_FRAMES + DW_MAX_FRAMES * (DW_MAX_FRAMES - 1),
-     "a threshold pulled off by a blot, the frame later in the list, a lost border, a symbol cut in two",
-     InTurn, &Road::OtherFrames},
+    {"other frames", DW_AGAIN_FRAME, 4 * DW_MAX_FRAMES + DW_MAX_FRAMES *(DW_MAX_FRAMES - 1),
+     "a threshold pulled off by a blot, the frame later in the list, a lost border, a symbol cut in two", InTurn,
+     &Road::OtherFrames},
     {"each width", DW_AGAIN_WIDTH, 20, "widths the trial reads misjudge: cells down to 1 pixel", InTurn,
      &Road::EachWidth},
     {"negative", DW_AGAIN_NEGATIVE, 1, "light and dark swapped", NegativeRank, &Road::Negative},

@@ -70,14 +70,14 @@ private:
     const ReaderServices &services_;
     Progress progress_;
     PageLook look_{};
-    ReadSeen seen_{};          /* what the reads of the caller's image saw */
-    uint16_t searched_ = 0;    /* the width the search of those reads took */
+    ReadSeen seen_{};       /* what the reads of the caller's image saw */
+    uint16_t searched_ = 0; /* the width the search of those reads took */
     OwnedImage halves_[2];
     int32_t best_ = DW_NO_FRAME;
     int32_t reads_ = 0;
-    bool stop_ = false;        /* refused, or a request the reader does not take */
-    uint16_t found_ = 0;       /* the width of the latest read */
-    uint32_t length_ = 0;      /* the length the latest read delivered */
+    bool stop_ = false;   /* refused, or a request the reader does not take */
+    uint16_t found_ = 0;  /* the width of the latest read */
+    uint32_t length_ = 0; /* the length the latest read delivered */
 };
 
 } // namespace dw

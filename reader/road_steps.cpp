@@ -156,11 +156,13 @@ int32_t Road::OtherFrames() {
             Moved(fitted, found[i]) && read(fitted))
             return result;
     for (int i = 0; i < count; ++i)
-        if (const FrameCorners extended = ExtendAcrossGaps(page, found[i]); Moved(extended, found[i]) && read(extended))
+        if (const FrameCorners extended = ExtendAcrossGaps(page, found[i]);
+            Moved(extended, found[i]) && read(extended))
             return result;
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < count; ++j)
-            if (FrameCorners joined; i != j && JoinedFrame(found[i], found[j], &joined) && read(joined)) return result;
+            if (FrameCorners joined; i != j && JoinedFrame(found[i], found[j], &joined) && read(joined))
+                return result;
     return best_;
 }
 

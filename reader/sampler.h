@@ -12,14 +12,14 @@ namespace dw {
 struct SamplerInput {
     const PageView *page = nullptr;
     const RowTable *rows = nullptr;
-    ReadFrame frame{};                /* in the image's coordinates */
+    ReadFrame frame{};                 /* in the image's coordinates */
     const uint8_t *polarity = nullptr; /* 256 entries */
-    bool virtualEnlargement = false;  /* address the 8-bit image as if enlarged by 3/2 */
-    uint8_t *data = nullptr;          /* symbol bytes, data line l column j at l * N + j */
-    uint8_t *status = nullptr;        /* read status of each byte */
-    uint32_t capacity = 0;            /* bytes of each of the two buffers */
+    bool virtualEnlargement = false;   /* address the 8-bit image as if enlarged by 3/2 */
+    uint8_t *data = nullptr;           /* symbol bytes, data line l column j at l * N + j */
+    uint8_t *status = nullptr;         /* read status of each byte */
+    uint32_t capacity = 0;             /* bytes of each of the two buffers */
     bool trial = false;
-    int32_t need = 0; /* a trial stops once it cannot find this many clean units (0: never) */
+    int32_t need = 0;                   /* a trial stops once it cannot find this many clean units (0: never) */
     const Progress *progress = nullptr; /* final mode only */
 };
 
@@ -45,7 +45,8 @@ public:
     /* The 8 bytes of the read unit whose top-left cell is at (x, y): the unit's column in
      * the four rows of the upper line group, then in those of the lower one. */
     void SampleUnit(int64_t x, int64_t y, uint8_t b[8]) const;
-    template <bool kOneBit, bool kVirtual> void SampleUnitAs(int64_t x, int64_t y, uint8_t b[8]) const;
+    template <bool kOneBit, bool kVirtual>
+    void SampleUnitAs(int64_t x, int64_t y, uint8_t b[8]) const;
 
     /* The set-up that Read starts with: the frame checked, the geometry and tracking
      * computed, the buffers cleared. 1 or -5. */
@@ -55,14 +56,14 @@ public:
      * (a top edge of two pixels rising by thousands) makes them large, and the clamps at
      * sampling keep every read inside the image whatever they are. */
     struct Geometry {
-        int64_t width, height;   /* sampled image, enlarged in virtual enlargement */
-        int64_t pitch;           /* P: one character, 1/10000 pixel */
+        int64_t width, height; /* sampled image, enlarged in virtual enlargement */
+        int64_t pitch;         /* P: one character, 1/10000 pixel */
         int64_t xoff[9], yoff[9];
-        int64_t unit, group;     /* U = xoff[8], G = yoff[4] */
-        int64_t rowPitch;        /* R: one cell row, 1/10000 pixel */
+        int64_t unit, group;        /* U = xoff[8], G = yoff[4] */
+        int64_t rowPitch;           /* R: one cell row, 1/10000 pixel */
         int64_t skewX[9], skewY[9]; /* skew at xoff[j] and at yoff[k] */
         int64_t colY[kMaxChars], dcol[kMaxChars];
-        int64_t lineShift;       /* X: 1/10000 pixel per data line */
+        int64_t lineShift; /* X: 1/10000 pixel per data line */
     };
     struct Tracking {
         uint32_t pos = 0;

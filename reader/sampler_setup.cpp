@@ -58,8 +58,8 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
     if (in_.virtualEnlargement) w = w * 3 / 2, h = h * 3 / 2;
     g_.width = w, g_.height = h;
     const ReadFrame &f = frame_;
-    if (w < 1 || h < 1 || f.tl.x < 0 || f.tl.x >= f.tr.x || f.tr.x > w || f.tl.y < 0 || f.tl.y > h ||
-        f.tr.y < 0 || f.tr.y > h)
+    if (w < 1 || h < 1 || f.tl.x < 0 || f.tl.x >= f.tr.x || f.tr.x > w || f.tl.y < 0 || f.tl.y > h || f.tr.y < 0 ||
+        f.tr.y > h)
         return DW_ERR_BAD_REQUEST;
     if (in_.virtualEnlargement) {
         /* the pixel a 3/2 enlargement by repetition puts at v */

@@ -75,14 +75,15 @@ Point Intersect(const Line &p, const Line &q, Point fallback) {
 /* One edge of a frame, as MoveEdges hands it to the function that moves it. */
 struct Edge {
     Line line;
-    Point normal;        /* outward for a clockwise frame in image coordinates (y down) */
-    double dx, dy;       /* from line.a to line.b */
+    Point normal;         /* outward for a clockwise frame in image coordinates (y down) */
+    double dx, dy;        /* from line.a to line.b */
     double width, height; /* of the frame */
 };
 
 /* The frame whose edges are the lines moveEdge makes of its edges (top, right, bottom, left),
  * its corners where they meet. The frame as it is when it is too small to have edges. */
-template <typename MoveEdge> FrameCorners MoveEdges(const FrameCorners &frame, MoveEdge moveEdge) {
+template <typename MoveEdge>
+FrameCorners MoveEdges(const FrameCorners &frame, MoveEdge moveEdge) {
     /* clockwise: top left, top right, bottom right, bottom left */
     const Point c[4] = {{double(frame.x0), double(frame.y0)},
                         {double(frame.x1), double(frame.y1)},

@@ -90,8 +90,8 @@ bool LooksLikeCells(const TileStats &t, int32_t noiseContrast) {
     const int32_t contrast = t.light - t.dark;
     const bool levels = contrast >= kLeastContrast ||
                         (contrast >= std::max(kLeastLightInk, 3 * noiseContrast) && lowCross >= kTwiceALine);
-    return levels && t.lightPermille >= 300 && t.lightPermille <= 700 && lowCross >= 15 &&
-           highCross <= 450 && highCross <= 4 * lowCross && std::min(t.corrX, t.corrY) >= 150;
+    return levels && t.lightPermille >= 300 && t.lightPermille <= 700 && lowCross >= 15 && highCross <= 450 &&
+           highCross <= 4 * lowCross && std::min(t.corrX, t.corrY) >= 150;
 }
 
 } // namespace dw

@@ -10,8 +10,8 @@ inline constexpr uint32_t kTileSide = 32;
 
 /* What one tile shows: its two levels and how its pixels change from one to the next. */
 struct TileStats {
-    int32_t dark = 0, light = 0; /* mean of the pixels at or below the tile's mean, and above it */
-    int32_t lightPermille = 0;   /* share of the pixels above the middle of the two */
+    int32_t dark = 0, light = 0;    /* mean of the pixels at or below the tile's mean, and above it */
+    int32_t lightPermille = 0;      /* share of the pixels above the middle of the two */
     int32_t crossX = 0, crossY = 0; /* per 1000 steps to a neighbour, the middle level crossed */
     int32_t corrX = 0, corrY = 0;   /* correlation of neighbouring pixels, per 1000 */
     int32_t darkPermille = 0;       /* share of the pixels below grey 128 */

@@ -9,14 +9,12 @@ namespace dw {
 
 /* Every offset within 3 pixels either way except (0, 0), nearest first, then 14 at 4 rows. */
 const Offset kSearchOffsets[62] = {
-    {-1, 0},  {0, -1},  {0, 1},   {1, 0},   {-1, 1},  {1, 1},   {1, -1},  {-1, -1},
-    {0, 2},   {0, -2},  {-1, 2},  {1, 2},   {1, -2},  {-1, -2}, {-2, 0},  {2, 0},
-    {-2, 2},  {2, 2},   {2, -2},  {-2, -2}, {-2, 1},  {2, 1},   {2, -1},  {-2, -1},
-    {0, 3},   {0, -3},  {-1, 3},  {1, 3},   {1, -3},  {-1, -3}, {-3, 0},  {3, 0},
-    {-3, 1},  {3, 1},   {3, -1},  {-3, -1}, {-2, 3},  {2, 3},   {2, -3},  {-2, -3},
-    {-3, 2},  {3, 2},   {3, -2},  {-3, -2}, {-3, 3},  {3, 3},   {3, -3},  {-3, -3},
-    {0, 4},   {0, -4},  {-1, 4},  {1, 4},   {1, -4},  {-1, -4}, {-2, 4},  {2, 4},
-    {2, -4},  {-2, -4}, {-3, 4},  {3, 4},   {3, -4},  {-3, -4},
+    {-1, 0}, {0, -1},  {0, 1},   {1, 0},   {-1, 1}, {1, 1},  {1, -1},  {-1, -1}, {0, 2},   {0, -2},  {-1, 2},
+    {1, 2},  {1, -2},  {-1, -2}, {-2, 0},  {2, 0},  {-2, 2}, {2, 2},   {2, -2},  {-2, -2}, {-2, 1},  {2, 1},
+    {2, -1}, {-2, -1}, {0, 3},   {0, -3},  {-1, 3}, {1, 3},  {1, -3},  {-1, -3}, {-3, 0},  {3, 0},   {-3, 1},
+    {3, 1},  {3, -1},  {-3, -1}, {-2, 3},  {2, 3},  {2, -3}, {-2, -3}, {-3, 2},  {3, 2},   {3, -2},  {-3, -2},
+    {-3, 3}, {3, 3},   {3, -3},  {-3, -3}, {0, 4},  {0, -4}, {-1, 4},  {1, 4},   {1, -4},  {-1, -4}, {-2, 4},
+    {2, 4},  {2, -4},  {-2, -4}, {-3, 4},  {3, 4},  {3, -4}, {-3, -4},
 };
 
 int UnitType(const uint8_t b[8]) {
@@ -46,8 +44,7 @@ uint8_t FinalStatus(int t, uint8_t s, bool agree) {
 
 } // namespace
 
-void StoreUnit(uint8_t *data, uint8_t *status, uint32_t pos, uint32_t n, const uint8_t b[8], int t,
-               bool firstBand) {
+void StoreUnit(uint8_t *data, uint8_t *status, uint32_t pos, uint32_t n, const uint8_t b[8], int t, bool firstBand) {
     const uint32_t p0 = pos, p1 = pos + n, p2 = pos + 2 * n;
     if (firstBand && t == 0) {
         data[p0] = b[0], data[p1] = b[1], data[p2] = b[2];
@@ -68,7 +65,15 @@ void StoreUnit(uint8_t *data, uint8_t *status, uint32_t pos, uint32_t n, const u
 
 bool AcceptedStatus(uint8_t code) {
     switch (code) {
-    case 0: case 194: case 200: case 201: case 202: case 203: case 242: case 250: case 254: return true;
+    case 0:
+    case 194:
+    case 200:
+    case 201:
+    case 202:
+    case 203:
+    case 242:
+    case 250:
+    case 254: return true;
     default: return false;
     }
 }
@@ -104,8 +109,7 @@ int32_t Sampler::DecideUnit(int extent) {
         }
         if (!haveOne && ExactlyOneCorrect(type)) best = i, haveOne = true;
     }
-    StoreUnit(in_.data, in_.status, t_.pos, uint32_t(chars_), attempts_[best], UnitType(attempts_[best]),
-              firstBand);
+    StoreUnit(in_.data, in_.status, t_.pos, uint32_t(chars_), attempts_[best], UnitType(attempts_[best]), firstBand);
     /* Not found: snap xCur to the column grid of the last unit found. */
     const int64_t u = g_.unit;
     const int64_t q = ((u >> 1) - t_.xLast + t_.xCur) / u;

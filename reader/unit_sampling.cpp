@@ -17,10 +17,14 @@ void Sampler::SampleUnitAs(int64_t x0, int64_t y0, uint8_t b[8]) const {
     const UnitOffsets &c = cells_;
     auto bitAt = [&](int64_t x, int64_t y) -> unsigned {
         const uint8_t *row;
-        if constexpr (kVirtual) row = rowOf_[size_t(y)], x = columnOf_[size_t(x)];
-        else row = rows[size_t(y)];
-        if constexpr (kOneBit) return (row[x >> 3] >> (7 - (x & 7))) & 1u;
-        else return row[x] > threshold;
+        if constexpr (kVirtual)
+            row = rowOf_[size_t(y)], x = columnOf_[size_t(x)];
+        else
+            row = rows[size_t(y)];
+        if constexpr (kOneBit)
+            return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+        else
+            return row[x] > threshold;
     };
     uint8_t unit[8]; /* local, so that the stores do not make the compiler reload the geometry */
     if (x0 + c.minX >= 0 && x0 + c.maxX <= xMax && y0 + c.minY >= 0 && y0 + c.maxY <= yMax) {
@@ -43,8 +47,10 @@ void Sampler::SampleUnitAs(int64_t x0, int64_t y0, uint8_t b[8]) const {
 
 void Sampler::SampleUnit(int64_t x0, int64_t y0, uint8_t b[8]) const {
     const bool oneBit = in_.page->bitsPerPixel == 1;
-    if (oneBit) in_.virtualEnlargement ? SampleUnitAs<true, true>(x0, y0, b) : SampleUnitAs<true, false>(x0, y0, b);
-    else in_.virtualEnlargement ? SampleUnitAs<false, true>(x0, y0, b) : SampleUnitAs<false, false>(x0, y0, b);
+    if (oneBit)
+        in_.virtualEnlargement ? SampleUnitAs<true, true>(x0, y0, b) : SampleUnitAs<true, false>(x0, y0, b);
+    else
+        in_.virtualEnlargement ? SampleUnitAs<false, true>(x0, y0, b) : SampleUnitAs<false, false>(x0, y0, b);
 }
 
 } // namespace dw

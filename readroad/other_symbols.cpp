@@ -44,7 +44,8 @@ PageImage CutOut(const PageImage &page, Box box) {
                     cut.pixels.data() + size_t(y) * size_t(cut.bytesPerLine));
     if (page.bitsPerPixel == 1 && width % 8) /* fill bits white, as a page's are */
         for (int32_t y = 0; y < height; ++y)
-            cut.pixels[size_t(y) * size_t(cut.bytesPerLine) + size_t(cut.bytesPerLine) - 1] |= uint8_t(0xFFu >> (width % 8));
+            cut.pixels[size_t(y) * size_t(cut.bytesPerLine) + size_t(cut.bytesPerLine) - 1] |= uint8_t(0xFFu >>
+                                                                                                       (width % 8));
     return cut;
 }
 
@@ -59,7 +60,8 @@ std::vector<std::vector<uint8_t>> ReadEverySymbol(const PageImage &page, const R
     std::vector<Box> groups;
     for (int16_t i = 0; i < std::min<int16_t>(count, DW_MAX_FRAMES); ++i) {
         const Box box = BoxOf(candidates[i]);
-        if (box.Area() > 0 && std::none_of(groups.begin(), groups.end(), [&](const Box &g) { return Overlap(g, box); }))
+        if (box.Area() > 0 &&
+            std::none_of(groups.begin(), groups.end(), [&](const Box &g) { return Overlap(g, box); }))
             groups.push_back(box);
     }
     std::vector<std::vector<uint8_t>> decoded;

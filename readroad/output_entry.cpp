@@ -27,7 +27,10 @@ bool StartsLikeAProgram(const std::string &path) {
     char head[4] = {};
     const ssize_t n = read(fd, head, sizeof head);
     close(fd);
-    return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0);
+    return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head,
+                                                                                  "\x7f"
+                                                                                  "ELF",
+                                                                                  4) == 0);
 }
 
 } // namespace
@@ -43,10 +46,10 @@ std::string EntryLabel(const std::string &fileName, uint64_t size) {
 
 bool IsExecutableName(const std::string &path) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    for (const char *suffix : {".com", ".exe", ".pif", ".bat", ".desktop", ".sh", ".bash", ".csh", ".ksh", ".zsh",
-                               ".run", ".appimage"})
+    for (const char *suffix :
+         {".com", ".exe", ".pif", ".bat", ".desktop", ".sh", ".bash", ".csh", ".ksh", ".zsh", ".run", ".appimage"})
         if (name.size() >= 4 && EndsWithNoCase(name, suffix)) return true;
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111)) return true;
     return StartsLikeAProgram(path);
 }

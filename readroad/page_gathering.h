@@ -11,7 +11,7 @@
 namespace dw {
 
 /* Results of a gathering, beside the reader's and the payload functions' own. */
-inline constexpr int32_t kPartsMissing = DW_ERR_PARTS_MISSING;   /* parts of the document were not read */
+inline constexpr int32_t kPartsMissing = DW_ERR_PARTS_MISSING;    /* parts of the document were not read */
 inline constexpr int32_t kOtherDocuments = DW_ERR_OTHER_DOCUMENT; /* the symbols belong to more than one document */
 
 class PageGathering {

@@ -19,8 +19,8 @@ std::string EventLine(int32_t event, int32_t value, intptr_t detail) {
     case 106: {
         const int32_t *c = reinterpret_cast<const int32_t *>(detail);
         if (!c) return {};
-        std::snprintf(line, sizeof line, "Threshold %d Corners : (%d,%d),(%d,%d),(%d,%d),(%d,%d)", int(value), c[0], c[1],
-                      c[2], c[3], c[4], c[5], c[6], c[7]);
+        std::snprintf(line, sizeof line, "Threshold %d Corners : (%d,%d),(%d,%d),(%d,%d),(%d,%d)", int(value), c[0],
+                      c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
         return line;
     }
     case 110: std::snprintf(line, sizeof line, "Decompressing %d %%", int(value)); return line;
@@ -28,7 +28,8 @@ std::string EventLine(int32_t event, int32_t value, intptr_t detail) {
     case 114: return "Calculating characters per line...";
     case 115: std::snprintf(line, sizeof line, "Characters per Line:  %d", int(detail)); return line;
     case 116:
-        if (value == 1) return "No symbol with the given characters per line or resolutions: reading again without them";
+        if (value == 1)
+            return "No symbol with the given characters per line or resolutions: reading again without them";
         if (value == 5) return "Reading again as a negative";
         if (value == 7) return "Reading again with the light evened out";
         if (value == 6) {
@@ -38,9 +39,12 @@ std::string EventLine(int32_t event, int32_t value, intptr_t detail) {
                           turn >= 4 ? " after a mirror" : "");
             return line;
         }
-        if (value == 4) std::snprintf(line, sizeof line, "Reading again in frame %d", int(detail));
-        else if (value == 3) std::snprintf(line, sizeof line, "Reading again with %d characters per line", int(detail));
-        else std::snprintf(line, sizeof line, "Reading again at 1/%d of the resolution", int(detail));
+        if (value == 4)
+            std::snprintf(line, sizeof line, "Reading again in frame %d", int(detail));
+        else if (value == 3)
+            std::snprintf(line, sizeof line, "Reading again with %d characters per line", int(detail));
+        else
+            std::snprintf(line, sizeof line, "Reading again at 1/%d of the resolution", int(detail));
         return line;
     default: return {};
     }

@@ -6,7 +6,8 @@ const char *StringText(int id) {
     switch (id) {
     case kStrOpenFileTitle: return "Open File";
     case kStrSaveFileTitle: return "Save File";
-    case kStrOpenFilter: return "All Files (*.*)|*.*|BMP Files(*.bmp)|*.bmp|PCX Files (*.pcx)|*.pcx|TIFF Files (*.tif)|*.tif|";
+    case kStrOpenFilter:
+        return "All Files (*.*)|*.*|BMP Files(*.bmp)|*.bmp|PCX Files (*.pcx)|*.pcx|TIFF Files (*.tif)|*.tif|";
     case kStrSaveFilter: return "All Files (*.*)|*.*|";
     case kStrNoScanner: return "Cannot insert scanned images.\n\nTWAIN source is not installed.";
     case kStrExecutableQuestion:

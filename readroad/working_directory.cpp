@@ -18,7 +18,7 @@ void ClearAt(int dir) {
     }
     while (const dirent *entry = readdir(listing)) {
         if (entry->d_name[0] == '.') continue;
-        struct stat st{};
+        struct stat st {};
         if (fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
             const int sub = openat(dir, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -42,7 +42,7 @@ bool PrepareWorkingDirectory(const std::string &path, std::string *error) {
         *error = path + " is not a directory of its own: " + std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     bool ok = fstat(dir, &st) == 0 && st.st_uid == geteuid();
     if (!ok) *error = path + " belongs to someone else";
     if (ok && (st.st_mode & 0777) != 0700 && fchmod(dir, 0700) != 0) {

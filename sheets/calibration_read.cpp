@@ -21,7 +21,8 @@ struct Box {
 Box Bounds(const FrameCorners &f, const PageImage &page) {
     const int32_t xs[] = {f.x0, f.x1, f.x2, f.x3}, ys[] = {f.y0, f.y1, f.y2, f.y3};
     return {std::max(*std::min_element(xs, xs + 4), 0), std::max(*std::min_element(ys, ys + 4), 0),
-            std::min(*std::max_element(xs, xs + 4) + 1, page.width), std::min(*std::max_element(ys, ys + 4) + 1, page.height)};
+            std::min(*std::max_element(xs, xs + 4) + 1, page.width),
+            std::min(*std::max_element(ys, ys + 4) + 1, page.height)};
 }
 
 /* The frame's bounding box and a quarter of its size around it, clipped; x0 on a byte. */
@@ -42,16 +43,18 @@ PageImage Crop(const PageImage &page, const Box &b) {
     const int32_t from = page.bitsPerPixel == 1 ? b.x0 / 8 : b.x0;
     const int32_t bytes = std::min(crop.bytesPerLine, page.bytesPerLine - from);
     for (int32_t y = 0; y < crop.height; ++y)
-        std::memcpy(&crop.pixels[size_t(y) * crop.bytesPerLine], &page.pixels[size_t(b.y0 + y) * page.bytesPerLine + from],
-                    size_t(bytes));
+        std::memcpy(&crop.pixels[size_t(y) * crop.bytesPerLine],
+                    &page.pixels[size_t(b.y0 + y) * page.bytesPerLine + from], size_t(bytes));
     return crop;
 }
 
 void Blank(PageImage *page, const Box &b) {
     for (int32_t y = b.y0; y < b.y1; ++y)
         for (int32_t x = b.x0; x < b.x1; ++x) {
-            if (page->bitsPerPixel == 1) page->pixels[size_t(y) * page->bytesPerLine + x / 8] |= uint8_t(0x80u >> (x % 8));
-            else page->pixels[size_t(y) * page->bytesPerLine + x] = 0xFF;
+            if (page->bitsPerPixel == 1)
+                page->pixels[size_t(y) * page->bytesPerLine + x / 8] |= uint8_t(0x80u >> (x % 8));
+            else
+                page->pixels[size_t(y) * page->bytesPerLine + x] = 0xFF;
         }
 }
 
@@ -82,7 +85,8 @@ std::vector<std::string> ReadCalibrationLabels(const PageImage &page) {
             const Box box = AroundFrame(candidates[i], work);
             if (box.x1 <= box.x0 || box.y1 <= box.y0) continue;
             const std::string label = ReadLabel(Crop(page, box));
-            if (!label.empty() && std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+            if (!label.empty() && std::find(labels.begin(), labels.end(), label) == labels.end())
+                labels.push_back(label);
         }
         for (int i = 0; i < std::min<int>(count, DW_MAX_FRAMES); ++i) Blank(&work, Bounds(candidates[i], work));
     }

@@ -39,13 +39,18 @@ public:
      * (long every inch, middle every half). */
     void Ruler(double xIn, double yIn, double lengthIn, bool horizontal) {
         const int32_t line = std::max(1, dpiX_ / 300);
-        auto tick = [&](double at, double length, int side) { /* side -1: mm, +1: inch */
-            const double from = side < 0 ? -length : 0, to = side < 0 ? 0 : length;
-            if (horizontal) Fill(X(xIn + at), Y(yIn + from), X(xIn + at) + line, Y(yIn + to) + line);
-            else Fill(X(xIn + from), Y(yIn + at), X(xIn + to) + line, Y(yIn + at) + line);
+        auto tick = [&](double at, double length,
+                        int side) { /* side -1: mm, +1: inch */
+                                    const double from = side < 0 ? -length : 0, to = side < 0 ? 0 : length;
+                                    if (horizontal)
+                                        Fill(X(xIn + at), Y(yIn + from), X(xIn + at) + line, Y(yIn + to) + line);
+                                    else
+                                        Fill(X(xIn + from), Y(yIn + at), X(xIn + to) + line, Y(yIn + at) + line);
         };
-        if (horizontal) Fill(X(xIn), Y(yIn), X(xIn + lengthIn) + line, Y(yIn) + line);
-        else Fill(X(xIn), Y(yIn), X(xIn) + line, Y(yIn + lengthIn) + line);
+        if (horizontal)
+            Fill(X(xIn), Y(yIn), X(xIn + lengthIn) + line, Y(yIn) + line);
+        else
+            Fill(X(xIn), Y(yIn), X(xIn) + line, Y(yIn + lengthIn) + line);
         for (int mm = 0; mm <= int(lengthIn * 25.4); ++mm)
             tick(mm / 25.4, (mm % 10 == 0 ? 4.0 : mm % 5 == 0 ? 2.5 : 1.5) / 25.4, -1);
         for (int tenth = 0; tenth <= int(lengthIn * 10); ++tenth)
@@ -123,7 +128,8 @@ std::vector<CalibrationSymbol> CalibrationSymbols(uint16_t printX, uint16_t prin
 std::unique_ptr<OwnedBitmap> DrawCalibrationSheet(uint16_t printX, uint16_t printY, std::string *error) {
     const std::vector<CalibrationSymbol> symbols = CalibrationSymbols(printX, printY);
     if (symbols.empty()) {
-        *error = "the cell tables offer no cell size at " + std::to_string(printX) + " x " + std::to_string(printY) + " dpi";
+        *error = "the cell tables offer no cell size at " + std::to_string(printX) + " x " + std::to_string(printY) +
+                 " dpi";
         return nullptr;
     }
     /* the symbols first, to learn how high the sheet must be */
@@ -141,7 +147,8 @@ std::unique_ptr<OwnedBitmap> DrawCalibrationSheet(uint16_t printX, uint16_t prin
         auto bitmap = std::make_unique<OwnedBitmap>(width, height);
         const std::vector<uint8_t> payload = Payload(s.Label(printX, printY));
         p.data = payload.data();
-        if (FillGrid(&p, &bitmap->bitmap) != DW_OK) return *error = "cannot draw the symbol of " + s.Label(printX, printY), nullptr;
+        if (FillGrid(&p, &bitmap->bitmap) != DW_OK)
+            return *error = "cannot draw the symbol of " + s.Label(printX, printY), nullptr;
         const double wIn = double(width) / printX, hIn = double(height) / printY;
         if (x + wIn > kWidthIn - 0.2 && x > 0.6) x = 0.6, y += rowHeight + kGapIn, rowHeight = 0;
         placed.push_back({std::move(bitmap), x, y});
@@ -150,7 +157,8 @@ std::unique_ptr<OwnedBitmap> DrawCalibrationSheet(uint16_t printX, uint16_t prin
     }
     const double heightIn = y + rowHeight + 0.3;
 
-    auto out = std::make_unique<OwnedBitmap>(int32_t(std::lround(kWidthIn * printX)), int32_t(std::lround(heightIn * printY)));
+    auto out = std::make_unique<OwnedBitmap>(int32_t(std::lround(kWidthIn * printX)),
+                                             int32_t(std::lround(heightIn * printY)));
     std::fill(out->pixels.begin(), out->pixels.end(), 0xFF);
     Sheet sheet(*out, printX, printY);
     sheet.Ruler(0.25, 0.25, kWidthIn - 0.5, true);

@@ -20,7 +20,8 @@ bool WithinQuarter(const SymbolOptions &o, uint32_t payloadLength, const Printab
 } // namespace
 
 SymbolOptions CellsForPayload(uint32_t payloadLength, const SymbolOptions &options, const PageOptions &page) {
-    if (!page.printed || options.scanGiven || options.width || options.height || options.charsPerLine || options.compact)
+    if (!page.printed || options.scanGiven || options.width || options.height || options.charsPerLine ||
+        options.compact)
         return options;
     const PrintableArea area = PrintableAreaOf(page);
     for (uint16_t scan : kCoarserScans) {

@@ -37,7 +37,8 @@ Rgb StatusColour(uint8_t code) {
 
 class Canvas {
 public:
-    Canvas(const PageImage &page) : width_(page.width), height_(page.height), rgb_(size_t(page.width) * size_t(page.height) * 3) {
+    Canvas(const PageImage &page)
+        : width_(page.width), height_(page.height), rgb_(size_t(page.width) * size_t(page.height) * 3) {
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) {
                 const uint8_t *row = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
@@ -68,7 +69,8 @@ public:
     void Line(double x0, double y0, double x1, double y1, Rgb c, int radius) {
         const int steps = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
         for (int i = 0; i <= steps; ++i)
-            Dot(int(std::lround(x0 + (x1 - x0) * i / steps)), int(std::lround(y0 + (y1 - y0) * i / steps)), c, radius);
+            Dot(int(std::lround(x0 + (x1 - x0) * i / steps)), int(std::lround(y0 + (y1 - y0) * i / steps)), c,
+                radius);
     }
     bool Write(const std::string &path, std::string *error) {
         if (MagickWriteRgb(path, width_, height_, rgb_.data(), error)) return true;
@@ -93,14 +95,14 @@ void FramePoint(const ReadTrace &t, double u, double v, double *x, double *y) {
 } // namespace
 
 const std::vector<LegendEntry> &DebugLegend() {
-    static const std::vector<LegendEntry> legend = {
-        {kCandidate.r, kCandidate.g, kCandidate.b, "candidate frame"},
-        {kTaken.r, kTaken.g, kTaken.b, "frame taken"},
-        {kClean.r, kClean.g, kClean.b, "read clean"},
-        {kRepaired.r, kRepaired.g, kRepaired.b, "kept after a second reading"},
-        {kDoubtful.r, kDoubtful.g, kDoubtful.b, "doubtful"},
-        {kErased.r, kErased.g, kErased.b, "erased"},
-        {kUnread.r, kUnread.g, kUnread.b, "never read"}};
+    static const std::vector<LegendEntry> legend = {{kCandidate.r, kCandidate.g, kCandidate.b, "candidate frame"},
+                                                    {kTaken.r, kTaken.g, kTaken.b, "frame taken"},
+                                                    {kClean.r, kClean.g, kClean.b, "read clean"},
+                                                    {kRepaired.r, kRepaired.g, kRepaired.b,
+                                                     "kept after a second reading"},
+                                                    {kDoubtful.r, kDoubtful.g, kDoubtful.b, "doubtful"},
+                                                    {kErased.r, kErased.g, kErased.b, "erased"},
+                                                    {kUnread.r, kUnread.g, kUnread.b, "never read"}};
     return legend;
 }
 
@@ -153,8 +155,8 @@ bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadT
     }
     for (const auto &c : t.candidates)
         for (int k = 0; k < 4; ++k)
-            canvas.Line(c[size_t(2 * k)], c[size_t(2 * k + 1)], c[size_t(2 * ((k + 1) % 4))], c[size_t(2 * ((k + 1) % 4) + 1)],
-                        kCandidate, thick);
+            canvas.Line(c[size_t(2 * k)], c[size_t(2 * k + 1)], c[size_t(2 * ((k + 1) % 4))],
+                        c[size_t(2 * ((k + 1) % 4) + 1)], kCandidate, thick);
     if (t.frameTaken) {
         const double corner[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}; /* round the frame */
         for (int k = 0; k < 4; ++k) {

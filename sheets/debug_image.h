@@ -13,11 +13,11 @@ namespace dw::sheets {
 struct ReadTrace {
     std::vector<std::vector<int32_t>> candidates; /* 8 coordinates each: TL, TR, BR, BL */
     bool frameTaken = false;
-    int32_t frame[8] = {};  /* TL, TR, BL, BR as the reader reports them */
+    int32_t frame[8] = {}; /* TL, TR, BL, BR as the reader reports them */
     /* An enlarged or halved copy of the page, when the reader read one, puts the frame in
      * its own coordinates: page = offset + frame * scale. */
     double scale = 1, offsetX = 0, offsetY = 0;
-    int halving = 1; /* the read that ended was of the page halved this many times over */
+    int halving = 1;     /* the read that ended was of the page halved this many times over */
     bool turned = false; /* it was of the area around a frame turned upright: not placed */
     uint16_t charsPerLine = 0;
     uint32_t dataLines = 0;

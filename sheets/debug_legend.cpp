@@ -61,7 +61,8 @@ std::vector<uint8_t> DrawLegend(int width, const std::vector<LegendEntry> &entri
     for (int y = 0; y < *height; ++y)
         for (int px = 0; px < width; ++px) {
             uint32_t pixel;
-            std::copy_n(data + size_t(y) * size_t(stride) + size_t(px) * 4, 4, reinterpret_cast<unsigned char *>(&pixel));
+            std::copy_n(data + size_t(y) * size_t(stride) + size_t(px) * 4, 4,
+                        reinterpret_cast<unsigned char *>(&pixel));
             uint8_t *out = &rgb[(size_t(y) * size_t(width) + size_t(px)) * 3];
             out[0] = uint8_t(pixel >> 16), out[1] = uint8_t(pixel >> 8), out[2] = uint8_t(pixel);
         }

@@ -17,7 +17,8 @@ namespace {
 bool WriteTiff(const std::string &output, const std::vector<std::unique_ptr<OwnedBitmap>> &images,
                const SymbolOptions &options, std::string *error) {
     std::vector<PageImage> pages;
-    for (const auto &image : images) pages.push_back(PageOfBitmap(image->bitmap, options.printDpiX, options.printDpiY));
+    for (const auto &image : images)
+        pages.push_back(PageOfBitmap(image->bitmap, options.printDpiX, options.printDpiY));
     std::vector<const PageImage *> list;
     for (const PageImage &page : pages) list.push_back(&page);
     std::vector<uint8_t> file;
@@ -27,8 +28,9 @@ bool WriteTiff(const std::string &output, const std::vector<std::unique_ptr<Owne
 
 } // namespace
 
-bool WriteBitmapFiles(const std::string &output, bool oneTiff, const std::vector<std::unique_ptr<OwnedBitmap>> &bitmaps,
-                      const SymbolOptions &s, std::vector<std::string> *files, std::string *error) {
+bool WriteBitmapFiles(const std::string &output, bool oneTiff,
+                      const std::vector<std::unique_ptr<OwnedBitmap>> &bitmaps, const SymbolOptions &s,
+                      std::vector<std::string> *files, std::string *error) {
     files->clear();
     if (oneTiff) {
         if (!WriteTiff(output, bitmaps, s, error)) return std::remove(output.c_str()), false;
@@ -56,7 +58,7 @@ PartFilesFailure WritePartFiles(const std::string &output, const std::vector<She
         if (!WithinImageLimits(uint32_t(b.width), uint32_t(b.height), error)) return PartFilesFailure::kTooLarge;
     }
     return WriteBitmapFiles(output, IsMultiPagePath(output), images, s, files, error) ? PartFilesFailure::kNone
-                                                                                     : PartFilesFailure::kUnwritten;
+                                                                                      : PartFilesFailure::kUnwritten;
 }
 
 } // namespace dw::sheets

@@ -14,8 +14,9 @@ namespace dw::sheets {
 /* Bitmaps of the print resolution as one multi-page TIFF at `output`, or as numbered
  * images (OUT-1.png, ...) in the format of its extension; the files in *files. On failure
  * none is left, and *error says why. */
-bool WriteBitmapFiles(const std::string &output, bool oneTiff, const std::vector<std::unique_ptr<OwnedBitmap>> &bitmaps,
-                      const SymbolOptions &options, std::vector<std::string> *files, std::string *error);
+bool WriteBitmapFiles(const std::string &output, bool oneTiff,
+                      const std::vector<std::unique_ptr<OwnedBitmap>> &bitmaps, const SymbolOptions &options,
+                      std::vector<std::string> *files, std::string *error);
 
 enum class PartFilesFailure { kNone, kTooLarge, kUnwritten };
 

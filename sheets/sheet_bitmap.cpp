@@ -54,7 +54,8 @@ std::unique_ptr<OwnedBitmap> DrawSheetBitmap(const SheetSet &set, const SheetOpt
         const int32_t captionX = at.x + kBitmapWhiteMargin;
         const int32_t captionWidth = std::min(symbol.width - 2 * kBitmapWhiteMargin, width - captionX);
         const int32_t captionHeight = std::min(CaptionDots(dpiY), height - at.captionY);
-        StampCaption(&sheet->bitmap, set.parts[k].caption, captionX, at.captionY, captionWidth, captionHeight, dpiX, dpiY);
+        StampCaption(&sheet->bitmap, set.parts[k].caption, captionX, at.captionY, captionWidth, captionHeight, dpiX,
+                     dpiY);
     }
     return sheet;
 }

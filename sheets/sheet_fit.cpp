@@ -62,8 +62,10 @@ int32_t LargestAskedSymbol(const SymbolOptions &options, const PrintableArea &ar
     uint32_t low = 1, high = DW_MAX_PAYLOAD; /* low fits; find the last length that does */
     while (low < high) {
         const uint32_t mid = low + (high - low + 1) / 2;
-        if (PrepareRequest(options, mid, &params) == DW_OK && FitsArea(params, area)) low = mid;
-        else high = mid - 1;
+        if (PrepareRequest(options, mid, &params) == DW_OK && FitsArea(params, area))
+            low = mid;
+        else
+            high = mid - 1;
     }
     PrepareRequest(options, low, &params);
     *charsPerLine = params.charsPerLine;

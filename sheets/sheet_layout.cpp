@@ -10,7 +10,8 @@ Placement PlaceSingle(const GridParams &params, int32_t bitmapHeight, uint16_t l
     Placement at;
     at.x = uint16_t(left * params.printResolutionX / 100);
     at.y = uint16_t(top * params.printResolutionY / 100);
-    at.captionY = at.y + bitmapHeight - kBitmapWhiteMargin + QuietDots(params.printResolutionY, params.scanResolution);
+    at.captionY = at.y + bitmapHeight - kBitmapWhiteMargin +
+                  QuietDots(params.printResolutionY, params.scanResolution);
     return at;
 }
 
@@ -19,7 +20,6 @@ int32_t SingleCaptionWidth(const Placement &at, int32_t bitmapWidth, int32_t she
 }
 
 bool CaptionFits(int32_t captionY, int32_t height, uint16_t dpiY) { return captionY + CaptionDots(dpiY) <= height; }
-
 
 std::vector<Placement> LayOutSymbols(const std::vector<SymbolBox> &symbols, const SheetGeometry &sheet) {
     std::vector<Placement> out;

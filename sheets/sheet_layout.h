@@ -11,10 +11,10 @@
 namespace dw::sheets {
 
 struct SheetGeometry {
-    int32_t left = 0, top = 0;       /* where the first bitmap's top left goes, in printer dots */
-    int32_t width = 0, height = 0;   /* the room for frames and captions */
-    int32_t quietX = 0, quietY = 0;  /* white kept round each frame */
-    int32_t caption = 0;             /* the caption line's height */
+    int32_t left = 0, top = 0;      /* where the first bitmap's top left goes, in printer dots */
+    int32_t width = 0, height = 0;  /* the room for frames and captions */
+    int32_t quietX = 0, quietY = 0; /* white kept round each frame */
+    int32_t caption = 0;            /* the caption line's height */
 };
 
 struct SymbolBox {

@@ -9,7 +9,7 @@ namespace dw::sheets {
 struct SymbolOptions {
     uint16_t printDpiX = 600, printDpiY = 600;
     uint16_t scanDpi = 300;
-    bool scanGiven = false; /* the scan resolution was asked for: its cells are kept */
+    bool scanGiven = false;         /* the scan resolution was asked for: its cells are kept */
     uint16_t width = 0, height = 0; /* 1/100 inch */
     uint16_t charsPerLine = 0;
     uint32_t minEccLevel = 20;

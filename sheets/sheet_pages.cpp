@@ -16,7 +16,7 @@ int32_t DrawOneSymbol(PageSurface *surface, const PageOptions &page, GridParams 
 }
 
 bool PlaceOnPages(PageSurface *surface, const SymbolOptions &options, const std::vector<SheetSymbol> &parts,
-               const std::vector<Placement> &placements) {
+                  const std::vector<Placement> &placements) {
     for (size_t k = 0; k < parts.size(); ++k) {
         const Placement &at = placements[k];
         const MonoBitmap &bitmap = parts[k].symbol.bitmap->bitmap;
@@ -48,7 +48,8 @@ bool WriteSheets(const std::string &path, PageFormat format, SheetSize sheet, co
     if (drawn && !parts) {
         *result = DrawOneSymbol(&surface, options.page, content.singleParams, *content.single, progress);
         drawn = *result == DW_OK;
-        const Placement at = PlaceSingle(content.singleParams, content.single->height, options.page.left, options.page.top);
+        const Placement at = PlaceSingle(content.singleParams, content.single->height, options.page.left,
+                                         options.page.top);
         if (drawn && !content.singleCaption.empty() && CaptionFits(at.captionY, surface.surface()->vertRes, dpiY))
             DrawCaption(surface.context(), content.singleCaption, at.x + kBitmapWhiteMargin, at.captionY,
                         SingleCaptionWidth(at, content.single->width, surface.surface()->horzRes), dpiX, dpiY);

@@ -25,7 +25,8 @@ int32_t DrawParts(const std::vector<uint8_t> &whole, const SheetPlan &plan, cons
 
 std::vector<Placement> PlaceParts(const std::vector<SheetSymbol> &parts, const SheetOptions &options) {
     std::vector<SymbolBox> boxes;
-    for (const SheetSymbol &p : parts) boxes.push_back({p.symbol.bitmap->bitmap.width, p.symbol.bitmap->bitmap.height});
+    for (const SheetSymbol &p : parts)
+        boxes.push_back({p.symbol.bitmap->bitmap.width, p.symbol.bitmap->bitmap.height});
     return LayOutSymbols(boxes, PartSheet(options));
 }
 

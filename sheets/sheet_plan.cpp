@@ -4,7 +4,6 @@
 #include "sheets/cell_choice.h"
 #include "sheets/part_caption.h"
 
-
 namespace dw::sheets {
 
 PrintableArea PartArea(const SheetOptions &o) {

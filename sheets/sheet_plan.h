@@ -12,12 +12,12 @@
 namespace dw::sheets {
 
 struct SheetPlan {
-    uint32_t count = 1;        /* 1: one symbol of the options as given; more: parts */
-    SymbolOptions symbol;      /* the options each symbol is made with */
-    GridParams first{};        /* the first (or only) symbol, sized */
-    uint32_t capacity = 0;     /* the largest payload of one symbol of the sheet; 0 without a sheet */
-    bool sheet = false;        /* sized to the sheet */
-    bool largerCells = false;  /* the cells of a coarser scan, for a small document (cell_choice.h) */
+    uint32_t count = 1;       /* 1: one symbol of the options as given; more: parts */
+    SymbolOptions symbol;     /* the options each symbol is made with */
+    GridParams first{};       /* the first (or only) symbol, sized */
+    uint32_t capacity = 0;    /* the largest payload of one symbol of the sheet; 0 without a sheet */
+    bool sheet = false;       /* sized to the sheet */
+    bool largerCells = false; /* the cells of a coarser scan, for a small document (cell_choice.h) */
 };
 
 /* Plans the symbols for a payload. forSheet: the output is a page, or an image for a sheet

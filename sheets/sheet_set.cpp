@@ -52,7 +52,8 @@ InkBox InkOnSheets(const SheetSet &set, const PageOptions &page) {
         const InkBox ink = InkBounds(set.parts[k].symbol.bitmap->bitmap);
         /* the caption's line is ink too */
         const int32_t captionEnd = at.captionY + CaptionDots(set.parts[k].symbol.params.printResolutionY);
-        const InkBox placed{at.x + ink.left, at.y + ink.top, at.x + ink.right, std::max(at.y + ink.bottom, captionEnd)};
+        const InkBox placed{at.x + ink.left, at.y + ink.top, at.x + ink.right,
+                            std::max(at.y + ink.bottom, captionEnd)};
         all = k == 0 ? placed
                      : InkBox{std::min(all.left, placed.left), std::min(all.top, placed.top),
                               std::max(all.right, placed.right), std::max(all.bottom, placed.bottom)};

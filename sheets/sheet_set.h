@@ -12,10 +12,10 @@
 namespace dw::sheets {
 
 struct SheetSet {
-    DrawnSymbol single;                 /* the symbol, for a plan of one */
-    std::string singleCaption;          /* and its caption, below it where the sheet has room */
-    std::vector<SheetSymbol> parts;     /* or the parts */
-    std::vector<Placement> placements;  /* and where they go */
+    DrawnSymbol single;                /* the symbol, for a plan of one */
+    std::string singleCaption;         /* and its caption, below it where the sheet has room */
+    std::vector<SheetSymbol> parts;    /* or the parts */
+    std::vector<Placement> placements; /* and where they go */
     uint32_t pages = 1;
 };
 

@@ -41,8 +41,7 @@ int32_t EccEncode(const uint8_t *src, uint8_t *dst, const EccParams *params);
  * null) has one byte per received byte, non-zero for an unreliable one. A codeword with
  * more erasures than check bytes is decoded without them; an uncorrectable codeword is
  * left as received, for the CRC to judge. Returns 1 or kEccBadParams. */
-int32_t EccDecode(const uint8_t *received, const uint8_t *erasures, uint8_t *out,
-                  const EccParams *params);
+int32_t EccDecode(const uint8_t *received, const uint8_t *erasures, uint8_t *out, const EccParams *params);
 
 /* Mode 1 permutes codewordOrder into symbolOrder, mode 2 the exact inverse; both buffers
  * hold (charQuads * 4) * (lineGroups * 24) bytes. Returns 1, or kEccBadParams. */

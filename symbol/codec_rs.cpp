@@ -21,8 +21,8 @@ struct RsDeleter {
 using RsCodec = std::unique_ptr<void, RsDeleter>;
 
 bool ValidParams(const EccParams *p) {
-    return p && p->codewordLength <= 255 && p->checkBytes >= 1 &&
-           p->checkBytes < p->codewordLength && p->dataBytes == p->codewordLength - p->checkBytes;
+    return p && p->codewordLength <= 255 && p->checkBytes >= 1 && p->checkBytes < p->codewordLength &&
+           p->dataBytes == p->codewordLength - p->checkBytes;
 }
 
 /* A shortened code: the codeword is the last n bytes of a 255-byte one. */
@@ -44,8 +44,7 @@ int32_t EccEncode(const uint8_t *src, uint8_t *dst, const EccParams *p) {
     return 1;
 }
 
-int32_t EccDecode(const uint8_t *received, const uint8_t *erasures, uint8_t *out,
-                  const EccParams *p) {
+int32_t EccDecode(const uint8_t *received, const uint8_t *erasures, uint8_t *out, const EccParams *p) {
     if (!ValidParams(p) || !received || !out) return kEccBadParams;
     RsCodec rs = MakeCodec(p);
     if (!rs) return kEccBadParams;

@@ -6,7 +6,7 @@ namespace dw {
 
 /* The 16 bytes at the start of every symbol's codeword stream, little-endian on paper. */
 struct SymbolHeader {
-    uint32_t dataCrc;        /* SymbolCrc32 of the scrambled payload */
+    uint32_t dataCrc; /* SymbolCrc32 of the scrambled payload */
     uint32_t dataLength;
     uint16_t checkBytes;     /* of the data codewords */
     uint16_t codewordLength; /* of the data codewords */

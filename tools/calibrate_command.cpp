@@ -35,8 +35,10 @@ bool ParseResolution(const char *text, uint16_t *x, uint16_t *y) {
     unsigned a = 0, b = 0;
     char rest = 0;
     const int n = std::sscanf(text, "%u%c%u%c", &a, &rest, &b, &rest);
-    if (n == 1) b = a;
-    else if (n != 3 || rest != 'x') return false;
+    if (n == 1)
+        b = a;
+    else if (n != 3 || rest != 'x')
+        return false;
     if (a == 0 || b == 0 || a > 65535 || b > 65535) return false;
     *x = uint16_t(a), *y = uint16_t(b);
     return true;
@@ -70,11 +72,13 @@ int ReadSheet(const std::string &scan, uint16_t dpiX, uint16_t dpiY) {
     for (const sheets::CalibrationSymbol &s : sheets::CalibrationSymbols(dpiX, dpiY)) {
         const std::string label = s.Label(dpiX, dpiY);
         const auto found = std::find(read.begin(), read.end(), label);
-        std::printf("%-9s %s\n", found != read.end() ? "read" : "not read", label.c_str() + std::strlen("dotweave calibration: "));
+        std::printf("%-9s %s\n", found != read.end() ? "read" : "not read",
+                    label.c_str() + std::strlen("dotweave calibration: "));
         if (found != read.end()) read.erase(found);
     }
     /* symbols of a sheet made for another resolution */
-    for (const std::string &label : read) std::printf("%-9s %s\n", "read", label.c_str() + std::strlen("dotweave calibration: "));
+    for (const std::string &label : read)
+        std::printf("%-9s %s\n", "read", label.c_str() + std::strlen("dotweave calibration: "));
     return kExitOk;
 }
 
@@ -92,11 +96,14 @@ int RunCalibrate(int argc, char **argv) {
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, "ho:p:", longOptions.data(), nullptr)) != -1;) {
         if (c == 'h') return PrintHelp(), kExitOk;
-        if (c == 'o') output = optarg;
-        else if (c == kOptRead) scan = optarg;
+        if (c == 'o')
+            output = optarg;
+        else if (c == kOptRead)
+            scan = optarg;
         else if (c == 'p') {
             if (!ParseResolution(optarg, &dpiX, &dpiY))
-                return std::fprintf(stderr, "dotweave calibrate: invalid print resolution: '%s'\n", optarg), kExitUsage;
+                return std::fprintf(stderr, "dotweave calibrate: invalid print resolution: '%s'\n", optarg),
+                       kExitUsage;
         } else if (ApplyPageOption(c, optarg, &page, &error) != OptionUse::Taken) {
             if (!error.empty()) std::fprintf(stderr, "dotweave calibrate: %s\n", error.c_str());
             return std::fprintf(stderr, "%s", kUsage), kExitUsage;

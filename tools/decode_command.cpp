@@ -71,8 +71,8 @@ class DecodeStatus : public StatusSink {
 public:
     bool verbose = false;
     bool payloadStarted = false; /* from then on the events are 110 and 111, not the reader's */
-    sheets::ReadTrace trace;             /* the read under way, at the end the one that ended */
-    sheets::ReadTrace furthest;          /* of the reads before it, the one that got furthest (the first of equals) */
+    sheets::ReadTrace trace;     /* the read under way, at the end the one that ended */
+    sheets::ReadTrace furthest;  /* of the reads before it, the one that got furthest (the first of equals) */
 
     /* What the picture shows: the read that succeeded, or the one of a failure that got furthest. */
     sheets::ReadTrace &Drawn(bool read) { return !read && Reached(furthest) > Reached(trace) ? furthest : trace; }
@@ -101,7 +101,8 @@ public:
         } else if (event == DW_EV_CORRECTED && detail) {
             const DecodeBuffers *buffers = reinterpret_cast<const DecodeBuffers *>(detail);
             const size_t size = size_t(trace.charsPerLine) * trace.dataLines;
-            if (buffers->status && size <= DW_MAX_PAYLOAD) trace.status.assign(buffers->status, buffers->status + size);
+            if (buffers->status && size <= DW_MAX_PAYLOAD)
+                trace.status.assign(buffers->status, buffers->status + size);
         }
     }
 };
@@ -228,8 +229,7 @@ int WriteDocument(DecodeRun &run, uint16_t parts) {
     std::string error;
     if (toStandardOutput) {
         road.Finish(DW_OK);
-        if (!WriteFileBytes("-", document.bytes.data(), document.bytes.size(), &error))
-            return Fail(kExitIo, error);
+        if (!WriteFileBytes("-", document.bytes.data(), document.bytes.size(), &error)) return Fail(kExitIo, error);
     } else {
         if (output.fileName.empty() && !IsPlainFileName(document.fileName)) {
             road.Finish(DW_ERR_BAD_REQUEST);
@@ -267,7 +267,8 @@ int WriteDocument(DecodeRun &run, uint16_t parts) {
 bool WriteReadPicture(const std::string &path, const PageImage &page, sheets::ReadTrace *trace) {
     FrameCorners candidates[DW_MAX_FRAMES];
     int16_t count = 0;
-    if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates, &count) == DW_OK)
+    if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates,
+                  &count) == DW_OK)
         for (int i = 0; i < count && i < DW_MAX_FRAMES; ++i) {
             const FrameCorners &f = candidates[i];
             trace->candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
@@ -355,10 +356,12 @@ int WriteRaw(DecodeRun &run) {
     road.Finish(DW_OK);
     const std::vector<uint8_t> &decoded = road.decoded();
     std::string error;
-    if (!WriteFileBytes(run.args.output.empty() ? "-" : run.args.output, decoded.data(), decoded.size(), &error, 0600))
+    if (!WriteFileBytes(run.args.output.empty() ? "-" : run.args.output, decoded.data(), decoded.size(), &error,
+                        0600))
         return Fail(kExitIo, error);
     if (JsonWanted())
-        PrintJson({{"result", 1}, {"bytes", decoded.size()}, {"charsPerLine", uint32_t{road.request().charsPerLine}}});
+        PrintJson(
+            {{"result", 1}, {"bytes", decoded.size()}, {"charsPerLine", uint32_t{road.request().charsPerLine}}});
     return kExitOk;
 }
 

@@ -31,11 +31,12 @@ bool ResolveDecodeOutput(const std::string &output, DecodeOutput *target, std::s
     target->directory = slash == std::string::npos ? "." : slash == 0 ? "/" : output.substr(0, slash);
     target->fileName = output.substr(slash == std::string::npos ? 0 : slash + 1);
     if (!IsFolder(target->directory))
-        return *error = "cannot write " + output + ": the folder " + target->directory +
-                        " does not exist (-o " + target->directory + "/ creates it)",
+        return *error = "cannot write " + output + ": the folder " + target->directory + " does not exist (-o " +
+                        target->directory + "/ creates it)",
                false;
     if (!IsPlainFileName(target->fileName))
-        return *error = "cannot write " + output + ": a document's file name is 1 to 64 bytes without '\\\\', ':' "
+        return *error = "cannot write " + output +
+                        ": a document's file name is 1 to 64 bytes without '\\\\', ':' "
                         "or control characters",
                false;
     return true;

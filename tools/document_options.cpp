@@ -12,14 +12,13 @@
 
 namespace dw::cli {
 
-const struct option kDocumentLongOptions[] = {
-    {"raw", no_argument, nullptr, kOptRaw},
-    {"no-compress", no_argument, nullptr, kOptNoCompress},
-    {"encrypt", no_argument, nullptr, kOptEncrypt},
-    {"password-file", required_argument, nullptr, kOptPasswordFile},
-    {"password-fd", required_argument, nullptr, kOptPasswordFd},
-    {"name", required_argument, nullptr, kOptName},
-    {nullptr, 0, nullptr, 0}};
+const struct option kDocumentLongOptions[] = {{"raw", no_argument, nullptr, kOptRaw},
+                                              {"no-compress", no_argument, nullptr, kOptNoCompress},
+                                              {"encrypt", no_argument, nullptr, kOptEncrypt},
+                                              {"password-file", required_argument, nullptr, kOptPasswordFile},
+                                              {"password-fd", required_argument, nullptr, kOptPasswordFd},
+                                              {"name", required_argument, nullptr, kOptName},
+                                              {nullptr, 0, nullptr, 0}};
 
 const char *const kDocumentOptionsHelp =
     "      --encrypt           protect the document with a password (asked twice)\n"
@@ -84,9 +83,10 @@ int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &byt
              " bytes of UTF-8 without '/', '\\', ':' or control characters); it is stored as '" + name +
              "' (--name sets another)");
     if (!IsPlainFileName(name)) {
-        return Fail(kExitUsage, "the file name '" + name + "' cannot be stored: it must be 1 to " +
-                                    std::to_string(kFileNameField) +
-                                    " bytes without '/', '\\', ':' or control characters, and not '.' or '..' (use --name)");
+        return Fail(kExitUsage,
+                    "the file name '" + name + "' cannot be stored: it must be 1 to " +
+                        std::to_string(kFileNameField) +
+                        " bytes without '/', '\\', ':' or control characters, and not '.' or '..' (use --name)");
     }
 
     std::string password, error;

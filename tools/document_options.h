@@ -31,7 +31,7 @@ OptionUse ApplyDocumentOption(int option, const char *value, DocumentOptions *op
 std::string StoredName(const std::string &inputPath, const DocumentOptions &options);
 
 /* The payload for a file's bytes: returns an exit code, kExitOk with *payload filled. */
-int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &bytes,
-                   const DocumentOptions &options, std::vector<uint8_t> *payload);
+int PreparePayload(const std::string &inputPath, const std::vector<uint8_t> &bytes, const DocumentOptions &options,
+                   std::vector<uint8_t> *payload);
 
 } // namespace dw::cli

@@ -63,11 +63,16 @@ int ParseEncodeArgs(int argc, char **argv, EncodeArgs *args) {
     std::string error;
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
-        if (c == 'o') args->output = optarg;
-        else if (c == kOptJson) args->json = true;
-        else if (c == 'v') SetVerbose(true);
-        else if (c == 'q') SetQuiet(true);
-        else if (c == 'h') return PrintHelp(), kExitOk;
+        if (c == 'o')
+            args->output = optarg;
+        else if (c == kOptJson)
+            args->json = true;
+        else if (c == 'v')
+            SetVerbose(true);
+        else if (c == 'q')
+            SetQuiet(true);
+        else if (c == 'h')
+            return PrintHelp(), kExitOk;
         else if (OptionUse use = ApplyEncodeOption(c, optarg, &args->options, &error); use == OptionUse::Bad) {
             return Fail(kExitUsage, error);
         } else if (use == OptionUse::NotMine) {
@@ -104,17 +109,19 @@ int WriteSymbolFile(const EncodeArgs &args, const RenderedSymbol &symbolImage, s
     std::string error;
     if (options.page.printed) {
         /* a printed document says what it is and how to read it; raw bytes are no document */
-        const std::string caption =
-            options.document.raw ? std::string()
-                                 : sheets::SymbolCaptionText(StoredName(args.input, options.document), documentSize,
-                                                             sheets::CaptionDate());
+        const std::string caption = options.document.raw
+                                        ? std::string()
+                                        : sheets::SymbolCaptionText(StoredName(args.input, options.document),
+                                                                    documentSize, sheets::CaptionDate());
         return WriteSymbolPage(args.output, format, options.page, params, symbolImage.bitmap->bitmap, "dotweave",
                                nullptr, caption);
     }
-    if (const MonoBitmap &b = symbolImage.bitmap->bitmap; !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error))
+    if (const MonoBitmap &b = symbolImage.bitmap->bitmap;
+        !WithinImageLimits(uint32_t(b.width), uint32_t(b.height), &error))
         /* image files are held to what the image layer reads back; a page has no such limit */
         return Fail(kExitGeometry, "as an image file, " + error + "; write a .pdf or .ps page");
-    if (!SaveMonoBitmap(args.output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY, &error))
+    if (!SaveMonoBitmap(args.output, symbolImage.bitmap->bitmap, params.printResolutionX, params.printResolutionY,
+                        &error))
         return Fail(kExitIo, error);
     return kExitOk;
 }
@@ -151,8 +158,9 @@ int RunEncode(int argc, char **argv) {
      * particular (--paper none) is one symbol, whatever its size. */
     const bool forSheet = !options.document.raw && !options.page.noSheet;
     sheets::SheetPlan plan;
-    if (const int32_t r = payload.size() > DW_MAX_PAYLOAD ? DW_ERR_TOO_LONG
-                                                          : sheets::PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
+    if (const int32_t r = payload.size() > DW_MAX_PAYLOAD
+                              ? DW_ERR_TOO_LONG
+                              : sheets::PlanSymbols(uint32_t(payload.size()), options, forSheet, &plan);
         r != DW_OK) {
         return Fail(ExitCodeFor(r), r, PlanFailureText(r, uint32_t(payload.size()), options));
     }

@@ -31,7 +31,8 @@ int WritePages(const std::vector<SheetSymbol> &parts, const EncodeOptions &optio
     content.placements = placements;
     int32_t result = DW_OK;
     std::string error;
-    if (!sheets::WriteSheets(output, format, SheetSizeOf(options.page.paper), options, content, nullptr, &result, &error))
+    if (!sheets::WriteSheets(output, format, SheetSizeOf(options.page.paper), options, content, nullptr, &result,
+                             &error))
         return result != DW_OK ? Fail(ExitCodeFor(result), result, ResultText(result)) : Fail(kExitIo, error);
     return kExitOk;
 }
@@ -90,7 +91,8 @@ void SayParts(const std::vector<SheetSymbol> &parts, const std::string &output, 
 }
 
 void ReportParts(const std::vector<SheetSymbol> &parts, const sheets::SheetPlan &plan, const std::string &output,
-                 bool pages, const std::vector<std::string> &files, const std::vector<Placement> &placements, bool json) {
+                 bool pages, const std::vector<std::string> &files, const std::vector<Placement> &placements,
+                 bool json) {
     const uint32_t sheets = pages ? placements.back().page + 1 : uint32_t(files.size());
     const GridParams &first = parts[0].symbol.params;
     SymbolSummary summary = Summarise(first);
@@ -114,7 +116,8 @@ int WriteDocumentParts(const std::vector<uint8_t> &whole, const sheets::SheetPla
         return Fail(kExitUsage, "the document needs " + std::to_string(plan.count) +
                                     " symbols; give a file name, not standard output");
     std::vector<SheetSymbol> parts;
-    const int32_t drawn = sheets::DrawParts(whole, plan, options, name, sheets::CaptionDate(), TerminalProgress, &parts);
+    const int32_t drawn = sheets::DrawParts(whole, plan, options, name, sheets::CaptionDate(), TerminalProgress,
+                                            &parts);
     EndProgress();
     if (drawn != DW_OK) return Fail(ExitCodeFor(drawn), ResultText(drawn));
 
@@ -122,7 +125,8 @@ int WriteDocumentParts(const std::vector<uint8_t> &whole, const sheets::SheetPla
     const bool pages = IsPagePath(output, &format);
     std::vector<std::string> files;
     std::vector<Placement> placements;
-    const int code = pages ? WritePages(parts, options, output, format, &placements) : WriteImages(parts, options, output, &files);
+    const int code = pages ? WritePages(parts, options, output, format, &placements)
+                           : WriteImages(parts, options, output, &files);
     sheets::ReleaseCaptionFonts();
     if (code != kExitOk) return code;
     if (pages) files.push_back(output);

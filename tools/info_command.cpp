@@ -55,8 +55,10 @@ int PackedLength(const std::string &path, const DocumentOptions &document, uint3
     pack.fileName = "x"; /* the name's field has a fixed size */
     PackedDocument packed;
     if (const int32_t r = PackDocument(bytes, pack, &packed); r != DW_OK) {
-        if (r == DW_ERR_TOO_LONG) *length = uint32_t(bytes.size() + kTrailerBytes);
-        else return Fail(ExitCodeFor(r), r, ResultText(r));
+        if (r == DW_ERR_TOO_LONG)
+            *length = uint32_t(bytes.size() + kTrailerBytes);
+        else
+            return Fail(ExitCodeFor(r), r, ResultText(r));
     } else {
         *length = uint32_t(packed.payload.size());
     }
@@ -122,8 +124,10 @@ void DescribePlan(const InfoArgs &args, const sheets::SheetPlan &plan, long leng
     if (plan.sheet && plan.capacity) summary.largestPayload = int32_t(plan.capacity);
     summary.largerCells = plan.largerCells;
     if (plan.count == 1) {
-        if (args.json) std::printf("%s\n", JsonText(SummaryJson(plan.first, summary)).c_str());
-        else std::printf("%s", SummaryText(plan.first, summary).c_str());
+        if (args.json)
+            std::printf("%s\n", JsonText(SummaryJson(plan.first, summary)).c_str());
+        else
+            std::printf("%s", SummaryText(plan.first, summary).c_str());
         return;
     }
     const auto placements = LayOutSymbols(PartBoxes(plan, uint32_t(length)), PartSheet(args.options));
@@ -133,7 +137,7 @@ void DescribePlan(const InfoArgs &args, const sheets::SheetPlan &plan, long leng
                                       {"pages", pages},
                                       {"documentBytes", length},
                                       {"symbol", SummaryJson(plan.first, summary)}})
-                                 .c_str());
+                                .c_str());
     else
         std::printf("parts:             %u of a %ld-byte document; %u PDF or PostScript pages\n%s", plan.count,
                     length, pages, SummaryText(plan.first, summary).c_str());

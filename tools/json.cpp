@@ -55,7 +55,8 @@ std::string JsonText(const Json &value) {
     if (!value.is_structured()) return value.dump();
     std::string out;
     if (value.is_object())
-        for (const auto &[key, item] : value.items()) out += (out.empty() ? "" : ",") + JsonString(key) + ":" + JsonText(item);
+        for (const auto &[key, item] : value.items())
+            out += (out.empty() ? "" : ",") + JsonString(key) + ":" + JsonText(item);
     else
         for (const Json &item : value) out += (out.empty() ? "" : ",") + JsonText(item);
     return value.is_object() ? "{" + out + "}" : "[" + out + "]";

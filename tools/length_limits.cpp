@@ -26,13 +26,14 @@ std::string FileTooLargeText(const std::string &path) {
 std::string PayloadTooLongText(uint32_t length, const SymbolOptions &o) {
     const uint32_t limit = PayloadLimit(o);
     if (length > limit)
-        return "the stored document is " + Grouped(length) + " bytes (compressed, with its 80-byte trailer), over the " +
-               Grouped(limit) + "-byte limit of a payload" + (o.scanDpi == 204 ? " in fax mode" : "");
+        return "the stored document is " + Grouped(length) +
+               " bytes (compressed, with its 80-byte trailer), over the " + Grouped(limit) +
+               "-byte limit of a payload" + (o.scanDpi == 204 ? " in fax mode" : "");
     GridParams params;
     int32_t most = 0;
     if (PrepareRequest(o, 0, &params) == DW_OK && (o.width && o.height) && GetDataLength(&params, &most) == DW_OK)
-        return "the payload of " + Grouped(length) + " bytes does not fit the symbol asked for, which holds at most " +
-               Grouped(uint64_t(most)) + " bytes";
+        return "the payload of " + Grouped(length) +
+               " bytes does not fit the symbol asked for, which holds at most " + Grouped(uint64_t(most)) + " bytes";
     return "the payload of " + Grouped(length) +
            " bytes does not fit one symbol of this size and these resolutions (a symbol holds at most " +
            Grouped(DW_MAX_PAYLOAD) + " bytes of cells and 65,535 pixels either way)";

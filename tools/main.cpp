@@ -12,24 +12,23 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: dotweave COMMAND [options]\n\n"
-    "Commands:\n"
-    "  encode INPUT -o OUTPUT   store a document as a symbol image or a page to print\n"
-    "  decode IMAGE... [-o DIR] read the symbols on scanned pages back into their document\n"
-    "  print INPUT              print a document's symbol, or a symbol image, with CUPS\n"
-    "  info [INPUT]             print the symbol geometry for a payload, write nothing\n"
-    "  calibrate -o FILE        a sheet that shows what a printer and scanner read\n\n"
-    "Options:\n"
-    "  -h, --help               this help\n"
-    "  -V, --version            the version\n\n"
-    "'dotweave COMMAND --help' describes a command's options.\n\n"
-    "Exit codes: 0 success, 1 other failure, 2 bad command line, 3 file not read or\n"
-    "written (a password file or descriptor too), 4 payload too long, 5 unsupported\n"
-    "resolution or size, 10 no symbol found, 11 damaged beyond repair, 12 wrong password,\n"
-    "13 cancelled (Ctrl-C or Ctrl-D at the password prompt), 14 not a valid document,\n"
-    "15 parts of a document missing, 16 a password is needed and there is no terminal to\n"
-    "ask, 17 the password cannot be used (empty, too long, the two entries differ).\n";
+const char *const kUsage = "usage: dotweave COMMAND [options]\n\n"
+                           "Commands:\n"
+                           "  encode INPUT -o OUTPUT   store a document as a symbol image or a page to print\n"
+                           "  decode IMAGE... [-o DIR] read the symbols on scanned pages back into their document\n"
+                           "  print INPUT              print a document's symbol, or a symbol image, with CUPS\n"
+                           "  info [INPUT]             print the symbol geometry for a payload, write nothing\n"
+                           "  calibrate -o FILE        a sheet that shows what a printer and scanner read\n\n"
+                           "Options:\n"
+                           "  -h, --help               this help\n"
+                           "  -V, --version            the version\n\n"
+                           "'dotweave COMMAND --help' describes a command's options.\n\n"
+                           "Exit codes: 0 success, 1 other failure, 2 bad command line, 3 file not read or\n"
+                           "written (a password file or descriptor too), 4 payload too long, 5 unsupported\n"
+                           "resolution or size, 10 no symbol found, 11 damaged beyond repair, 12 wrong password,\n"
+                           "13 cancelled (Ctrl-C or Ctrl-D at the password prompt), 14 not a valid document,\n"
+                           "15 parts of a document missing, 16 a password is needed and there is no terminal to\n"
+                           "ask, 17 the password cannot be used (empty, too long, the two entries differ).\n";
 
 /* Whether --json is among the arguments (before a "--"), so that a bad command line is
  * answered in JSON too; the command settles it once it has parsed its options. */
@@ -85,7 +84,8 @@ int main(int argc, char **argv) {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
     if (!flushed || std::ferror(stdout)) {
-        std::fprintf(stderr, "dotweave: cannot write standard output%s%s\n", flushed ? "" : ": ", flushed ? "" : std::strerror(errno));
+        std::fprintf(stderr, "dotweave: cannot write standard output%s%s\n", flushed ? "" : ": ",
+                     flushed ? "" : std::strerror(errno));
         return code == dw::cli::kExitOk ? dw::cli::kExitIo : code;
     }
     return code;

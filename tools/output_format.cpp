@@ -15,8 +15,8 @@ bool EncodeOutputKnown(const std::string &path, std::string *error) {
         if (ext == known) return true;
         list += std::string(list.empty() ? "." : ", .") + known;
     }
-    *error = "cannot write " + path + ": " + (ext.empty() ? "no extension" : "." + ext + " is not a format encode writes") +
-             " (use " + list + ")";
+    *error = "cannot write " + path + ": " +
+             (ext.empty() ? "no extension" : "." + ext + " is not a format encode writes") + " (use " + list + ")";
     return false;
 }
 

@@ -28,17 +28,21 @@ const char *const kPageOptionsHelp =
 OptionUse ApplyPageOption(int option, const char *value, PageOptions *o, std::string *error) {
     if (option == kOptPaper) {
         o->noSheet = o->noSheetAllowed && !std::strcmp(value, "none");
-        if (!std::strcmp(value, "a4")) o->paper = Paper::A4;
-        else if (!std::strcmp(value, "letter")) o->paper = Paper::Letter;
+        if (!std::strcmp(value, "a4"))
+            o->paper = Paper::A4;
+        else if (!std::strcmp(value, "letter"))
+            o->paper = Paper::Letter;
         else if (!o->noSheet)
-            return *error = std::string("unknown paper '") + value + (o->noSheetAllowed ? "' (a4, letter or none)" : "' (a4 or letter)"),
+            return *error = std::string("unknown paper '") + value +
+                            (o->noSheetAllowed ? "' (a4, letter or none)" : "' (a4 or letter)"),
                    OptionUse::Bad;
         return OptionUse::Taken;
     }
     if (option != kOptLeft && option != kOptTop) return OptionUse::NotMine;
     char *end = nullptr;
     const long v = std::strtol(value, &end, 10);
-    if (!*value || *end || v < 0 || v > 2000) return *error = std::string("invalid offset '") + value + "'", OptionUse::Bad;
+    if (!*value || *end || v < 0 || v > 2000)
+        return *error = std::string("invalid offset '") + value + "'", OptionUse::Bad;
     (option == kOptLeft ? o->left : o->top) = uint16_t(v);
     return OptionUse::Taken;
 }
@@ -54,7 +58,8 @@ bool IsPagePath(const std::string &path, PageFormat *format) {
 }
 
 int WriteSymbolPage(const std::string &path, PageFormat format, const PageOptions &page, GridParams params,
-                    const MonoBitmap &bitmap, const char *command, const SheetSize *sheet, const std::string &caption) {
+                    const MonoBitmap &bitmap, const char *command, const SheetSize *sheet,
+                    const std::string &caption) {
     sheets::SheetOptions options;
     options.page = page;
     sheets::SheetContent content;
@@ -70,8 +75,7 @@ int WriteSymbolPage(const std::string &path, PageFormat format, const PageOption
         Warn("the sheet has no room for the caption below the symbol; a larger --top leaves it room");
     int32_t result = DW_OK;
     std::string error;
-    const bool written =
-        sheets::WriteSheets(path, format, size, options, content, TerminalProgress, &result, &error);
+    const bool written = sheets::WriteSheets(path, format, size, options, content, TerminalProgress, &result, &error);
     EndProgress();
     if (!caption.empty()) sheets::ReleaseCaptionFonts();
     if (written) return kExitOk;

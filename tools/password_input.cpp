@@ -37,9 +37,13 @@ PasswordFailure ReadLine(int fd, std::string *line, std::string *error) {
         const ssize_t n = interrupted ? -1 : read(fd, buffer + used, sizeof buffer - used);
         if (n < 0 && errno == EINTR && !interrupted) continue;
         if (n <= 0) {
-            if (interrupted) failure = PasswordFailure::kCancelled, *error = "cancelled";
-            else if (n < 0) failure = PasswordFailure::kUnreadable, *error = std::string("cannot read it: ") + std::strerror(errno);
-            else if (used == 0) failure = PasswordFailure::kCancelled, *error = "no password given (end of input)";
+            if (interrupted)
+                failure = PasswordFailure::kCancelled, *error = "cancelled";
+            else if (n < 0)
+                failure = PasswordFailure::kUnreadable,
+                *error = std::string("cannot read it: ") + std::strerror(errno);
+            else if (used == 0)
+                failure = PasswordFailure::kCancelled, *error = "no password given (end of input)";
             end = used;
             break;
         }
@@ -71,7 +75,8 @@ PasswordFailure AskTerminal(int tty, const char *prompt, std::string *password, 
     termios quiet = saved;
     quiet.c_lflag &= ~tcflag_t(ECHO);
     quiet.c_lflag |= ECHONL;
-    struct sigaction previous {}, onInterrupt {};
+    struct sigaction previous {
+    }, onInterrupt{};
     sigaction(SIGINT, nullptr, &previous);
     const bool catchInterrupt = previous.sa_handler != SIG_IGN;
     if (catchInterrupt) {
@@ -139,10 +144,12 @@ bool ReadPassword(const PasswordSource &source, const char *prompt, bool confirm
     } else if (source.fd >= 0) {
         kind = ReadLine(source.fd, password, &why);
         if (kind == PasswordFailure::kCancelled) kind = PasswordFailure::kNone, password->clear();
-        if (kind != PasswordFailure::kNone) *error = "the password from descriptor " + std::to_string(source.fd) + ": " + why;
+        if (kind != PasswordFailure::kNone)
+            *error = "the password from descriptor " + std::to_string(source.fd) + ": " + why;
     } else if (const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); tty < 0) {
         kind = PasswordFailure::kNoTerminal;
-        *error = "a password is needed but there is no terminal to ask; give it with --password-file or --password-fd";
+        *error =
+            "a password is needed but there is no terminal to ask; give it with --password-file or --password-fd";
     } else {
         kind = AskTerminal(tty, prompt, password, &why);
         if (kind == PasswordFailure::kNone && confirm) {
@@ -154,8 +161,10 @@ bool ReadPassword(const PasswordSource &source, const char *prompt, bool confirm
             }
             ForgetPassword(&again);
         }
-        if (kind == PasswordFailure::kCancelled) *error = "cancelled at the password prompt";
-        else if (kind != PasswordFailure::kNone) *error = "the password from the terminal: " + why;
+        if (kind == PasswordFailure::kCancelled)
+            *error = "cancelled at the password prompt";
+        else if (kind != PasswordFailure::kNone)
+            *error = "the password from the terminal: " + why;
         close(tty);
     }
     if (failure) *failure = kind;

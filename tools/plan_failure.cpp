@@ -15,8 +15,8 @@ std::string PlanFailureText(int32_t result, uint32_t payloadLength, const Encode
     if (result == DW_ERR_TOO_WIDE || result == DW_ERR_TOO_HIGH) {
         const sheets::PrintableArea area = sheets::PrintableAreaOf(options.page);
         char size[64];
-        std::snprintf(size, sizeof size, "%u.%02u x %u.%02u in", area.width / 100, area.width % 100, area.height / 100,
-                      area.height % 100);
+        std::snprintf(size, sizeof size, "%u.%02u x %u.%02u in", area.width / 100, area.width % 100,
+                      area.height / 100, area.height % 100);
         return std::string(result == DW_ERR_TOO_WIDE ? "no symbol of these options is narrow enough for"
                                                      : "no symbol of these options is low enough for") +
                " the printable area of the sheet, " + size + " (the paper less --left and --top on each side)";

@@ -66,18 +66,21 @@ bool ParseCount(const char *text, long max, int *out) {
 /* Takes a print option; false with a message for a bad one. */
 bool ApplyPrintOption(int c, const char *value, PrintOptions *o, std::string *error) {
     switch (c) {
-    case kOptPrinter:
-        o->printer = value;
-        return !o->printer.empty() || (*error = "the printer name is empty", false);
-    case kOptCopies: return ParseCount(value, 999, &o->copies) || (*error = std::string("invalid copies '") + value + "' (1 to 999)", false);
-    case kOptTimeout: return ParseCount(value, 3600, &o->timeout) || (*error = std::string("invalid timeout '") + value + "' (1 to 3600 seconds)", false);
+    case kOptPrinter: o->printer = value; return !o->printer.empty() || (*error = "the printer name is empty", false);
+    case kOptCopies:
+        return ParseCount(value, 999, &o->copies) ||
+               (*error = std::string("invalid copies '") + value + "' (1 to 999)", false);
+    case kOptTimeout:
+        return ParseCount(value, 3600, &o->timeout) ||
+               (*error = std::string("invalid timeout '") + value + "' (1 to 3600 seconds)", false);
     case kOptForce: return o->force = true;
     case kOptWait: return o->wait = true;
     default: break;
     }
     const std::string text = value;
     const size_t equals = text.find('=');
-    if (equals == 0 || equals == std::string::npos) return *error = "an option is NAME=VALUE, not '" + text + "'", false;
+    if (equals == 0 || equals == std::string::npos)
+        return *error = "an option is NAME=VALUE, not '" + text + "'", false;
     const std::string name = text.substr(0, equals);
     if (const char *reason = ReservedOptionReason(name))
         return *error = "the option " + name + " " + reason + "; it cannot be given", false;
@@ -118,7 +121,8 @@ SymbolPlacement PlacementOf(const PageOptions &page, const sheets::SheetSet &set
 }
 
 /* The sheets as a PDF on a sheet of the given size; an exit code. */
-int WriteSheetPdf(const std::string &path, const sheets::SheetSet &set, const EncodeOptions &options, SheetSize sheet) {
+int WriteSheetPdf(const std::string &path, const sheets::SheetSet &set, const EncodeOptions &options,
+                  SheetSize sheet) {
     int32_t result = DW_OK;
     std::string error;
     const bool written = sheets::WriteSheets(path, PageFormat::Pdf, sheet, options, sheets::ContentOf(set),
@@ -163,7 +167,8 @@ int Send(const sheets::SheetSet &set, const EncodeOptions &options, const std::s
     for (const std::string &problem : problems)
         std::fprintf(stderr, "dotweave print: %s%s\n", o.force ? "warning: " : "", problem.c_str());
     if (!problems.empty() && !o.force) {
-        std::fprintf(stderr, "dotweave print: nothing sent to \"%s\" (--force sends it all the same)\n", queue->name().c_str());
+        std::fprintf(stderr, "dotweave print: nothing sent to \"%s\" (--force sends it all the same)\n",
+                     queue->name().c_str());
         return kExitGeometry;
     }
     const int id = queue->Print(request, &error);
@@ -190,7 +195,8 @@ int PrintDocument(const std::vector<uint8_t> &payload, uint64_t documentBytes, c
     if (r == DW_ERR_TOO_WIDE || r == DW_ERR_TOO_HIGH)
         r = sheets::PlanSymbols(uint32_t(payload.size()), options, false, &plan);
     if (r != DW_OK)
-        return std::fprintf(stderr, "dotweave print: %s\n", PlanFailureText(r, uint32_t(payload.size()), options).c_str()),
+        return std::fprintf(stderr, "dotweave print: %s\n",
+                            PlanFailureText(r, uint32_t(payload.size()), options).c_str()),
                ExitCodeFor(r);
     sheets::SheetSet set;
     const int32_t made = sheets::MakeSheetSet(payload, plan, options, name, documentBytes, sheets::CaptionDate(),
@@ -216,7 +222,8 @@ int PrintDocumentFile(const std::string &input, const EncodeOptions &options, co
     }
     std::vector<uint8_t> bytes, payload;
     if (const FileRead read = ReadFileBytes(input, DW_MAX_PAYLOAD, &bytes, &error); read != FileRead::kOk)
-        return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
+        return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()),
+               read == FileRead::kTooLarge ? kExitTooLong : kExitIo;
     if (int code = PreparePayload(input, bytes, options.document, &payload); code != kExitOk) return code;
     return PrintDocument(payload, bytes.size(), options, StoredName(input, options.document), input, print);
 }
@@ -242,8 +249,10 @@ int RunPrint(int argc, char **argv) {
     int kind = 0; /* 0: decide by the file, kOptImage, kOptDocument */
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
-        if (c == kOptImage || c == kOptDocument) kind = c;
-        else if (c == 'h') return PrintHelp(), kExitOk;
+        if (c == kOptImage || c == kOptDocument)
+            kind = c;
+        else if (c == 'h')
+            return PrintHelp(), kExitOk;
         else if (c == 'o' || (c >= kOptPrinter && c <= kOptTimeout)) {
             if (!ApplyPrintOption(c, optarg, &print, &error))
                 return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), kExitUsage;
@@ -264,7 +273,8 @@ int RunPrint(int argc, char **argv) {
     const bool image = kind != kOptDocument && (kind == kOptImage || input != "-") &&
                        LoadSymbolImage(input, options.symbol, &symbolImage, &error, &failure);
     if (kind == kOptImage && !image)
-        return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()), failure == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
+        return std::fprintf(stderr, "dotweave print: %s\n", error.c_str()),
+               failure == LoadFailure::kTooLarge ? kExitGeometry : kExitIo;
     if (!image) return PrintDocumentFile(input, options, print);
     sheets::SheetSet set;
     set.single = std::move(symbolImage);

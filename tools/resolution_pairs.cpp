@@ -29,13 +29,15 @@ std::string List(const std::vector<uint16_t> &values) {
 } // namespace
 
 std::string SupportedPairsText(const SymbolOptions &o) {
-    const std::string asked = std::to_string(o.printDpiX) + (o.printDpiX != o.printDpiY ? "x" + std::to_string(o.printDpiY) : "") +
+    const std::string asked = std::to_string(o.printDpiX) +
+                              (o.printDpiX != o.printDpiY ? "x" + std::to_string(o.printDpiY) : "") +
                               " dpi print and " + std::to_string(o.scanDpi) + " dpi scan";
     if (!o.compact) {
         std::vector<uint16_t> scans;
         for (uint16_t scan : kScans)
             if (Supported(o, o.printDpiX, o.printDpiY, scan)) scans.push_back(scan);
-        if (scans.empty()) return "no cell size for " + asked + ": no scan resolution goes with this print resolution";
+        if (scans.empty())
+            return "no cell size for " + asked + ": no scan resolution goes with this print resolution";
         return "no cell size for " + asked + "; this print resolution takes scans of " + List(scans) + " dpi";
     }
     std::string pairs;
@@ -45,8 +47,8 @@ std::string SupportedPairsText(const SymbolOptions &o) {
             if (Supported(o, print, print, scan)) scans.push_back(scan);
         if (!scans.empty()) pairs += (pairs.empty() ? "" : "; ") + std::to_string(print) + " with " + List(scans);
     }
-    return "the compact cell table has no cell size for " + asked + "; it has print resolutions (dpi) with scans: " +
-           pairs;
+    return "the compact cell table has no cell size for " + asked +
+           "; it has print resolutions (dpi) with scans: " + pairs;
 }
 
 } // namespace dw::cli

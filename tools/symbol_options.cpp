@@ -55,7 +55,8 @@ bool Apply(int option, const char *value, SymbolOptions *o, std::string *error) 
         const size_t x = text.find('x');
         if (!Number16("print resolution", text.substr(0, x).c_str(), &o->printDpiX, error)) return false;
         o->printDpiY = o->printDpiX;
-        return x == std::string::npos || Number16("print resolution", text.substr(x + 1).c_str(), &o->printDpiY, error);
+        return x == std::string::npos ||
+               Number16("print resolution", text.substr(x + 1).c_str(), &o->printDpiY, error);
     }
     case 's': o->scanGiven = true; return Number16("scan resolution", value, &o->scanDpi, error);
     case 'w': return Number16("width", value, &o->width, error);
@@ -82,6 +83,5 @@ OptionUse ApplySymbolOption(int option, const char *value, SymbolOptions *o, std
     if (!shortOption && option != kOptCompact) return OptionUse::NotMine;
     return Apply(option, value, o, error) ? OptionUse::Taken : OptionUse::Bad;
 }
-
 
 } // namespace dw::cli

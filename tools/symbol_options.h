@@ -8,8 +8,8 @@
 
 namespace dw::cli {
 
-using sheets::SymbolOptions;
 using sheets::PrepareRequest;
+using sheets::SymbolOptions;
 
 /* getopt_long entries and their help text. Values >= 256 are the long-only ones. */
 enum { kOptCompact = 256, kOptJson };
@@ -21,6 +21,5 @@ enum class OptionUse { Taken, NotMine, Bad };
 
 /* Takes one parsed option if it is a symbol option; Bad comes with a message. */
 OptionUse ApplySymbolOption(int option, const char *value, SymbolOptions *options, std::string *error);
-
 
 } // namespace dw::cli

@@ -10,7 +10,8 @@ namespace dw::cli {
 
 int RenderSymbol(const std::vector<uint8_t> &payload, const SymbolOptions &options, RenderedSymbol *out) {
     if (payload.size() > DW_MAX_PAYLOAD) {
-        std::fprintf(stderr, "dotweave: %zu bytes is more than a symbol holds (%u)\n", payload.size(), DW_MAX_PAYLOAD);
+        std::fprintf(stderr, "dotweave: %zu bytes is more than a symbol holds (%u)\n", payload.size(),
+                     DW_MAX_PAYLOAD);
         return kExitTooLong;
     }
     const int32_t result = sheets::DrawSymbol(payload, options, TerminalProgress, out);

@@ -27,10 +27,9 @@ std::string SummaryText(const GridParams &p, const SymbolSummary &s) {
                   "bitmap:            %u x %u pixels at %u x %u dpi\n"
                   "paper size:        %u.%02u x %u.%02u in (framed symbol)\n"
                   "largest payload:   %d bytes with these options\n",
-                  s.dotsX, s.dotsY, p.charsPerLine, p.lines, p.eccLevel, p.codewordLength, p.checkBytes,
-                  p.dataLength, s.bitmapWidth, s.bitmapHeight, p.printResolutionX, p.printResolutionY,
-                  s.paperWidth / 100, s.paperWidth % 100, s.paperHeight / 100, s.paperHeight % 100,
-                  s.largestPayload);
+                  s.dotsX, s.dotsY, p.charsPerLine, p.lines, p.eccLevel, p.codewordLength, p.checkBytes, p.dataLength,
+                  s.bitmapWidth, s.bitmapHeight, p.printResolutionX, p.printResolutionY, s.paperWidth / 100,
+                  s.paperWidth % 100, s.paperHeight / 100, s.paperHeight % 100, s.largestPayload);
     std::string out = text;
     if (s.largerCells)
         out += "larger cells:      sized for a " + std::to_string(p.scanResolution) +

@@ -18,18 +18,17 @@ constexpr CellEntry None{};
 /* Scan columns 200, 300, 400, 600. With these a cell covers three to four scan pixels. */
 constexpr uint32_t kStandardScans[4] = {200, 300, 400, 600};
 constexpr Row kStandard[] = {
-    {200, {X(3), X(2), Sq(2), None}},     {300, {Sq(5), X(3), Sq(3), Sq(2)}},
-    {360, {Sq(6), Sq(4), Sq(3), Sq(2)}},  {400, {X(6), X(4), X(3), X(2)}},
-    {454, {X(7), X(5), X(4), X(3)}},      {600, {X(9), X(6), Sq(5), X(3)}},
-    {681, {X(11), X(7), X(6), X(4)}},     {727, {X(11), X(8), X(6), X(4)}},
-    {909, {X(14), X(10), X(7), X(5)}},    {1200, {X(18), X(12), X(9), X(6)}},
+    {200, {X(3), X(2), Sq(2), None}},   {300, {Sq(5), X(3), Sq(3), Sq(2)}}, {360, {Sq(6), Sq(4), Sq(3), Sq(2)}},
+    {400, {X(6), X(4), X(3), X(2)}},    {454, {X(7), X(5), X(4), X(3)}},    {600, {X(9), X(6), Sq(5), X(3)}},
+    {681, {X(11), X(7), X(6), X(4)}},   {727, {X(11), X(8), X(6), X(4)}},   {909, {X(14), X(10), X(7), X(5)}},
+    {1200, {X(18), X(12), X(9), X(6)}},
 };
 
 /* Scan columns 300, 400, 600; about two and a half to three and a third scan pixels a cell. */
 constexpr uint32_t kCompactScans[3] = {300, 400, 600};
 constexpr Row kCompact[] = {
-    {454, {X(4), X(3), X(2)}},  {600, {None, X(4), None}}, {681, {X(6), X(5), X(3)}},
-    {727, {X(7), X(5), X(4)}},  {909, {X(8), X(6), X(4)}}, {1200, {X(11), X(8), X(6)}},
+    {454, {X(4), X(3), X(2)}}, {600, {None, X(4), None}}, {681, {X(6), X(5), X(3)}},
+    {727, {X(7), X(5), X(4)}}, {909, {X(8), X(6), X(4)}}, {1200, {X(11), X(8), X(6)}},
 };
 
 /* Resolutions of their own stay; others round to the nearest hundred (190..289 -> 200). */

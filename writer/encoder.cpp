@@ -25,8 +25,8 @@ int32_t BuildStream(const GridParams &p, const EccParams &ecc, size_t total, Buf
     Scramble(payload.get(), ecc.capacity);
 
     uint8_t header[kHeaderBytes];
-    WriteSymbolHeader({SymbolCrc32(payload.get(), p.dataLength), p.dataLength,
-                       static_cast<uint16_t>(ecc.checkBytes), static_cast<uint16_t>(ecc.codewordLength), 0},
+    WriteSymbolHeader({SymbolCrc32(payload.get(), p.dataLength), p.dataLength, static_cast<uint16_t>(ecc.checkBytes),
+                       static_cast<uint16_t>(ecc.codewordLength), 0},
                       header);
 
     *stream = Allocate(total);

@@ -52,8 +52,10 @@ int32_t ComputeGeometry(GridParams *p, EccParams *ecc, uint16_t *bitmapWidth, ui
     /* The frame locator does not find a 4 x 24 symbol on a scan (its texture covers too few
      * of the locator's cells): a dimension left free grows to the next size instead. */
     if (query == 1 && ecc->charsPerLine * ecc->lines < DW_SMALLEST_FOUND_SYMBOL && (chars == 0 || lines == 0)) {
-        if (lines == 0) ecc->lines = DW_SMALLEST_FOUND_SYMBOL / ecc->charsPerLine;
-        else ecc->charsPerLine = DW_SMALLEST_FOUND_SYMBOL / ecc->lines;
+        if (lines == 0)
+            ecc->lines = DW_SMALLEST_FOUND_SYMBOL / ecc->charsPerLine;
+        else
+            ecc->charsPerLine = DW_SMALLEST_FOUND_SYMBOL / ecc->lines;
         query = EccCapacity(ecc);
     }
     if (query == kEccTooLong) return DW_ERR_TOO_LONG;

@@ -15,8 +15,12 @@ DW_API int32_t GetGridSize(GridParams *params, uint16_t *width, uint16_t *height
     uint16_t bitmapWidth = 0, bitmapHeight = 0;
     const int32_t result = GetGridParam(params, &bitmapWidth, &bitmapHeight);
     /* The 28 drops the white margins and keeps the 2-pixel frame on each side. */
-    *width = params->printResolutionX ? static_cast<uint16_t>((int32_t(bitmapWidth) - 28) * 100 / params->printResolutionX) : 0;
-    *height = params->printResolutionY ? static_cast<uint16_t>((int32_t(bitmapHeight) - 28) * 100 / params->printResolutionY) : 0;
+    *width = params->printResolutionX
+                 ? static_cast<uint16_t>((int32_t(bitmapWidth) - 28) * 100 / params->printResolutionX)
+                 : 0;
+    *height = params->printResolutionY
+                  ? static_cast<uint16_t>((int32_t(bitmapHeight) - 28) * 100 / params->printResolutionY)
+                  : 0;
     return result;
 }
 

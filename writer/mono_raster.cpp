@@ -7,8 +7,8 @@ namespace dw {
 void PaintBlackRun(uint8_t *row, size_t from, size_t to) {
     if (from >= to) return;
     const size_t firstByte = from / 8, lastByte = (to - 1) / 8;
-    const uint8_t head = static_cast<uint8_t>(0xFF >> (from % 8));            /* bits from `from` on */
-    const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - (to - 1) % 8));    /* bits up to `to - 1` */
+    const uint8_t head = static_cast<uint8_t>(0xFF >> (from % 8));         /* bits from `from` on */
+    const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - (to - 1) % 8)); /* bits up to `to - 1` */
     if (firstByte == lastByte) {
         row[firstByte] &= static_cast<uint8_t>(~(head & tail));
         return;

@@ -31,20 +31,15 @@ int32_t PrintBands(const GridParams &params, const PrintSurface &surface, const 
     const int64_t height = bitmap.height;
     /* beyond 522,209 pixels of width the budget gives 0 rows; one row a band still advances */
     int64_t band = kBandBytes / ((width + 31) / 8);
-    if (band < 1)
-        band = 1;
+    if (band < 1) band = 1;
 
-    if (x + width > surface.horzRes)
-        return DW_ERR_TOO_WIDE;
-    if (y + height > surface.vertRes)
-        return DW_ERR_TOO_HIGH;
-    if (surface.blitRows == nullptr)
-        return DW_ERR_DRAWING;
+    if (x + width > surface.horzRes) return DW_ERR_TOO_WIDE;
+    if (y + height > surface.vertRes) return DW_ERR_TOO_HIGH;
+    if (surface.blitRows == nullptr) return DW_ERR_DRAWING;
 
     const int64_t bandStride = (width + 31) / 32 * 4;
     std::unique_ptr<uint8_t[]> bandBits(new (std::nothrow) uint8_t[static_cast<size_t>(bandStride * band)]());
-    if (!bandBits)
-        return DW_ERR_DRAWING;
+    if (!bandBits) return DW_ERR_DRAWING;
     const MonoBitmap bandImage = {0,
                                   static_cast<int32_t>(width),
                                   static_cast<int32_t>(band),
@@ -55,18 +50,17 @@ int32_t PrintBands(const GridParams &params, const PrintSurface &surface, const 
     const size_t rowBytes = static_cast<size_t>((width + 7) / 8);
 
     for (int64_t r = 0; r < height; r += band) {
-        if (r + band > height)
-            band = height - r;
+        if (r + band > height) band = height - r;
         if (params.progress != nullptr) {
             const int32_t percent = static_cast<uint16_t>(((r + band) * 100) / height);
-            if (params.progress(kProgressEvent, percent, 0) != 1)
-                return DW_ERR_CANCELLED;
+            if (params.progress(kProgressEvent, percent, 0) != 1) return DW_ERR_CANCELLED;
         }
         for (int64_t i = 0; i < band; ++i)
             std::memcpy(bandBits.get() + i * bandStride,
                         bitmap.bits + static_cast<ptrdiff_t>((r + i) * bitmap.bytesPerLine), rowBytes);
         /* a page that refused rows is not a printed symbol */
-        if (surface.blitRows(surface.user, x, static_cast<int32_t>(y + r), &bandImage, static_cast<int32_t>(band)) != 1)
+        if (surface.blitRows(surface.user, x, static_cast<int32_t>(y + r), &bandImage, static_cast<int32_t>(band)) !=
+            1)
             return DW_ERR_DRAWING;
     }
     return DW_OK;
@@ -75,9 +69,7 @@ int32_t PrintBands(const GridParams &params, const PrintSurface &surface, const 
 } // namespace
 
 extern "C" DW_API int32_t PrintGrid(GridParams *params, PrintSurface *surface, const MonoBitmap *bitmap) {
-    if (params == nullptr || surface == nullptr)
-        return DW_ERR_BAD_REQUEST;
-    if (!Describable(bitmap))
-        return DW_ERR_BITMAP;
+    if (params == nullptr || surface == nullptr) return DW_ERR_BAD_REQUEST;
+    if (!Describable(bitmap)) return DW_ERR_BITMAP;
     return PrintBands(*params, *surface, *bitmap);
 }

@@ -81,8 +81,10 @@ private:
             const auto start = std::chrono::steady_clock::now();
             const pid_t child = fork();
             if (child == 0) {
-                if (message[0] == 'm') setenv("DOTWEAVE_IMAGE_DECODER", "magick", 1);
-                else unsetenv("DOTWEAVE_IMAGE_DECODER");
+                if (message[0] == 'm')
+                    setenv("DOTWEAVE_IMAGE_DECODER", "magick", 1);
+                else
+                    unsetenv("DOTWEAVE_IMAGE_DECODER");
                 if (!std::freopen("/dev/null", "w", stderr)) _exit(127);
                 execv(argv[0], argv.data());
                 _exit(127);
@@ -116,11 +118,12 @@ T Median(std::vector<T> v) {
 
 /* The scan on a white A4 page, its top-left corner at the page's. */
 dw::PageImage OnA4(const dw::PageImage &scan, int paper) {
-    dw::PageImage a4 = dw::BlankPage(std::max(scan.width, kA4Width), std::max(scan.height, kA4Height), scan.bitsPerPixel);
+    dw::PageImage a4 = dw::BlankPage(std::max(scan.width, kA4Width), std::max(scan.height, kA4Height),
+                                     scan.bitsPerPixel);
     if (scan.bitsPerPixel == 8) std::fill(a4.pixels.begin(), a4.pixels.end(), uint8_t(paper));
     for (int32_t y = 0; y < scan.height; ++y)
-        std::memcpy(&a4.pixels[size_t(y) * size_t(a4.bytesPerLine)], &scan.pixels[size_t(y) * size_t(scan.bytesPerLine)],
-                    size_t(scan.bytesPerLine));
+        std::memcpy(&a4.pixels[size_t(y) * size_t(a4.bytesPerLine)],
+                    &scan.pixels[size_t(y) * size_t(scan.bytesPerLine)], size_t(scan.bytesPerLine));
     a4.dpiX = a4.dpiY = 300;
     return a4;
 }
@@ -149,7 +152,8 @@ int main(int argc, char **argv) {
         for (char &b : bytes) b = char(rng());
         std::ofstream(doc, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     }
-    if (!Shell(std::string(DOTWEAVE_TOOL) + " encode " + doc + " -o " + symbol + " -p 600 -s 300 --no-compress --paper none 2>/dev/null"))
+    if (!Shell(std::string(DOTWEAVE_TOOL) + " encode " + doc + " -o " + symbol +
+               " -p 600 -s 300 --no-compress --paper none 2>/dev/null"))
         return std::fprintf(stderr, "encode failed\n"), 1;
     dw::PageImage bits;
     std::string error;
@@ -188,12 +192,16 @@ int main(int argc, char **argv) {
     const struct {
         const char *name, *file;
         const dw::PageImage *page;
-    } formats[] = {{"PNG grey", "page.png", &page},   {"TIFF G4", "page-g4.tif", &page1},
-                   {"TIFF grey LZW", "page.tif", &page}, {"JPEG q90", "page.jpg", &page},
+    } formats[] = {{"PNG grey", "page.png", &page},
+                   {"TIFF G4", "page-g4.tif", &page1},
+                   {"TIFF grey LZW", "page.tif", &page},
+                   {"JPEG q90", "page.jpg", &page},
                    {"PGM", "page.pgm", &page}};
     std::printf("A4 page %d x %d at 300 dpi, a 56,000-byte document's symbol of a 600 dpi print, medium channel; "
-                "medians of %d\n", page.width, page.height, kRuns);
-    std::printf("in-process ReadDotweave of the grey page: %.0f ms; the 8-bit page is %.1f MB\n\n", read * 1e3, pageMb);
+                "medians of %d\n",
+                page.width, page.height, kRuns);
+    std::printf("in-process ReadDotweave of the grey page: %.0f ms; the 8-bit page is %.1f MB\n\n", read * 1e3,
+                pageMb);
     std::vector<long> idle;
     std::vector<double> idleSeconds;
     for (int i = 0; i < kRuns; ++i) {
@@ -201,11 +209,13 @@ int main(int argc, char **argv) {
         idle.push_back(r.peakKb), idleSeconds.push_back(r.seconds);
     }
     const double idleMb = Median(idle) / 1e3;
-    std::printf("decode: the whole command; load: a process that only loads the file, its memory less the %.0f MB of\n"
-                "one that loads nothing (which takes %.0f ms). magick = through GraphicsMagick as before, own = the\n"
-                "format's own decoder.\n\n", idleMb, Median(idleSeconds) * 1e3);
-    std::printf("%-14s %6s | %10s %6s %10s %6s | %8s %6s %8s %6s | %8s %8s\n", "file", "MB", "decode: magick", "MB", "own",
-                "MB", "load: magick", "MB", "own", "MB", "own/read", "MB/page");
+    std::printf(
+        "decode: the whole command; load: a process that only loads the file, its memory less the %.0f MB of\n"
+        "one that loads nothing (which takes %.0f ms). magick = through GraphicsMagick as before, own = the\n"
+        "format's own decoder.\n\n",
+        idleMb, Median(idleSeconds) * 1e3);
+    std::printf("%-14s %6s | %10s %6s %10s %6s | %8s %6s %8s %6s | %8s %8s\n", "file", "MB", "decode: magick", "MB",
+                "own", "MB", "load: magick", "MB", "own", "MB", "own/read", "MB/page");
     for (const auto &f : formats) {
         const std::string path = folder + "/" + f.file;
         if (!dw::SavePageImage(path, *f.page, &error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;

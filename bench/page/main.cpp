@@ -62,12 +62,18 @@ int Full(int runs) {
     const auto &large = p.large.payload, &small = p.small.payload;
 
     const std::vector<Row> rows = {
-        {"ours, A4 300 dpi grey", &p.large300, large.size(), [&] { return page::ReadOurs(p.large300, large); }, &p.large300},
-        {"ours, A4 300 dpi 1-bit", &p.large300OneBit, large.size(), [&] { return page::ReadOurs(p.large300OneBit, large); }, nullptr},
-        {"ours, A4 600 dpi grey", &p.large600, large.size(), [&] { return page::ReadOurs(p.large600, large); }, &p.large600},
-        {"ours, 1 KB on A4 300 dpi", &p.small300, small.size(), [&] { return page::ReadOurs(p.small300, small); }, &p.small300},
-        {"ours, 1 KB cropped", &p.smallCropped, small.size(), [&] { return page::ReadOurs(p.smallCropped, small); }, &p.smallCropped},
-        {"ZXing-C++, 8 QR 40-L on A4 300 dpi", &p.qr300, qrBytes, [&] { return page::ReadQr(p.qr300, qrPayloads); }, &p.qr300},
+        {"ours, A4 300 dpi grey", &p.large300, large.size(), [&] { return page::ReadOurs(p.large300, large); },
+         &p.large300},
+        {"ours, A4 300 dpi 1-bit", &p.large300OneBit, large.size(),
+         [&] { return page::ReadOurs(p.large300OneBit, large); }, nullptr},
+        {"ours, A4 600 dpi grey", &p.large600, large.size(), [&] { return page::ReadOurs(p.large600, large); },
+         &p.large600},
+        {"ours, 1 KB on A4 300 dpi", &p.small300, small.size(), [&] { return page::ReadOurs(p.small300, small); },
+         &p.small300},
+        {"ours, 1 KB cropped", &p.smallCropped, small.size(), [&] { return page::ReadOurs(p.smallCropped, small); },
+         &p.smallCropped},
+        {"ZXing-C++, 8 QR 40-L on A4 300 dpi", &p.qr300, qrBytes, [&] { return page::ReadQr(p.qr300, qrPayloads); },
+         &p.qr300},
     };
 
     enum { kLarge300, kLarge300OneBit, kLarge600, kSmallA4, kSmallCropped, kQr }; /* the rows above */
@@ -79,7 +85,8 @@ int Full(int runs) {
         m[i].peak = page::MeasureInChild(rows[i].read);
         /* a pass of a millisecond or two: more runs keep its median steady */
         if (rows[i].floorPage)
-            m[i].floorSeconds = page::MedianSeconds(std::max(runs, 21), [&] { page::ThresholdIntoFreshBuffer(*rows[i].floorPage); });
+            m[i].floorSeconds = page::MedianSeconds(std::max(runs, 21),
+                                                    [&] { page::ThresholdIntoFreshBuffer(*rows[i].floorPage); });
         wrong = wrong || m[i].outcome.wrong;
     }
     const double zxingPerByte = m[kQr].seconds / double(rows[kQr].payloadBytes);
@@ -88,9 +95,11 @@ int Full(int runs) {
                 "1 KB symbol %u x %u; QR 40-L %d dots a module. Medium channel severity, seed 1.\n\n",
                 p.large.params.charsPerLine, p.large.params.lines, large.size(), p.small.params.charsPerLine,
                 p.small.params.lines, page::kQrModuleDots);
-    std::printf("In process, median of %d runs on %u hardware threads:\n\n", runs, std::thread::hardware_concurrency());
-    std::printf("| case | page (px) | payload B | read | time ms | ns per payload B | x ZXing per B | floor ms | x floor | "
-                "extra peak MB | x 8-bit page |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("In process, median of %d runs on %u hardware threads:\n\n", runs,
+                std::thread::hardware_concurrency());
+    std::printf(
+        "| case | page (px) | payload B | read | time ms | ns per payload B | x ZXing per B | floor ms | x floor | "
+        "extra peak MB | x 8-bit page |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row &r = rows[i];
         const double perByte = m[i].seconds / double(r.payloadBytes);
@@ -104,7 +113,8 @@ int Full(int runs) {
         if (m[i].peak.measured) {
             char b[64];
             std::snprintf(b, sizeof b, "%.1f", double(m[i].peak.extraKb) / 1024), peak = b;
-            std::snprintf(b, sizeof b, "%.1f", double(m[i].peak.extraKb) * 1024 / 1e6 / PageMb(*r.page)), overPage = b;
+            std::snprintf(b, sizeof b, "%.1f", double(m[i].peak.extraKb) * 1024 / 1e6 / PageMb(*r.page)),
+                overPage = b;
         }
         std::printf("| %s | %d x %d | %zu | %s | %.1f | %.0f | %.2f | %s | %s | %s | %s |\n", r.name, r.page->width,
                     r.page->height, r.payloadBytes, Describe(m[i].outcome, i == kQr, qrPayloads.size()).c_str(),
@@ -113,18 +123,21 @@ int Full(int runs) {
     }
     std::vector<uint8_t> reused;
     page::ThresholdInto(p.large300, &reused);
-    const double preallocated = page::MedianSeconds(std::max(runs, 21), [&] { page::ThresholdInto(p.large300, &reused); });
-    std::printf("\nThe floor is one pass comparing each grey pixel with 128 into a newly allocated buffer of the page's "
-                "size (median of %d runs); into a buffer written before it takes %.2f ms on the 300 dpi page. Extra peak "
-                "is the resident high-water mark of one read in a child process above what the child held after the "
-                "fork, its free heap returned to the system (malloc_trim) and VmHWM reset through /proc/self/clear_refs; "
-                "as a multiple of the page's pixel count (its bytes as an 8-bit image).\n\n",
-                std::max(runs, 21), preallocated * 1e3);
-    std::printf("Ratios of this run: ZXing's time per payload byte over ours %.2f; ours over the floor %.1f; the 600 dpi "
-                "read over the 300 dpi one %.2f; 1 KB on A4 over the same symbol cropped %.2f.\n\n",
-                zxingPerByte / (m[kLarge300].seconds / double(rows[kLarge300].payloadBytes)),
-                m[kLarge300].seconds / m[kLarge300].floorSeconds,
-                m[kLarge600].seconds / m[kLarge300].seconds, m[kSmallA4].seconds / m[kSmallCropped].seconds);
+    const double preallocated = page::MedianSeconds(std::max(runs, 21),
+                                                    [&] { page::ThresholdInto(p.large300, &reused); });
+    std::printf(
+        "\nThe floor is one pass comparing each grey pixel with 128 into a newly allocated buffer of the page's "
+        "size (median of %d runs); into a buffer written before it takes %.2f ms on the 300 dpi page. Extra peak "
+        "is the resident high-water mark of one read in a child process above what the child held after the "
+        "fork, its free heap returned to the system (malloc_trim) and VmHWM reset through /proc/self/clear_refs; "
+        "as a multiple of the page's pixel count (its bytes as an 8-bit image).\n\n",
+        std::max(runs, 21), preallocated * 1e3);
+    std::printf(
+        "Ratios of this run: ZXing's time per payload byte over ours %.2f; ours over the floor %.1f; the 600 dpi "
+        "read over the 300 dpi one %.2f; 1 KB on A4 over the same symbol cropped %.2f.\n\n",
+        zxingPerByte / (m[kLarge300].seconds / double(rows[kLarge300].payloadBytes)),
+        m[kLarge300].seconds / m[kLarge300].floorSeconds, m[kLarge600].seconds / m[kLarge300].seconds,
+        m[kSmallA4].seconds / m[kSmallCropped].seconds);
 
     const page::TempFolder folder;
     struct File {
@@ -144,7 +157,8 @@ int Full(int runs) {
                 "peak RSS from wait4, the command forked by a small launcher so that its peak holds only its "
                 "own pages):\n\n",
                 runs);
-    std::printf("| file | bytes | read | wall ms | x in-process read | peak MB | x 8-bit page |\n|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| file | bytes | read | wall ms | x in-process read | peak MB | x 8-bit page |\n|---|---|---|---|---|---|---|\n");
     for (const File &f : files) {
         const std::string path = folder.path() + "/" + f.file;
         if (!dw::SavePageImage(path, *f.page, &error)) {
@@ -155,8 +169,9 @@ int Full(int runs) {
         const std::string read = c.exact ? "exact" : "exit " + std::to_string(c.exitCode);
         const long fileBytes = long(std::filesystem::file_size(path));
         const double pageMb = double(f.page->width) * double(f.page->height) / 1e6;
-        std::printf("| %s | %ld | %s | %.0f | %.2f | %.0f | %.1f |\n", f.name, fileBytes, read.c_str(), c.seconds * 1e3,
-                    c.seconds / m[f.inProcessRow].seconds, double(c.peakKb) / 1024, double(c.peakKb) * 1024 / 1e6 / pageMb);
+        std::printf("| %s | %ld | %s | %.0f | %.2f | %.0f | %.1f |\n", f.name, fileBytes, read.c_str(),
+                    c.seconds * 1e3, c.seconds / m[f.inProcessRow].seconds, double(c.peakKb) / 1024,
+                    double(c.peakKb) * 1024 / 1e6 / pageMb);
     }
     return wrong ? 1 : 0;
 }
@@ -170,7 +185,7 @@ int Dump(const std::string &folder) {
     }
     const std::pair<const char *, const dw::PageImage *> pages[] = {
         {"large-300.png", &p.large300}, {"large-300-1bit.png", &p.large300OneBit}, {"large-600.png", &p.large600},
-        {"small-300.png", &p.small300}, {"small-cropped.png", &p.smallCropped},   {"qr-300.png", &p.qr300}};
+        {"small-300.png", &p.small300}, {"small-cropped.png", &p.smallCropped},    {"qr-300.png", &p.qr300}};
     for (const auto &[name, image] : pages)
         if (!dw::SavePageImage(folder + "/" + name, *image, &error)) {
             std::fprintf(stderr, "page_bench: %s\n", error.c_str());

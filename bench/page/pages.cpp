@@ -22,7 +22,8 @@ bool ScanA4(const dw::OwnedBitmap &area, uint32_t dpi, dw::PageImage *out, std::
 }
 
 bool MakeSymbols(Pages *out, int qrCount, std::string *error) {
-    if (!MakeOurSymbol(LargestPayloadWithin(kLargeLines), kSeed, &out->large) || !MakeOurSymbol(kSmallPayload, kSeed + 1, &out->small)) {
+    if (!MakeOurSymbol(LargestPayloadWithin(kLargeLines), kSeed, &out->large) ||
+        !MakeOurSymbol(kSmallPayload, kSeed + 1, &out->small)) {
         *error = "the writer refused a symbol";
         return false;
     }
@@ -57,8 +58,8 @@ bool BuildPages(Pages *out, std::string *error) {
     const int cellW = area->bitmap.width / kQrColumns, cellH = area->bitmap.height / kQrRows;
     for (int i = 0; i < kQrColumns * kQrRows; ++i) {
         const MonoBitmap qr = AsMonoBitmap(out->qr[size_t(i)].bitmap);
-        Place(qr, (i % kQrColumns) * cellW + (cellW - qr.width) / 2, (i / kQrColumns) * cellH + (cellH - qr.height) / 2,
-              area.get());
+        Place(qr, (i % kQrColumns) * cellW + (cellW - qr.width) / 2,
+              (i / kQrColumns) * cellH + (cellH - qr.height) / 2, area.get());
     }
     return ScanA4(*area, 300, &out->qr300, error);
 }

@@ -54,8 +54,10 @@ ReadOutcome ReadQr(const dw::PageImage &page, const std::vector<std::vector<uint
         const auto match = std::find_if(expected.begin(), expected.end(), [&](const std::vector<uint8_t> &e) {
             return e.size() == bytes.size() && std::equal(e.begin(), e.end(), bytes.begin());
         });
-        if (match == expected.end()) o.wrong = true;
-        else found[size_t(match - expected.begin())] = true;
+        if (match == expected.end())
+            o.wrong = true;
+        else
+            found[size_t(match - expected.begin())] = true;
     }
     o.result = int32_t(std::count(found.begin(), found.end(), true));
     o.exact = !o.wrong && size_t(o.result) == expected.size();

@@ -9,9 +9,9 @@
 namespace page {
 
 struct ReadOutcome {
-    bool exact = false;  /* every payload came back byte for byte */
-    bool wrong = false;  /* a read claimed success with other bytes */
-    int32_t result = 0;  /* ReadDotweave's result; for QR the symbols read exactly */
+    bool exact = false; /* every payload came back byte for byte */
+    bool wrong = false; /* a read claimed success with other bytes */
+    int32_t result = 0; /* ReadDotweave's result; for QR the symbols read exactly */
 };
 
 /* ReadDotweave with no hints, as a user's scan is read. */

@@ -8,7 +8,7 @@
 namespace page {
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         const char *tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/page-bench-XXXXXX";
@@ -23,7 +23,7 @@ class TempFolder {
     TempFolder &operator=(const TempFolder &) = delete;
     const std::string &path() const { return path_; }
 
-  private:
+private:
     std::string path_;
 };
 

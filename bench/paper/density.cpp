@@ -24,7 +24,7 @@ uint32_t Seed(size_t point, int seed) { return uint32_t(point * 100003u + uint32
 struct Row {
     std::string system, code, table, reader, severity;
     int dots = 0, scanDpi = 0, designScanDpi = 0; /* scanned at; made for (ours) or paired with (peers) */
-    double checkPercent = 0, correctable = 0; /* check bytes over data bytes; error share correctable */
+    double checkPercent = 0, correctable = 0;     /* check bytes over data bytes; error share correctable */
     int eccRequested = 0;
     uint32_t payload = 0;
     int widthDots = 0, heightDots = 0;
@@ -108,17 +108,17 @@ int RunOurDensity(const Options &o, std::FILE *csv) {
                 for (const ReadResult *r : {&plain, &hinted})
                     if (r->outcome == Outcome::Misread)
                         Log("MISREAD: ours, cell " + std::to_string(p.cell.dots) + ", scan " +
-                            std::to_string(p.scanDpi) + ", " + SeverityName(p.severity) +
-                            ", seed " + std::to_string(s) + (r == &hinted ? ", with hints" : ", no hints"));
+                            std::to_string(p.scanDpi) + ", " + SeverityName(p.severity) + ", seed " +
+                            std::to_string(s) + (r == &hinted ? ", with hints" : ", no hints"));
                 if (!o.dump.empty() && (plain.outcome != Outcome::Read || hinted.outcome != Outcome::Read)) {
                     std::lock_guard<std::mutex> lock(dumpMutex);
                     if (!p.dumped) {
                         p.dumped = true;
                         const std::string name = o.dump + "/ours-cell" + std::to_string(p.cell.dots) + "-scan" +
-                                                 std::to_string(p.scanDpi) + "-ecc" +
-                                                 std::to_string(p.ecc) + "-" + SeverityName(p.severity) + "-seed" +
-                                                 std::to_string(s) + "-r" + std::to_string(plain.code) + "-h" +
-                                                 std::to_string(hinted.code) + ".png";
+                                                 std::to_string(p.scanDpi) + "-ecc" + std::to_string(p.ecc) + "-" +
+                                                 SeverityName(p.severity) + "-seed" + std::to_string(s) + "-r" +
+                                                 std::to_string(plain.code) + "-h" + std::to_string(hinted.code) +
+                                                 ".png";
                         std::string e;
                         if (!dw::SavePageImage(name, scan.result.page, &e)) Log(e);
                     }

@@ -21,12 +21,27 @@ namespace paper {
 
 namespace {
 
-enum class Kind { None, Turn, Mirror, Rotate, Colour, Levels, Gradient, Shadow, Dither, Thin, Spread, Keystone, Warp, Scale };
+enum class Kind {
+    None,
+    Turn,
+    Mirror,
+    Rotate,
+    Colour,
+    Levels,
+    Gradient,
+    Shadow,
+    Dither,
+    Thin,
+    Spread,
+    Keystone,
+    Warp,
+    Scale
+};
 
 struct Distortion {
     std::string name;
     Kind kind;
-    double a = 0, b = 0;          /* the distortion's figures: turns, degrees, levels, shares */
+    double a = 0, b = 0;                /* the distortion's figures: turns, degrees, levels, shares */
     uint8_t ink[3] = {}, paper[3] = {}; /* colour pages */
 };
 
@@ -34,21 +49,27 @@ std::vector<Distortion> Distortions() {
     std::vector<Distortion> all = {{"none", Kind::None}};
     for (int q : {1, 2, 3}) all.push_back({"turn " + std::to_string(90 * q), Kind::Turn, double(q)});
     all.push_back({"mirror", Kind::Mirror});
-    for (double d : {30.0, 40.0, 45.0, 50.0, 60.0, 135.0, 225.0}) all.push_back({"rotation " + std::to_string(int(d)), Kind::Rotate, d});
+    for (double d : {30.0, 40.0, 45.0, 50.0, 60.0, 135.0, 225.0})
+        all.push_back({"rotation " + std::to_string(int(d)), Kind::Rotate, d});
     all.push_back({"blue ink on yellowish paper", Kind::Colour, 0, 0, {30, 40, 140}, {250, 240, 200}});
     all.push_back({"light blue ink on yellow paper", Kind::Colour, 0, 0, {110, 150, 230}, {250, 235, 150}});
     all.push_back({"red ink on white paper", Kind::Colour, 0, 0, {200, 30, 30}, {245, 245, 245}});
     all.push_back({"yellow ink on white paper", Kind::Colour, 0, 0, {230, 190, 30}, {250, 250, 250}});
-    for (int ink : {60, 80, 120, 160, 200}) all.push_back({"grey ink " + std::to_string(ink) + " on paper 245", Kind::Levels, double(ink), 245});
+    for (int ink : {60, 80, 120, 160, 200})
+        all.push_back({"grey ink " + std::to_string(ink) + " on paper 245", Kind::Levels, double(ink), 245});
     all.push_back({"levels 80-245", Kind::Levels, 80, 245});
     all.push_back({"dark scan 30-130", Kind::Levels, 30, 130});
-    for (double f : {0.5, 0.4, 0.25, 0.15, 0.1}) all.push_back({"gradient to " + std::to_string(f).substr(0, 4), Kind::Gradient, f});
-    for (double d : {0.5, 0.6, 0.75, 0.85}) all.push_back({"shadow band " + std::to_string(d).substr(0, 4), Kind::Shadow, d});
-    for (double s : {0.8, 0.7, 0.5, 0.3}) all.push_back({"dither " + std::to_string(int(s * 100)) + " %", Kind::Dither, s});
+    for (double f : {0.5, 0.4, 0.25, 0.15, 0.1})
+        all.push_back({"gradient to " + std::to_string(f).substr(0, 4), Kind::Gradient, f});
+    for (double d : {0.5, 0.6, 0.75, 0.85})
+        all.push_back({"shadow band " + std::to_string(d).substr(0, 4), Kind::Shadow, d});
+    for (double s : {0.8, 0.7, 0.5, 0.3})
+        all.push_back({"dither " + std::to_string(int(s * 100)) + " %", Kind::Dither, s});
     all.push_back({"thin toner 1 dot", Kind::Thin, 1});
     all.push_back({"thin toner 2 dots", Kind::Thin, 2});
     all.push_back({"thin toner 3 dots", Kind::Thin, 3});
-    for (double k : {0.05, 0.07, 0.1}) all.push_back({"keystone " + std::to_string(int(k * 100)) + " %", Kind::Keystone, k});
+    for (double k : {0.05, 0.07, 0.1})
+        all.push_back({"keystone " + std::to_string(int(k * 100)) + " %", Kind::Keystone, k});
     for (double w : {3.0, 4.0}) all.push_back({"warp " + std::to_string(int(w)) + " px", Kind::Warp, w});
     all.push_back({"scale 80 %", Kind::Scale, 0.8});
     all.push_back({"scale 70 %", Kind::Scale, 0.7});
@@ -74,9 +95,9 @@ void Paint(std::vector<uint8_t> &bits, int32_t bytesPerLine, int x, int y, bool 
 void DistortSymbol(const Distortion &d, MonoBitmap &b) {
     if (d.kind != Kind::Dither && d.kind != Kind::Thin && d.kind != Kind::Spread) return;
     static const int bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
-                                    {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
-                                    {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
-                                    {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+                                    {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                                    {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                                    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
     std::vector<uint8_t> out(b.bits, b.bits + size_t(b.bytesPerLine) * size_t(b.height));
     const int n = int(d.a);
     for (int y = 0; y < b.height; ++y)
@@ -87,7 +108,8 @@ void DistortSymbol(const Distortion &d, MonoBitmap &b) {
                 continue;
             }
             for (int k = 1; k <= n; ++k) {
-                const bool right = x + k < b.width && Black(b, x + k, y), below = y + k < b.height && Black(b, x, y + k);
+                const bool right = x + k < b.width && Black(b, x + k, y),
+                           below = y + k < b.height && Black(b, x, y + k);
                 const bool left = x - k >= 0 && Black(b, x - k, y), above = y - k >= 0 && Black(b, x, y - k);
                 if (d.kind == Kind::Thin && black && (!right || !below)) Paint(out, b.bytesPerLine, x, y, false);
                 if (d.kind == Kind::Spread && !black && (left || above)) Paint(out, b.bytesPerLine, x, y, true);
@@ -107,7 +129,8 @@ dw::PageImage Turned(const dw::PageImage &in, int quarters, bool mirror) {
     dw::PageImage out = in;
     if (mirror) {
         for (int y = 0; y < in.height; ++y)
-            for (int x = 0; x < in.width; ++x) At(out, x, y) = in.pixels[size_t(y) * size_t(in.bytesPerLine) + size_t(in.width - 1 - x)];
+            for (int x = 0; x < in.width; ++x)
+                At(out, x, y) = in.pixels[size_t(y) * size_t(in.bytesPerLine) + size_t(in.width - 1 - x)];
         return out;
     }
     for (int q = 0; q < quarters; ++q) {
@@ -161,7 +184,9 @@ void DistortPage(const Distortion &d, dw::PageImage &p, const dw::channel::Sever
     case Kind::Rotate: p = Turned(p, QuarterTurns(d.a), false); break; /* the rest made in the scan */
     case Kind::Levels:
         for (uint8_t &v : p.pixels)
-            v = uint8_t(std::clamp(std::lround(d.a + (double(v) - s.inkLevel) * (d.b - d.a) / (s.paperLevel - s.inkLevel)), 0L, 255L));
+            v = uint8_t(
+                std::clamp(std::lround(d.a + (double(v) - s.inkLevel) * (d.b - d.a) / (s.paperLevel - s.inkLevel)),
+                           0L, 255L));
         break;
     case Kind::Gradient: Scale(p, [&](int x, int) { return 1 - (1 - d.a) * x / (w - 1); }); break;
     case Kind::Shadow:
@@ -196,7 +221,8 @@ void DistortPage(const Distortion &d, dw::PageImage &p, const dw::channel::Sever
 }
 
 /* A colour page in ink and paper colours, as a binary PPM for every reader. */
-bool WriteColour(const Distortion &d, const dw::PageImage &p, const dw::channel::SeverityParams &s, const std::string &file) {
+bool WriteColour(const Distortion &d, const dw::PageImage &p, const dw::channel::SeverityParams &s,
+                 const std::string &file) {
     std::ofstream out(file, std::ios::binary);
     out << "P6\n" << p.width << " " << p.height << "\n255\n";
     std::vector<uint8_t> row(size_t(p.width) * 3);
@@ -204,7 +230,8 @@ bool WriteColour(const Distortion &d, const dw::PageImage &p, const dw::channel:
         for (int x = 0; x < p.width; ++x) {
             const double v = p.pixels[size_t(y) * size_t(p.bytesPerLine) + size_t(x)];
             const double t = std::clamp((s.paperLevel - v) / (s.paperLevel - s.inkLevel), 0.0, 1.0);
-            for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = uint8_t(std::lround(d.paper[c] + t * (d.ink[c] - d.paper[c])));
+            for (int c = 0; c < 3; ++c)
+                row[size_t(x) * 3 + size_t(c)] = uint8_t(std::lround(d.paper[c] + t * (d.ink[c] - d.paper[c])));
         }
         out.write(reinterpret_cast<const char *>(row.data()), std::streamsize(row.size()));
     }
@@ -244,9 +271,7 @@ struct Row {
 
 } // namespace
 
-void WriteLightHeader(std::FILE *csv) {
-    std::fprintf(csv, "distortion,reader,trials,read,failed,misread,codes\n");
-}
+void WriteLightHeader(std::FILE *csv) { std::fprintf(csv, "distortion,reader,trials,read,failed,misread,codes\n"); }
 
 int RunLight(const Options &o, std::FILE *csv) {
     const CellCase cell{6, kCommonScanDpi, 0};

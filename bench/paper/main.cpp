@@ -69,11 +69,12 @@ int main(int argc, char **argv) {
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
     utsname u{};
     uname(&u);
-    std::fprintf(run, "key,value\ndate,%s\nmachine,%s (%u threads) / %s %s\nworkers,%d\nseeds,%d\ndamage_seeds,%d\n"
-                      "light_seeds,%d\ndamage_severity,%s\ndamage_cell,%d\nseconds,%.0f\nmisreads,%d\n",
+    std::fprintf(run,
+                 "key,value\ndate,%s\nmachine,%s (%u threads) / %s %s\nworkers,%d\nseeds,%d\ndamage_seeds,%d\n"
+                 "light_seeds,%d\ndamage_severity,%s\ndamage_cell,%d\nseconds,%.0f\nmisreads,%d\n",
                  date, CpuModel().c_str(), std::thread::hardware_concurrency(), u.sysname, u.release, o.workers,
-                 o.seeds, o.damageSeeds, o.lightSeeds, dw::channel::SeverityTable(o.damageSeverity).name, o.damageCell, seconds,
-                 misreads);
+                 o.seeds, o.damageSeeds, o.lightSeeds, dw::channel::SeverityTable(o.damageSeverity).name,
+                 o.damageCell, seconds, misreads);
     std::fclose(run);
     std::fprintf(stderr, "%.0f s, %d misreads%s\n", seconds, misreads, misreads ? "  <<< MISREADS >>>" : "");
     return misreads ? 1 : 0;

@@ -35,14 +35,22 @@ bool ParseOptions(int argc, char **argv, Options *o) {
             return *to > 0;
         };
         bool ok = true;
-        if (a == "--seeds") ok = number(&o->seeds);
-        else if (a == "--damage-seeds") ok = number(&o->damageSeeds);
-        else if (a == "--light-seeds") ok = number(&o->lightSeeds);
-        else if (a == "--jobs") ok = number(&o->workers);
-        else if (a == "--damage-cell") ok = number(&o->damageCell);
-        else if (a == "--out" && hasValue) o->out = argv[++i];
-        else if (a == "--dump" && hasValue) o->dump = argv[++i];
-        else if (a == "--damage-severity" && hasValue) ok = dw::channel::ParseSeverity(argv[++i], &o->damageSeverity);
+        if (a == "--seeds")
+            ok = number(&o->seeds);
+        else if (a == "--damage-seeds")
+            ok = number(&o->damageSeeds);
+        else if (a == "--light-seeds")
+            ok = number(&o->lightSeeds);
+        else if (a == "--jobs")
+            ok = number(&o->workers);
+        else if (a == "--damage-cell")
+            ok = number(&o->damageCell);
+        else if (a == "--out" && hasValue)
+            o->out = argv[++i];
+        else if (a == "--dump" && hasValue)
+            o->dump = argv[++i];
+        else if (a == "--damage-severity" && hasValue)
+            ok = dw::channel::ParseSeverity(argv[++i], &o->damageSeverity);
         else if (a == "--only" && hasValue) {
             const std::string list = std::string(",") + argv[++i] + ",";
             o->ours = list.find(",ours,") != std::string::npos;
@@ -50,7 +58,8 @@ bool ParseOptions(int argc, char **argv, Options *o) {
             o->damage = list.find(",damage,") != std::string::npos;
             o->light = list.find(",light,") != std::string::npos;
             ok = o->ours || o->peers || o->damage || o->light;
-        } else ok = false;
+        } else
+            ok = false;
         if (!ok) {
             Usage();
             return false;

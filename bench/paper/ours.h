@@ -15,7 +15,7 @@ namespace paper {
 inline constexpr uint16_t kOurSideHundredths = 200;
 
 struct OurGeometry {
-    uint32_t payload = 0;      /* the largest payload of the symbol */
+    uint32_t payload = 0; /* the largest payload of the symbol */
     int widthDots = 0, heightDots = 0;
     uint16_t chars = 0, lines = 0, eccLevel = 0, codewordLength = 0, checkBytes = 0;
 };

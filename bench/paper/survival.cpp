@@ -47,7 +47,8 @@ void DamageSymbol(Damage d, double share, std::mt19937 &draw, MonoBitmap &b) {
         const double r = std::sqrt(area / std::numbers::pi);
         const double cx = 2 * r < w ? r + u(draw) * (w - 2 * r) : w / 2;
         const double cy = 2 * r < h ? r + u(draw) * (h - 2 * r) : h / 2;
-        dw::channel::InkBlot(b, cx, cy, r, d == Damage::BlackDisc ? dw::channel::Ink::Black : dw::channel::Ink::White);
+        dw::channel::InkBlot(b, cx, cy, r,
+                             d == Damage::BlackDisc ? dw::channel::Ink::Black : dw::channel::Ink::White);
     } else if (d == Damage::Scratch) {
         const double y0 = h * (0.1 + 0.8 * u(draw)), y1 = h * (0.1 + 0.8 * u(draw));
         const double length = std::hypot(w, y1 - y0);

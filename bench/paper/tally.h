@@ -12,9 +12,12 @@ class Tally {
 public:
     void Add(const ReadResult &r) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (r.outcome == Outcome::Read) ++read_;
-        else if (r.outcome == Outcome::Misread) ++misread_;
-        else ++codes_[r.code];
+        if (r.outcome == Outcome::Read)
+            ++read_;
+        else if (r.outcome == Outcome::Misread)
+            ++misread_;
+        else
+            ++codes_[r.code];
         ++trials_;
     }
     int trials() const { return trials_; }
@@ -25,7 +28,8 @@ public:
     /* "-8x3 105x1": the failing codes and how often each came */
     std::string Codes() const {
         std::string s;
-        for (const auto &[code, n] : codes_) s += (s.empty() ? "" : " ") + std::to_string(code) + "x" + std::to_string(n);
+        for (const auto &[code, n] : codes_)
+            s += (s.empty() ? "" : " ") + std::to_string(code) + "x" + std::to_string(n);
         return s;
     }
 

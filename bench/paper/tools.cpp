@@ -15,7 +15,8 @@ int RunTool(const std::string &command, const std::vector<uint8_t> &input, std::
     std::string line = command;
     if (!input.empty()) {
         const std::string in = dir.File("stdin");
-        std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char *>(input.data()), std::streamsize(input.size()));
+        std::ofstream(in, std::ios::binary)
+            .write(reinterpret_cast<const char *>(input.data()), std::streamsize(input.size()));
         line += " < '" + in + "'";
     } else {
         line += " < /dev/null";
@@ -25,7 +26,8 @@ int RunTool(const std::string &command, const std::vector<uint8_t> &input, std::
     FILE *pipe = popen(line.c_str(), "r");
     if (!pipe) return -1;
     uint8_t buffer[65536];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output->insert(output->end(), buffer, buffer + n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output->insert(output->end(), buffer, buffer + n);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }

@@ -61,8 +61,10 @@ Figures Measure(const NamedPage &p, int runs) {
 
 void Row(const NamedPage &p, const Figures &f) {
     std::printf("| %s | %u x %u | %d%s | %.1f | %.1f | %s |\n", p.name.c_str(), p.page.width, p.page.height, f.result,
-                p.payload.empty() ? "" : f.exact ? ", exact" : ", NOT READ", f.ms, f.extraKb / 1024.0,
-                f.road.empty() ? "-" : f.road.c_str());
+                p.payload.empty() ? ""
+                : f.exact         ? ", exact"
+                                  : ", NOT READ",
+                f.ms, f.extraKb / 1024.0, f.road.empty() ? "-" : f.road.c_str());
 }
 
 } // namespace
@@ -87,7 +89,8 @@ int main(int argc, char **argv) {
     const char *names[] = {"blank", "text", "photograph", "noise"};
     const dw::test::PlainKind kinds[] = {dw::test::PlainKind::Blank, dw::test::PlainKind::Text,
                                          dw::test::PlainKind::Photo, dw::test::PlainKind::Noise};
-    for (int k = 0; k < 4; ++k) plain.push_back({std::string(names[k]) + ", A4 300 dpi", dw::test::MakePlainPage(kinds[k], 2480, 3508), {}});
+    for (int k = 0; k < 4; ++k)
+        plain.push_back({std::string(names[k]) + ", A4 300 dpi", dw::test::MakePlainPage(kinds[k], 2480, 3508), {}});
 
     std::printf("Median of %d runs; extra peak: resident high-water mark of one read in a child process.\n\n", runs);
     std::printf("| page | size (px) | result | ms | extra peak MB | reads after the first (event 116 kinds) |\n");

@@ -74,7 +74,8 @@ bool MagickPage(uint32_t scanDpi, double blur, NamedPage *out) {
     printed.pixels.assign(size_t{printed.width} * printed.height, 255);
     for (int32_t y = 0; y < b.height; ++y)
         for (int32_t x = 0; x < b.width; ++x)
-            if (!symbol.bitmap->White(x, y)) printed.pixels[size_t(y + margin) * printed.width + uint32_t(x) + margin] = 0;
+            if (!symbol.bitmap->White(x, y))
+                printed.pixels[size_t(y + margin) * printed.width + uint32_t(x) + margin] = 0;
     char folder[] = "/tmp/road-bench-XXXXXX";
     if (!mkdtemp(folder)) return false;
     const std::string in = std::string(folder) + "/printed.pgm", scanned = std::string(folder) + "/scan.pgm";

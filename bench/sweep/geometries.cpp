@@ -39,8 +39,10 @@ bool Full(const Design &d, uint16_t chars, uint16_t lines, Geometry *g) {
     while (high - low > 1) {
         const uint32_t mid = (low + high) / 2;
         Geometry t;
-        if (Size(d, chars, mid, &t) && t.lines <= lines) low = mid;
-        else high = mid;
+        if (Size(d, chars, mid, &t) && t.lines <= lines)
+            low = mid;
+        else
+            high = mid;
     }
     return low > 0 && Size(d, chars, low, g) && g->lines == lines;
 }
@@ -57,10 +59,10 @@ std::string Name(const Design &d) {
  * square and non-square printers, and a non-square standard printer. */
 const std::vector<Design> &Designs() {
     static const std::vector<Design> all = {
-        {"standard", 600, 600, 300, 0},  {"standard", 600, 600, 200, 0},   {"standard", 600, 600, 400, 0},
-        {"standard", 600, 600, 600, 0},  {"standard", 300, 300, 300, 0},   {"standard", 1200, 1200, 600, 0},
-        {"standard", 600, 1200, 300, 0}, {"compact", 600, 600, 400, 1},    {"compact", 1200, 1200, 300, 1},
-        {"compact", 681, 681, 600, 1},   {"compact", 909, 909, 400, 1},    {"fax", 300, 300, 204, 0},
+        {"standard", 600, 600, 300, 0},  {"standard", 600, 600, 200, 0}, {"standard", 600, 600, 400, 0},
+        {"standard", 600, 600, 600, 0},  {"standard", 300, 300, 300, 0}, {"standard", 1200, 1200, 600, 0},
+        {"standard", 600, 1200, 300, 0}, {"compact", 600, 600, 400, 1},  {"compact", 1200, 1200, 300, 1},
+        {"compact", 681, 681, 600, 1},   {"compact", 909, 909, 400, 1},  {"fax", 300, 300, 204, 0},
         {"fax", 600, 600, 204, 0},       {"fax", 200, 400, 204, 0},
     };
     return all;

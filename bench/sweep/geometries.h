@@ -22,10 +22,10 @@ struct Geometry {
     std::string id; /* e.g. "standard-600-s300-c16-l48-full" */
     Design design;
     uint16_t chars = 0, lines = 0;
-    uint32_t payload = 0;    /* bytes */
-    std::string size;        /* "full" (the most that fits these lines) or "tiny" (1 byte) */
-    uint32_t ecc = 20;       /* the level asked of the writer, the command's default */
-    int dX = 0, dY = 0;      /* printer dots per cell */
+    uint32_t payload = 0;          /* bytes */
+    std::string size;              /* "full" (the most that fits these lines) or "tiny" (1 byte) */
+    uint32_t ecc = 20;             /* the level asked of the writer, the command's default */
+    int dX = 0, dY = 0;            /* printer dots per cell */
     int widthPx = 0, heightPx = 0; /* the symbol bitmap */
 };
 

@@ -30,11 +30,16 @@ bool Parse(int argc, char **argv, Options *o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has = i + 1 < argc;
-        if (a == "--seeds" && has) o->seeds = std::atoi(argv[++i]);
-        else if (a == "--jobs" && has) o->workers = std::atoi(argv[++i]);
-        else if (a == "--csv" && has) o->csv = argv[++i];
-        else if (a == "--cases" && has) o->cases = argv[++i];
-        else return false;
+        if (a == "--seeds" && has)
+            o->seeds = std::atoi(argv[++i]);
+        else if (a == "--jobs" && has)
+            o->workers = std::atoi(argv[++i]);
+        else if (a == "--csv" && has)
+            o->csv = argv[++i];
+        else if (a == "--cases" && has)
+            o->cases = argv[++i];
+        else
+            return false;
     }
     return o->seeds > 0 && o->seeds < 100 && o->workers > 0;
 }

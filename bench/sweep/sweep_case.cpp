@@ -49,8 +49,8 @@ Read ReadPage(const dw::PageImage &page, const Case &c, const std::vector<uint8_
     Read out;
     out.code = ReadDotweave(&r);
     if (out.code == DW_OK) {
-        const bool same =
-            r.outputLength == payload.size() && std::equal(payload.begin(), payload.end(), output.begin());
+        const bool same = r.outputLength == payload.size() &&
+                          std::equal(payload.begin(), payload.end(), output.begin());
         out.read = same;
         out.misread = !same;
     }

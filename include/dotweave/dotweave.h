@@ -39,9 +39,9 @@ enum {
     DW_ERR_TOO_WIDE = -27,       /* bitmap wider than the printable area */
     DW_ERR_TOO_HIGH = -28,       /* bitmap higher than the printable area */
     DW_NO_FRAME = 105,           /* the frame locator found no candidate */
-    DW_NO_SYMBOL = 106,          /* no symbol on the page: what the locator found has the texture of text or pictures */
+    DW_NO_SYMBOL = 106, /* no symbol on the page: what the locator found has the texture of text or pictures */
     DW_ERR_NO_CHARS_PER_LINE = -150,
-    DW_ERR_FRAMER_MEMORY = -703  /* the frame locator ran out of memory */
+    DW_ERR_FRAMER_MEMORY = -703 /* the frame locator ran out of memory */
 };
 
 /* Largest payload the writer accepts, and the reader's fixed sampling buffer size. */

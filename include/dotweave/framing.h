@@ -18,10 +18,10 @@ extern "C" {
  * caller's image, each already moved 2 pixels inside the fitted frame (corner 1's
  * x excepted). */
 typedef struct FrameCorners {
-    int32_t x0, y0; /* top left */
-    int32_t x1, y1; /* top right */
-    int32_t x2, y2; /* bottom right */
-    int32_t x3, y3; /* bottom left */
+    int32_t x0, y0;    /* top left */
+    int32_t x1, y1;    /* top right */
+    int32_t x2, y2;    /* bottom right */
+    int32_t x3, y3;    /* bottom left */
     uint8_t threshold; /* 8-bit: grey threshold (0 when nothing was sampled); 1-bit: ink-fill percent */
     uint8_t reserved;  /* never written */
 } FrameCorners;
@@ -45,8 +45,8 @@ _Static_assert(sizeof(FrameCorners) == 34, "FrameCorners is 34 bytes");
  * and 8) the image is missing, or -703 when memory ran out; when the
  * working image itself cannot be obtained (also for a height of 0) count is left
  * untouched. */
-DW_API int32_t AutoFrame(const uint8_t *image, int32_t width, int32_t height, int32_t bytesPerLine,
-                         int32_t pixelType, FrameCorners *candidates, int16_t *count);
+DW_API int32_t AutoFrame(const uint8_t *image, int32_t width, int32_t height, int32_t bytesPerLine, int32_t pixelType,
+                         FrameCorners *candidates, int16_t *count);
 
 #ifdef __cplusplus
 }

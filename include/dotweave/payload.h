@@ -60,8 +60,8 @@ DW_API int32_t GetDecompressedSize(const uint8_t *block, uint32_t *size);
  * both must hold the size GetDecompressedSize gave. *uncompressedLength gets the length.
  * 1 done; 2 not a block (8 bytes or fewer, or no magic); -1 no output area or memory;
  * -5 no block or no length pointer; -6 damaged or lying block; -7 cancelled (event 110). */
-DW_API int32_t DecompressData(uint8_t *block, uint8_t *output, uint32_t blockLength,
-                              uint32_t *uncompressedLength, ProgressCallback progress);
+DW_API int32_t DecompressData(uint8_t *block, uint8_t *output, uint32_t blockLength, uint32_t *uncompressedLength,
+                              ProgressCallback progress);
 
 /* Decrypts length bytes in place; with an expected check value, compares it.
  * 1 done (and matching); -1 key derivation failed; -5 bad argument;

@@ -81,9 +81,10 @@ enum {
     DW_EV_GEOMETRY = 113,      /* charsPerLine; number of data lines */
     DW_EV_WIDTH_SEARCH = 114,  /* 1; 0 */
     DW_EV_WIDTH_FOUND = 115,   /* 1; the characters per line found */
-    DW_EV_READ_AGAIN = 116,    /* why (DW_AGAIN_...); halved: image pixels per pixel of the read's image, width: the width,
+    DW_EV_READ_AGAIN =
+        116,              /* why (DW_AGAIN_...); halved: image pixels per pixel of the read's image, width: the width,
                                   turned: the turn */
-    DW_EV_READ_STEP = 117      /* the step's result; ReadStepRecord */
+    DW_EV_READ_STEP = 117 /* the step's result; ReadStepRecord */
 };
 
 /* Why a read starts again on the same page after the read as asked found no symbol. */
@@ -99,18 +100,18 @@ enum {
 
 /* The steps of a read, in the order the page look chooses; each ends with event 117. */
 enum {
-    DW_STEP_AS_ASKED = 0,   /* the read as asked, with the caller's hints */
-    DW_STEP_REFUSED = 8,    /* the page look found no symbol's texture: no further read */
+    DW_STEP_AS_ASKED = 0,    /* the read as asked, with the caller's hints */
+    DW_STEP_REFUSED = 8,     /* the page look found no symbol's texture: no further read */
     DW_STEP_HALVED_TWICE = 9 /* the image halved twice (the halved-once step is DW_AGAIN_HALVED) */
     /* the other steps are numbered as their reads' DW_AGAIN_ values */
 };
 
 /* Detail of event 117: one step of the read and how it ended. */
 typedef struct ReadStepRecord {
-    const char *name;  /* the step's name, e.g. "turned" */
-    int32_t step;      /* DW_STEP_ or DW_AGAIN_ value */
-    int32_t result;    /* the step's result: 1 when it read the symbol, else the furthest failure so far */
-    int32_t reads;     /* reads the step made */
+    const char *name;   /* the step's name, e.g. "turned" */
+    int32_t step;       /* DW_STEP_ or DW_AGAIN_ value */
+    int32_t result;     /* the step's result: 1 when it read the symbol, else the furthest failure so far */
+    int32_t reads;      /* reads the step made */
     int32_t readsSoFar; /* reads of the whole call, this step's included */
 } ReadStepRecord;
 

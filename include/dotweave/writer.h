@@ -19,23 +19,23 @@ typedef struct GridParams {
     uint16_t requestedCharsPerLine; /* 0 = not given, else 4..84 and a multiple of 4 */
     uint16_t printLeft;             /* page offset for PrintGrid, 1/100 inch */
     uint16_t printTop;
-    const uint8_t *data;            /* payload, read by FillGrid */
-    uint32_t dataLength;            /* at most 327680, 81920 in fax mode */
-    ProgressCallback progress;      /* may be null */
-    uint32_t flags;                 /* bit 0: with a width, take the height from requestedHeight too */
-    uint32_t minEccLevel;           /* lowest acceptable error-correction level, percent */
+    const uint8_t *data;       /* payload, read by FillGrid */
+    uint32_t dataLength;       /* at most 327680, 81920 in fax mode */
+    ProgressCallback progress; /* may be null */
+    uint32_t flags;            /* bit 0: with a width, take the height from requestedHeight too */
+    uint32_t minEccLevel;      /* lowest acceptable error-correction level, percent */
     /* results */
-    uint16_t symbolWidth;           /* 1/100 inch, cells only */
+    uint16_t symbolWidth; /* 1/100 inch, cells only */
     uint16_t symbolHeight;
     uint16_t charsPerLine;
-    uint16_t lines;                 /* data lines, a multiple of 24 */
-    uint16_t eccLevel;              /* percent reached */
+    uint16_t lines;    /* data lines, a multiple of 24 */
+    uint16_t eccLevel; /* percent reached */
     uint16_t codewordLength;
     uint16_t checkBytes;
     /* FillGrid only: when not 0, dots per cell in both directions. Every geometry
      * computation clears it, so set it after the last GetGridParam. */
     uint16_t dotsPerCell;
-    uint16_t cellTable;             /* 1 = compact cell table */
+    uint16_t cellTable; /* 1 = compact cell table */
 } GridParams;
 
 #define DW_FLAG_HEIGHT_FIXED 1u

@@ -5,15 +5,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#define DOTWEAVE_APP_TEST_MAIN(TestClass)                                                    \
-    int main(int argc, char **argv) {                                                        \
+#define DOTWEAVE_APP_TEST_MAIN(TestClass)                                                            \
+    int main(int argc, char **argv) {                                                                \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
-        QTemporaryDir home;                                                                  \
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());                        \
-        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());                            \
-        QApplication application(argc, argv);                                               \
-        QApplication::setOrganizationName("Vantorq");                                        \
-        QApplication::setApplicationName("Dot Weave");                                       \
-        TestClass test;                                                                      \
-        return QTest::qExec(&test, argc, argv);                                              \
+        QTemporaryDir home;                                                                          \
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());                                \
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());                                    \
+        QApplication application(argc, argv);                                                        \
+        QApplication::setOrganizationName("Vantorq");                                                \
+        QApplication::setApplicationName("Dot Weave");                                               \
+        TestClass test;                                                                              \
+        return QTest::qExec(&test, argc, argv);                                                      \
     }

@@ -128,7 +128,8 @@ private slots:
         QFile document(QDir(w->workingDirectory()).filePath("notes.txt"));
         QVERIFY(document.open(QIODevice::ReadOnly));
         QCOMPARE(document.readAll(), notes);
-        QCOMPARE(int(document.permissions() & 0x7777), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        QCOMPARE(int(document.permissions() & 0x7777),
+                 int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
         for (Command c : {kCmdView, kCmdSaveAs, kCmdReport}) QVERIFY(w.Enabled(c) && w->button(c)->isEnabled());
 
         /* the next Open & Read starts where this file was */
@@ -157,8 +158,10 @@ private slots:
         w.OpenAndRead(Sample("nosig.png"));
         const QStringList lines = w.Lines();
         QCOMPARE(lines.at(1), QString("Reading file : nosig.png..."));
-        QCOMPARE(lines.last(),
-                 QString("Reading file : nosig.png...the document could not be decompressed (the symbol holds damaged data)"));
+        QCOMPARE(
+            lines.last(),
+            QString(
+                "Reading file : nosig.png...the document could not be decompressed (the symbol holds damaged data)"));
         QVERIFY(w.Enabled(kCmdReport));
         QVERIFY(!w.Enabled(kCmdSaveAs));
     }
@@ -172,8 +175,8 @@ private slots:
         QTest::newRow("wrong twice, then right") << A{"one", "two", "right"} << 2 << "Result : OK " << true;
         QTest::newRow("three wrong") << A{"one", "two", "three"} << 2 << "Password to decode data is wrong" << false;
         QTest::newRow("cancelled") << A{std::nullopt} << 0 << "Reading aborted by callback function" << false;
-        QTest::newRow("wrong, then cancelled") << A{"one", std::nullopt} << 1 << "Reading aborted by callback function"
-                                               << false;
+        QTest::newRow("wrong, then cancelled")
+            << A{"one", std::nullopt} << 1 << "Reading aborted by callback function" << false;
     }
     void encryptedDocument() {
         QFETCH(std::vector<std::optional<std::string>>, answers);

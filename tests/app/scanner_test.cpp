@@ -47,7 +47,9 @@ class ScannerTest : public QObject {
         QTemporaryDir home;
         test::FakeDesktop desktop;
         std::unique_ptr<MainWindow> window;
-        Window() { window = std::make_unique<MainWindow>(desktop, std::make_unique<Scanner>(), home.filePath("~lgtmrd")); }
+        Window() {
+            window = std::make_unique<MainWindow>(desktop, std::make_unique<Scanner>(), home.filePath("~lgtmrd"));
+        }
         MainWindow *operator->() const { return window.get(); }
         bool SelectSourceEnabled() {
             emit window->fileMenu()->aboutToShow();
@@ -63,9 +65,7 @@ class ScannerTest : public QObject {
             QVERIFY2(desktop.sourceAnswer >= 0, qPrintable(desktop.sourcesOffered.join(", ")));
             window->action(kCmdSelectSource)->trigger();
         }
-        QStringList ScanFiles() const {
-            return QDir(window->workingDirectory()).entryList({"dw_*"}, QDir::Files);
-        }
+        QStringList ScanFiles() const { return QDir(window->workingDirectory()).entryList({"dw_*"}, QDir::Files); }
         QStringList Lines() const {
             QStringList lines;
             for (int i = 0; i < window->statusList()->count(); ++i) lines << window->statusList()->item(i)->text();

@@ -9,8 +9,7 @@ namespace dw::test {
 namespace {
 
 // Signed distance of (x, y) inside the convex quadrilateral (positive inside).
-double Inside(const double (&corners)[4][2], double x, double y)
-{
+double Inside(const double (&corners)[4][2], double x, double y) {
     double nearest = INFINITY;
     for (int i = 0; i < 4; ++i) {
         const double *a = corners[i], *b = corners[(i + 1) % 4];
@@ -28,8 +27,7 @@ struct CornerCase {
 
 class Corners : public ::testing::TestWithParam<CornerCase> {};
 
-TEST_P(Corners, MatchTheMeasuredSquare)
-{
+TEST_P(Corners, MatchTheMeasuredSquare) {
     const CornerCase &c = GetParam();
     const int32_t side = int32_t(c.printDpi / 2); // half an inch
     const OwnedSymbol symbol = SolidSymbol(side, side, true);
@@ -55,8 +53,7 @@ TEST_P(Corners, MatchTheMeasuredSquare)
             inkX += ink * (double(x) + 0.5);
             inkY += ink * (double(y) + 0.5);
             const double d = Inside(result.corners, double(x) + 0.5, double(y) + 0.5);
-            if ((d > 1.0 && ink < 0.5) || (d < -1.0 && ink > 0.5))
-                ++wrong;
+            if ((d > 1.0 && ink < 0.5) || (d < -1.0 && ink > 0.5)) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
     const double scanSide = double(side) * c.scanDpi / c.printDpi;

@@ -17,8 +17,7 @@ struct Window {
     int low, high;
 };
 
-Window CentreWindow(const PageImage &page)
-{
+Window CentreWindow(const PageImage &page) {
     Window w{0, 255, 0};
     const int64_t cx = page.width / 2, cy = page.height / 2;
     for (int64_t y = cy - 10; y <= cy + 10; ++y)
@@ -32,16 +31,14 @@ Window CentreWindow(const PageImage &page)
     return w;
 }
 
-ChannelResult Scan(const OwnedSymbol &symbol, const ChannelOptions &options)
-{
+ChannelResult Scan(const OwnedSymbol &symbol, const ChannelOptions &options) {
     ChannelResult result;
     std::string error;
     EXPECT_TRUE(PrintAndScan(symbol.bitmap, options, &result, &error)) << error;
     return result;
 }
 
-TEST(GreyLevels, CleanChannelGivesPureBlackAndWhite)
-{
+TEST(GreyLevels, CleanChannelGivesPureBlackAndWhite) {
     ChannelOptions options;
     options.severity = Severity::Clean;
     for (const bool black : {true, false}) {
@@ -55,8 +52,7 @@ TEST(GreyLevels, CleanChannelGivesPureBlackAndWhite)
 
 class SeverityLevels : public ::testing::TestWithParam<Severity> {};
 
-TEST_P(SeverityLevels, SolidAreasAverageToInkAndPaper)
-{
+TEST_P(SeverityLevels, SolidAreasAverageToInkAndPaper) {
     const auto &params = SeverityTable(GetParam());
     ChannelOptions options;
     options.severity = GetParam();
@@ -73,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SeverityLevels,
                          ::testing::Values(Severity::Clean, Severity::Mild, Severity::Medium, Severity::Harsh),
                          [](const auto &info) { return std::string(SeverityTable(info.param).name); });
 
-TEST(GreyLevels, NegativeOneBitAndJpegVariants)
-{
+TEST(GreyLevels, NegativeOneBitAndJpegVariants) {
     const OwnedSymbol symbol = PatternSymbol(160, 120, 4);
     ChannelOptions options;
     options.severity = Severity::Medium;

@@ -15,8 +15,7 @@ struct SizeCase {
 
 class PageSize : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(PageSize, SymbolAndMarginsAtScanResolution)
-{
+TEST_P(PageSize, SymbolAndMarginsAtScanResolution) {
     const SizeCase &c = GetParam();
     const OwnedSymbol symbol = PatternSymbol(c.symbolWidth, c.symbolHeight, 3);
     ChannelOptions options;
@@ -44,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, PageSize,
                                            SizeCase{1200, 600, 406, 202, 1103, 1001, 450.0},
                                            SizeCase{600, 400, 150, 90, 700, 660, 300.0}));
 
-TEST(Seed, SameSeedSamePageOtherSeedOtherPage)
-{
+TEST(Seed, SameSeedSamePageOtherSeedOtherPage) {
     const OwnedSymbol symbol = PatternSymbol(120, 80, 9);
     ChannelOptions options;
     options.severity = Severity::Harsh;
@@ -58,14 +56,12 @@ TEST(Seed, SameSeedSamePageOtherSeedOtherPage)
     EXPECT_EQ(first.page.pixels, again.page.pixels);
     ASSERT_EQ(first.page.pixels.size(), other.page.pixels.size());
     size_t differing = 0;
-    for (size_t i = 0; i < first.page.pixels.size(); ++i)
-        differing += first.page.pixels[i] != other.page.pixels[i];
+    for (size_t i = 0; i < first.page.pixels.size(); ++i) differing += first.page.pixels[i] != other.page.pixels[i];
     // Sensor noise of 14 levels changes most pixels.
     EXPECT_GT(differing, first.page.pixels.size() / 2);
 }
 
-TEST(Refusals, BadRequestsSayWhy)
-{
+TEST(Refusals, BadRequestsSayWhy) {
     const OwnedSymbol symbol = SolidSymbol(100, 100, true);
     struct Case {
         const char *name;

@@ -20,8 +20,8 @@ TEST(StorableFileName, EveryNameBecomesOneThatCanBeStored) {
         {"a:b.txt", "a_b.txt"},
         {"back\\slash", "back_slash"},
         {"tab\there\x7F", "tab_here_"},
-        {"caf\xE9.txt", "caf_.txt"},         /* a Latin-1 byte is no UTF-8 */
-        {"\xC3(x", "_(x"},                   /* a sequence cut short */
+        {"caf\xE9.txt", "caf_.txt"}, /* a Latin-1 byte is no UTF-8 */
+        {"\xC3(x", "_(x"},           /* a sequence cut short */
         {long60 + "bcdefgh.txt", long60 + ".txt"},
         {long60 + "\xC3\xA9\xC3\xA9" + ".tar.gz", long60 + ".gz"}, /* no room for half an e-acute */
         {std::string(70, 'z'), std::string(64, 'z')},

@@ -42,9 +42,12 @@ TEST(PackDocument, RoundTripsByteExact) {
         const char *what;
         std::vector<uint8_t> bytes;
         bool compresses;
-    } documents[] = {{"text", test::Text(5000), true},          {"binary", test::Binary(8192), true},
-                     {"incompressible", test::Random(3000), false}, {"one byte", {0x42}, false},
-                     {"empty", {}, false},                      {"60 KB", test::Text(60000, 3), true}};
+    } documents[] = {{"text", test::Text(5000), true},
+                     {"binary", test::Binary(8192), true},
+                     {"incompressible", test::Random(3000), false},
+                     {"one byte", {0x42}, false},
+                     {"empty", {}, false},
+                     {"60 KB", test::Text(60000, 3), true}};
     for (const auto &d : documents) {
         for (const char *password : {static_cast<const char *>(nullptr), "pa55 word"}) {
             SCOPED_TRACE(std::string(d.what) + (password ? " with a password" : " in the clear"));

@@ -139,15 +139,21 @@ TEST(DocumentParts, ContradictoryPartTrailersAreRefused) {
         size_t at;
         uint8_t value;
     } changes[] = {
-        {"number 0", t + 8, 0},        {"number above count", t + 8, 3}, {"a file name", t + 16, 'a'},
-        {"format 2", t + 17, 2},       {"reserved byte", t + 70, 1},     {"id not the hash's", t + 0, 0x5A},
+        {"number 0", t + 8, 0},
+        {"number above count", t + 8, 3},
+        {"a file name", t + 16, 'a'},
+        {"format 2", t + 17, 2},
+        {"reserved byte", t + 70, 1},
+        {"id not the hash's", t + 0, 0x5A},
         {"offset beyond the whole", t + 26, 0x7F},
         {"part 1 of 1: a document of one symbol is no part", t + 10, 1},
     };
     for (const Change &c : changes) {
         std::vector<uint8_t> payload = payloads[0];
-        if (payload[c.at] == c.value) payload[c.at] ^= 1;
-        else payload[c.at] = c.value;
+        if (payload[c.at] == c.value)
+            payload[c.at] ^= 1;
+        else
+            payload[c.at] = c.value;
         DocumentPart part;
         EXPECT_EQ(ParsePart(payload, &part), -4) << c.name;
     }

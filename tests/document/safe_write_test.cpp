@@ -31,7 +31,8 @@ protected:
     /* Every path under root, links not followed. */
     std::set<std::string> Tree() const {
         std::set<std::string> names;
-        for (const auto &e : fs::recursive_directory_iterator(root)) names.insert(fs::relative(e.path(), root).string());
+        for (const auto &e : fs::recursive_directory_iterator(root))
+            names.insert(fs::relative(e.path(), root).string());
         return names;
     }
     static std::string Read(const fs::path &p) {
@@ -49,7 +50,7 @@ TEST_F(SafeWrite, WritesThePlainNameWithModeSixHundred) {
     ASSERT_EQ(WriteDocumentFile(target.string(), "doc.bin", bytes, false, &error), 1);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(Read(target / "doc.bin"), std::string(bytes.begin(), bytes.end()));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(lstat((target / "doc.bin").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -63,8 +64,9 @@ TEST_F(SafeWrite, RefusedNamesWriteNothingAnywhere) {
     fs::create_directory(target / "sub");
     const std::set<std::string> before = Tree();
     const std::string absolute = (root / "dwabs").string(); /* a name that is a whole path */
-    const std::string names[] = {"../escape", "..", ".", absolute, "sub/inner", "a\\b", "C:evil",
-                                 "bad\nname", "bell\a", std::string(65, 'x'), ""};
+    const std::string names[] = {"../escape", "..",     ".",         absolute, "sub/inner",
+                                 "a\\b",      "C:evil", "bad\nname", "bell\a", std::string(65, 'x'),
+                                 ""};
     for (const std::string &name : names) {
         int error = 0;
         EXPECT_EQ(WriteDocumentFile(target.string(), name, bytes, true, &error), -5) << name;

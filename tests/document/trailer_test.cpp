@@ -56,7 +56,7 @@ TEST(DocumentTrailer, InvalidFlagsAndEmptyNames) {
         const char *name;
         int32_t expected;
     };
-    const Case cases[] = {{0, 0, "a", 1},   {1, 0, "a", 1},  {0, 1, "a", 1},   {2, 0, "a", -4},
+    const Case cases[] = {{0, 0, "a", 1},   {1, 0, "a", 1},   {0, 1, "a", 1},    {2, 0, "a", -4},
                           {0, -1, "a", -4}, {-1, 0, "a", -4}, {0, 256, "a", -4}, {0, 0, "", -4}};
     for (const Case &c : cases) {
         uint8_t bytes[kTrailerBytes] = {};
@@ -93,12 +93,26 @@ TEST(IsPlainFileName, RefusesWhatCouldLeaveTheDirectory) {
     const struct {
         std::string name;
         bool plain;
-    } cases[] = {{"report.pdf", true},  {".hidden", true},     {"a b~c-d_e", true},   {"\xE9t\xE9.txt", true},
-                 {std::string(64, 'x'), true},  {std::string(65, 'x'), false}, {"", false},
-                 {".", false},          {"..", false},         {"../up", false},      {"a/b", false},
-                 {"/etc/passwd", false}, {"a\\b", false},      {"C:evil", false},     {"x:", false},
-                 {"line\nbreak", false}, {"tab\t", false},     {std::string("nul\0x", 5), false},
-                 {"del\x7F", false},    {"...", true}};
+    } cases[] = {{"report.pdf", true},
+                 {".hidden", true},
+                 {"a b~c-d_e", true},
+                 {"\xE9t\xE9.txt", true},
+                 {std::string(64, 'x'), true},
+                 {std::string(65, 'x'), false},
+                 {"", false},
+                 {".", false},
+                 {"..", false},
+                 {"../up", false},
+                 {"a/b", false},
+                 {"/etc/passwd", false},
+                 {"a\\b", false},
+                 {"C:evil", false},
+                 {"x:", false},
+                 {"line\nbreak", false},
+                 {"tab\t", false},
+                 {std::string("nul\0x", 5), false},
+                 {"del\x7F", false},
+                 {"...", true}};
     for (const auto &c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
 }
 

@@ -62,8 +62,8 @@ TEST(AutoFrame, UpperSixteenBitsOfTheArgumentsAreIgnored) {
     const Outcome plain = CallAutoFrame(p.page.pixels.data(), p.page.width, p.page.height, p.page.stride, 8);
     ASSERT_EQ(plain.count, 1);
     const int32_t junk = int32_t(0x5A5A0000u);
-    const Outcome noisy =
-        CallAutoFrame(p.page.pixels.data(), p.page.width | junk, p.page.height | 0x10000, p.page.stride | junk, 8 | junk);
+    const Outcome noisy = CallAutoFrame(p.page.pixels.data(), p.page.width | junk, p.page.height | 0x10000,
+                                        p.page.stride | junk, 8 | junk);
     EXPECT_EQ(noisy.result, plain.result);
     ASSERT_EQ(noisy.count, plain.count);
     EXPECT_EQ(std::memcmp(noisy.frames, plain.frames, sizeof plain.frames), 0);
@@ -201,7 +201,7 @@ TEST(AutoFrame, AnyGeometryStaysInsideItsBuffers) {
     struct Geometry {
         int w, h, stride, type;
     } cases[] = {
-        {1, 1, 1, 8},       {17, 17, 17, 8},    {18, 18, 18, 8},      {19, 37, 19, 8},   {37, 37, 5, 1},
+        {1, 1, 1, 8},       {17, 17, 17, 8},    {18, 18, 18, 8},      {19, 37, 19, 8},     {37, 37, 5, 1},
         {1, 5000, 1, 8},    {5000, 1, 5000, 8}, {20, 3000, 20, 8},    {3000, 20, 3000, 8}, {8, 3000, 1, 1},
         {101, 400, 104, 8}, {333, 257, 42, 1},  {300, 3, 65535, 8},   {2400, 3, 65535, 1}, {7, 100, 1, 1},
         {641, 479, 641, 8}, {640, 480, 80, 1},  {1000, 700, 1001, 8},

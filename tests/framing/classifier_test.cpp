@@ -62,7 +62,8 @@ TEST(CellClassifier, CellsInsideTheBufferCountAsCellsAtItsEdges) {
                 if (img.At(x + i, y + j) != img.At(x + i, y + j + kClassifierShift)) t.v += 4;
         return t;
     };
-    Image img(61, 47, [](int x, int y) { return ((uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) >> 7) % 3 != 0; });
+    Image img(61, 47,
+              [](int x, int y) { return ((uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) >> 7) % 3 != 0; });
     for (int y = -20; y < 60; ++y)
         for (int x = -20; x < 75; ++x) {
             const CellTexture got = MeasureCell(img.work, x, y), want = reference(img.work, x, y);
@@ -75,7 +76,9 @@ TEST(CellClassifier, CellsInsideTheBufferCountAsCellsAtItsEdges) {
 TEST(CellClassifier, ARowOfCellsCountsAsEachCellAlone) {
     /* pages whose last cells end at the image's edge and pages with a spare strip */
     for (const auto &[w, h] : {std::pair{54, 36}, {61, 47}, {127, 80}, {18, 18}}) {
-        Image img(w, h, [](int x, int y) { return ((uint32_t(x) * 2246822519u ^ uint32_t(y) * 3266489917u) >> 9) % 5 > 1; });
+        Image img(w, h, [](int x, int y) {
+            return ((uint32_t(x) * 2246822519u ^ uint32_t(y) * 3266489917u) >> 9) % 5 > 1;
+        });
         const int cells = w / kCell;
         std::vector<uint8_t> work(3 * size_t(cells) * kCell);
         std::vector<CellTexture> row(static_cast<size_t>(cells));
@@ -101,16 +104,24 @@ TEST(CellClassifier, BoundsOfTransitionsAndLightShare) {
         {256, 0, 1, CELL_TEXTURED}, /* 64 pairs */
         {260, 0, 1, CELL_PLAIN},    /* 65 pairs */
         /* the open bounds themselves, 81 < H < 259, and one step inside */
-        {81, 0, 1, CELL_PLAIN},     {82, 0, 1, CELL_TEXTURED},
-        {258, 0, 1, CELL_TEXTURED}, {259, 0, 1, CELL_PLAIN},
-        {0, 81, 1, CELL_PLAIN},     {0, 82, 1, CELL_TEXTURED},
-        {0, 258, 1, CELL_TEXTURED}, {0, 259, 1, CELL_PLAIN},
-        {0, 84, 1, CELL_TEXTURED},  {0, 260, 1, CELL_PLAIN},
-        {16, 16, 100, CELL_FLAT},   /* uniform both ways wins over the light share */
+        {81, 0, 1, CELL_PLAIN},
+        {82, 0, 1, CELL_TEXTURED},
+        {258, 0, 1, CELL_TEXTURED},
+        {259, 0, 1, CELL_PLAIN},
+        {0, 81, 1, CELL_PLAIN},
+        {0, 82, 1, CELL_TEXTURED},
+        {0, 258, 1, CELL_TEXTURED},
+        {0, 259, 1, CELL_PLAIN},
+        {0, 84, 1, CELL_TEXTURED},
+        {0, 260, 1, CELL_PLAIN},
+        {16, 16, 100, CELL_FLAT}, /* uniform both ways wins over the light share */
         /* uniform is H < 18 and V < 18 */
-        {17, 17, 1, CELL_FLAT},     {18, 17, 1, CELL_PLAIN},     {17, 18, 1, CELL_PLAIN},
-        {16, 20, 1, CELL_PLAIN},    {40, 40, 29, CELL_TEXTURED}, /* 7 light samples: m = 26 */
-        {40, 40, 25, CELL_PLAIN},   /* 6 light samples: m = 23 */
+        {17, 17, 1, CELL_FLAT},
+        {18, 17, 1, CELL_PLAIN},
+        {17, 18, 1, CELL_PLAIN},
+        {16, 20, 1, CELL_PLAIN},
+        {40, 40, 29, CELL_TEXTURED}, /* 7 light samples: m = 26 */
+        {40, 40, 25, CELL_PLAIN},    /* 6 light samples: m = 23 */
         /* m = (300 N) / 324 against 25 <= m <= 75, truncated, not rounded */
         {40, 40, 26, CELL_PLAIN},    /* m = 24 (24.07) */
         {40, 40, 27, CELL_TEXTURED}, /* m = 25 exactly */
@@ -118,10 +129,9 @@ TEST(CellClassifier, BoundsOfTransitionsAndLightShare) {
         {40, 40, 81, CELL_TEXTURED}, /* m = 75 */
         {40, 40, 82, CELL_TEXTURED}, /* m = 75 (75.93): rounding would make it 76 */
         {40, 40, 83, CELL_PLAIN},    /* m = 76 */
-        {40, 40, 85, CELL_PLAIN},   /* m = 78 */
+        {40, 40, 85, CELL_PLAIN},    /* m = 78 */
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ClassifyTexture({c.h, c.v, c.n}), c.cls) << c.h << " " << c.v << " " << c.n;
+    for (const Case &c : cases) EXPECT_EQ(ClassifyTexture({c.h, c.v, c.n}), c.cls) << c.h << " " << c.v << " " << c.n;
 }
 
 /* A map of an all-light image (every cell flat) whose textured layer the test sets. */

@@ -12,8 +12,14 @@ namespace dw {
 namespace {
 
 TEST(Numeric, IntegerSqrtTruncates) {
-    const uint64_t cases[][2] = {{0, 0}, {1, 1}, {15, 3}, {16, 4}, {17, 4}, {(1ull << 52) + 1, 1ull << 26},
-                                 {UINT64_MAX, 0xFFFFFFFFull}, {0xFFFFFFFE00000001ull, 0xFFFFFFFFull},
+    const uint64_t cases[][2] = {{0, 0},
+                                 {1, 1},
+                                 {15, 3},
+                                 {16, 4},
+                                 {17, 4},
+                                 {(1ull << 52) + 1, 1ull << 26},
+                                 {UINT64_MAX, 0xFFFFFFFFull},
+                                 {0xFFFFFFFE00000001ull, 0xFFFFFFFFull},
                                  {0xFFFFFFFE00000000ull, 0xFFFFFFFEull}};
     for (const auto &c : cases) EXPECT_EQ(IntegerSqrt(c[0]), c[1]) << c[0];
 }
@@ -150,7 +156,8 @@ TEST(ChooseLines, BothClassesOnlyWhenNearlyPerpendicular) {
     for (const Case &c : cases) {
         std::vector<uint16_t> v(400);
         const double mid = 300 + c.m0 * 200;
-        for (int t = 0; t < 400; ++t) v[size_t(t)] = uint16_t(std::lround(t < 200 ? 300 + c.m0 * t : mid + (t - 200)));
+        for (int t = 0; t < 400; ++t)
+            v[size_t(t)] = uint16_t(std::lround(t < 200 ? 300 + c.m0 * t : mid + (t - 200)));
         const ProfileLines l = Lines(v);
         EXPECT_EQ(l.cls[0].seed >= 0 && l.cls[1].seed >= 0, c.both) << c.m0;
         EXPECT_TRUE(l.cls[0].seed >= 0 || l.cls[1].seed >= 0) << c.m0;
@@ -171,9 +178,9 @@ TEST(CrossingTest, AcceptsSteepCrossingsOnly) {
         double m1, m2;
         bool accept;
     } cases[] = {
-        {kVertical, 0.005, true}, {kVertical, 0.5, true}, {kVertical, kVertical, false},
-        {0, 0, false},            {10, 0.05, true},       {2, -0.5, true},  /* perpendicular */
-        {1.5, 0.5, false},        /* one steep, one flat, but they differ by exactly 1 */
+        {kVertical, 0.005, true}, {kVertical, 0.5, true}, {kVertical, kVertical, false}, {0, 0, false},
+        {10, 0.05, true},         {2, -0.5, true}, /* perpendicular */
+        {1.5, 0.5, false},                         /* one steep, one flat, but they differ by exactly 1 */
         {2.5, 0.5, true},         {0.5, 0.4, false},      {-1.02, 0.99, true}, /* m1 m2 near -1 */
         {-1.2, 0.7, true},        {3, 3, false},
     };
@@ -185,7 +192,7 @@ TEST(Intersect, TruncatesAndRaisesSmallNegatives) {
         double m1, c1, m2, c2;
         int x, y;
     } cases[] = {
-        {kVertical, 10.7, 0.5, 3, 10, 8},   /* y from the untruncated x: 8.35 */
+        {kVertical, 10.7, 0.5, 3, 10, 8}, /* y from the untruncated x: 8.35 */
         {0.5, 3, kVertical, 10.7, 10, 8},
         {2, 0, -0.5, 10, 4, 8},
         {kVertical, -5.5, 0.01, 100, 0, 99}, /* x = -5 becomes 0 */
@@ -194,10 +201,14 @@ TEST(Intersect, TruncatesAndRaisesSmallNegatives) {
         {kVertical, 50, 0.01, -5.6, 50, 0},
         {1, 0, -1, -15.8, 0, 0}, /* x = trunc(-7.9) = -7, y = trunc(7 - 15.8) = -8, both raised */
         /* -19 to -1 become 0, -20 stays; the raise applies after the truncation */
-        {kVertical, 50, 0, -19.9, 50, 0},     {kVertical, 50, 0, -20.3, 50, -20},
-        {kVertical, 50, 0, -20, 50, -20},     {kVertical, 50, 0, -1, 50, 0},
-        {kVertical, 50, 0, -0.6, 50, 0},      {kVertical, 50, 0, 0, 50, 0},
-        {kVertical, -19.9, 0, 10, 0, 10},     {kVertical, -20.3, 0, 10, -20, 10},
+        {kVertical, 50, 0, -19.9, 50, 0},
+        {kVertical, 50, 0, -20.3, 50, -20},
+        {kVertical, 50, 0, -20, 50, -20},
+        {kVertical, 50, 0, -1, 50, 0},
+        {kVertical, 50, 0, -0.6, 50, 0},
+        {kVertical, 50, 0, 0, 50, 0},
+        {kVertical, -19.9, 0, 10, 0, 10},
+        {kVertical, -20.3, 0, 10, -20, 10},
         {kVertical, -1, 0, 10, 0, 10},
     };
     for (const Case &c : cases) {

@@ -80,7 +80,8 @@ double LeastInside(const ::FrameCorners &c, const std::array<PointF, 4> &truth) 
     const int32_t xy[4][2] = {{c.x0, c.y0}, {c.x1, c.y1}, {c.x2, c.y2}, {c.x3, c.y3}};
     double least = 1e9;
     for (const auto &p : xy)
-        for (int s = 0; s < 4; ++s) least = std::min(least, Inside(truth[s], truth[(s + 1) % 4], p[0] + 0.5, p[1] + 0.5));
+        for (int s = 0; s < 4; ++s)
+            least = std::min(least, Inside(truth[s], truth[(s + 1) % 4], p[0] + 0.5, p[1] + 0.5));
     return least;
 }
 
@@ -97,7 +98,8 @@ int Match(const Found &f, const std::array<PointF, 4> &truth, bool anyOrder, dou
 
 std::string DescribeCorners(const ::FrameCorners &c, const std::array<PointF, 4> &truth) {
     char buf[300];
-    std::snprintf(buf, sizeof buf, ": found (%d,%d) (%d,%d) (%d,%d) (%d,%d), true (%.1f,%.1f) (%.1f,%.1f) (%.1f,%.1f) (%.1f,%.1f)",
+    std::snprintf(buf, sizeof buf,
+                  ": found (%d,%d) (%d,%d) (%d,%d) (%d,%d), true (%.1f,%.1f) (%.1f,%.1f) (%.1f,%.1f) (%.1f,%.1f)",
                   c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, truth[0].x, truth[0].y, truth[1].x, truth[1].y,
                   truth[2].x, truth[2].y, truth[3].x, truth[3].y);
     return buf;
@@ -122,9 +124,9 @@ TEST_P(Pages, FrameFoundNearItsTrueCorners) {
     const Placement where{{260.3 * scale, 230.6 * scale}, c.angle};
     PlaceBitmap(page, s.bitmap->bitmap, where, kInk, kPaper);
     if (c.text) {
-        DrawText(page, 60 * scale, 40 * scale, 900 * scale, 3, 24 * scale, 11, kInk);           /* above */
-        DrawText(page, 60 * scale, 240 * scale, 150 * scale, 12, 24 * scale, 12, kInk);         /* beside */
-        DrawText(page, 940 * scale, 240 * scale, 140 * scale, 12, 24 * scale, 13, kInk);        /* beside */
+        DrawText(page, 60 * scale, 40 * scale, 900 * scale, 3, 24 * scale, 11, kInk);    /* above */
+        DrawText(page, 60 * scale, 240 * scale, 150 * scale, 12, 24 * scale, 12, kInk);  /* beside */
+        DrawText(page, 940 * scale, 240 * scale, 140 * scale, 12, 24 * scale, 13, kInk); /* beside */
     }
     std::array<PointF, 4> truth = TrueCorners(s.bitmap->bitmap, where);
     if (c.downscaled) {
@@ -160,9 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"+3 bits", 3, true, false, false}, PageCase{"-3 grey", -3, false, false, false},
                     PageCase{"45 grey", 45, false, false, false}, PageCase{"45 bits", 45, true, false, false},
                     PageCase{"600 to 300 grey", 0.5, false, true, false},
-                    PageCase{"600 to 300 bits", -2, true, true, false},
-                    PageCase{"text grey", 1, false, false, true}, PageCase{"text bits", -1, true, false, true},
-                    PageCase{"text 600 to 300", 2, false, true, true}),
+                    PageCase{"600 to 300 bits", -2, true, true, false}, PageCase{"text grey", 1, false, false, true},
+                    PageCase{"text bits", -1, true, false, true}, PageCase{"text 600 to 300", 2, false, true, true}),
     [](const testing::TestParamInfo<PageCase> &info) {
         std::string n = info.param.name;
         for (char &ch : n)
@@ -192,7 +193,8 @@ TEST(Pages, UnblurredUprightFrameHasItsCornersExactly) {
         const int32_t got[8] = {g.x0, g.y0, g.x1, g.y1, g.x2, g.y2, g.x3, g.y3};
         const int32_t want[8] = {left + 2,      top + 2,    right - 1,    top + 2,
                                  right - 1 - 2, bottom - 2, left + 1 + 2, bottom - 2};
-        for (int k = 0; k < 8; ++k) EXPECT_EQ(got[k], want[k]) << "coordinate " << k << " at " << c.x << " " << c.bits;
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(got[k], want[k]) << "coordinate " << k << " at " << c.x << " " << c.bits;
     }
 }
 
@@ -251,7 +253,8 @@ TEST(Pages, MoreThanTenFramesGiveTheFirstTen) {
     std::vector<std::array<PointF, 4>> truths;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) {
-            const Placement p{{80.0 + c * (s.bitmap->bitmap.width + 80), 80.0 + r * (s.bitmap->bitmap.height + 80)}, 0};
+            const Placement p{{80.0 + c * (s.bitmap->bitmap.width + 80), 80.0 + r * (s.bitmap->bitmap.height + 80)},
+                              0};
             PlaceBitmap(page, s.bitmap->bitmap, p, kInk, kPaper);
             truths.push_back(TrueCorners(s.bitmap->bitmap, p));
         }

@@ -26,9 +26,9 @@ TEST(WorkingImage, GreyConversionRowByRowWithoutPadding) {
     EXPECT_EQ(img.Stride(), w);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) ASSERT_EQ(img.At(x, y), x % 2) << x << "," << y; /* 128 ink, 129 light */
-    EXPECT_EQ(img.At(0, h), 0);                        /* spare bytes after the last row are 0 */
+    EXPECT_EQ(img.At(0, h), 0); /* spare bytes after the last row are 0 */
     EXPECT_EQ(img.At(31 * h - 1, h), 0);
-    EXPECT_EQ(img.At(31 * h, h), 1);                   /* beyond the buffer reads light */
+    EXPECT_EQ(img.At(31 * h, h), 1); /* beyond the buffer reads light */
     EXPECT_EQ(img.At(-1, 0), 1);
 }
 
@@ -52,7 +52,8 @@ struct Work {
     std::vector<uint8_t> grey;
     MemoryBudget budget;
     WorkingImage img;
-    template <typename Ink> Work(int w, int h, Ink ink) : grey(size_t(w) * size_t(h)) {
+    template <typename Ink>
+    Work(int w, int h, Ink ink) : grey(size_t(w) * size_t(h)) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) grey[size_t(y) * size_t(w) + size_t(x)] = ink(x, y) ? 0 : 255;
         EXPECT_TRUE(img.Obtain(uint16_t(w), uint16_t(h), budget));
@@ -154,12 +155,16 @@ TEST(EdgeWindow, ExtremeInkPoints) {
         uint16_t want[8];
     } cases[] = {
         /* top (200, 100), right (300, 200), bottom (200, 300), left (100, 200) */
-        {"diamond", 400, [](int x, int y) { return std::abs(x - 200) + std::abs(y - 200) == 100; },
+        {"diamond",
+         400,
+         [](int x, int y) { return std::abs(x - 200) + std::abs(y - 200) == 100; },
          {200, 100, 300, 200, 200, 300, 100, 200}},
         /* outline from (100, 90) to (301, 251): middles of odd spans truncate */
-        {"box", 400,
+        {"box",
+         400,
          [](int x, int y) {
-             return ((x == 100 || x == 301) && y >= 90 && y <= 251) || ((y == 90 || y == 251) && x >= 100 && x <= 301);
+             return ((x == 100 || x == 301) && y >= 90 && y <= 251) ||
+                    ((y == 90 || y == 251) && x >= 100 && x <= 301);
          },
          {200, 90, 301, 170, 200, 251, 100, 170}},
         /* window [54, 299) x [54, 299): every search runs to its end, the searches from
@@ -178,7 +183,8 @@ struct Blobs {
     Work work;
     MemoryBudget budget;
     CellMap map;
-    explicit Blobs(int cells, std::function<bool(int, int)> ink = [](int, int) { return false; })
+    explicit Blobs(
+        int cells, std::function<bool(int, int)> ink = [](int, int) { return false; })
         : work(cells * 18, cells * 18, ink) {
         EXPECT_TRUE(map.Build(work.img, budget));
     }

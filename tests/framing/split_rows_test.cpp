@@ -32,7 +32,7 @@ TEST(SplitRows, EveryRowOnceInContiguousPieces) {
 
 TEST(SplitRows, SmallPagesStayInOnePieceLargeOnesSplitAtMostFourWays) {
     EXPECT_EQ(PiecesFor(0), 1);
-    EXPECT_EQ(PiecesFor(2480 * 3508 / 4), 1); /* an A5 page at 300 dpi */
+    EXPECT_EQ(PiecesFor(2480 * 3508 / 4), 1);          /* an A5 page at 300 dpi */
     const int large = PiecesFor(int64_t{4960} * 7016); /* A4 at 600 dpi */
     EXPECT_LE(large, 4);
     if (std::thread::hardware_concurrency() >= 2) {

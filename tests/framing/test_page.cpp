@@ -64,7 +64,8 @@ void Blur(GreyPage &page) {
         for (int x = 1; x + 1 < page.width; ++x) {
             int sum = 0;
             for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) sum += src.At(x + dx, y + dy) * (2 - std::abs(dx)) * (2 - std::abs(dy));
+                for (int dx = -1; dx <= 1; ++dx)
+                    sum += src.At(x + dx, y + dy) * (2 - std::abs(dx)) * (2 - std::abs(dy));
             page.At(x, y) = uint8_t((sum + 8) / 16);
         }
 }
@@ -113,7 +114,8 @@ BitPage ToBits(const GreyPage &page, int extraBytesPerLine) {
     b.bits.assign(size_t(b.bytesPerLine) * size_t(b.height), 0);
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x)
-            if (page.At(x, y) > 128) b.bits[size_t(y) * size_t(b.bytesPerLine) + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+            if (page.At(x, y) > 128)
+                b.bits[size_t(y) * size_t(b.bytesPerLine) + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
     return b;
 }
 

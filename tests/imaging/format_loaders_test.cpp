@@ -19,8 +19,7 @@ constexpr unsigned kW = 45, kH = 29; // odd sizes: fill bits and partial tiles
 
 // A seeded colour picture: smooth ramps with pseudo-random speckle, or, with `bilevel`,
 // pure black and white only.
-Magick::Image Picture(bool colour, bool bilevel, uint32_t seed)
-{
+Magick::Image Picture(bool colour, bool bilevel, uint32_t seed) {
     Magick::Image image(Magick::Geometry(kW, kH), Magick::Color("white"));
     image.modifyImage();
     image.classType(Magick::DirectClass);
@@ -31,10 +30,8 @@ Magick::Image Picture(bool colour, bool bilevel, uint32_t seed)
             state = state * 1664525u + 1013904223u;
             const unsigned noise = state >> 24;
             unsigned r = (x * 255 / kW + noise / 4) % 256, g = (y * 255 / kH + noise / 3) % 256, b = noise;
-            if (!colour)
-                g = b = r;
-            if (bilevel)
-                r = g = b = (noise & 1) ? 255 : 0;
+            if (!colour) g = b = r;
+            if (bilevel) r = g = b = (noise & 1) ? 255 : 0;
             Magick::PixelPacket &q = p[y * kW + x];
             q.red = Magick::Quantum(r * 257), q.green = Magick::Quantum(g * 257), q.blue = Magick::Quantum(b * 257);
             q.opacity = OpaqueOpacity;
@@ -59,17 +56,27 @@ void Depth16(Magick::Image &i) { i.depth(16); }
 void Depth4(Magick::Image &i) { i.depth(4); }
 void Palette(Magick::Image &i) { i.type(Magick::PaletteType); }
 void Interlaced(Magick::Image &i) { i.interlaceType(Magick::LineInterlace); }
-void Bilevel(Magick::Image &i) { i.type(Magick::BilevelType); i.depth(1); }
-void Group4(Magick::Image &i) { Bilevel(i); i.compressType(Magick::Group4Compression); }
+void Bilevel(Magick::Image &i) {
+    i.type(Magick::BilevelType);
+    i.depth(1);
+}
+void Group4(Magick::Image &i) {
+    Bilevel(i);
+    i.compressType(Magick::Group4Compression);
+}
 void Lzw(Magick::Image &i) { i.compressType(Magick::LZWCompression); }
-void Tiled(Magick::Image &i) { i.compressType(Magick::ZipCompression); i.defineValue("tiff", "tile-geometry", "16x16"); }
-void TiledBilevel(Magick::Image &i) { Bilevel(i); Tiled(i); }
-void Alpha(Magick::Image &i)
-{
+void Tiled(Magick::Image &i) {
+    i.compressType(Magick::ZipCompression);
+    i.defineValue("tiff", "tile-geometry", "16x16");
+}
+void TiledBilevel(Magick::Image &i) {
+    Bilevel(i);
+    Tiled(i);
+}
+void Alpha(Magick::Image &i) {
     i.matte(true);
     Magick::PixelPacket *p = i.getPixels(0, 0, kW, kH);
-    for (unsigned k = 0; k < kW * kH; ++k)
-        p[k].opacity = Magick::Quantum((k * 7919u % 256u) * 257u);
+    for (unsigned k = 0; k < kW * kH; ++k) p[k].opacity = Magick::Quantum((k * 7919u % 256u) * 257u);
     i.syncPixels();
 }
 void Quality(Magick::Image &i) { i.quality(90); }
@@ -105,8 +112,7 @@ const Case kCases[] = {
 
 class EachFormat : public FormatLoaders, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(EachFormat, SamePageAsGraphicsMagick)
-{
+TEST_P(EachFormat, SamePageAsGraphicsMagick) {
     const Case &c = GetParam();
     EnsureMagick();
     Magick::Image image = Picture(c.colour, c.bilevel, 17);
@@ -139,8 +145,7 @@ TEST_P(EachFormat, SamePageAsGraphicsMagick)
 INSTANTIATE_TEST_SUITE_P(Files, EachFormat, ::testing::ValuesIn(kCases), [](const auto &info) {
     std::string name = info.param.name;
     for (char &ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
 });
 

@@ -21,12 +21,10 @@ class ImageLimits : public ImagingTest {};
 std::vector<uint8_t> Text(const std::string &text) { return {text.begin(), text.end()}; }
 
 // A BMP header (24-bit, no pixels) declaring the given size.
-std::vector<uint8_t> BmpHeader(int32_t width, int32_t height)
-{
+std::vector<uint8_t> BmpHeader(int32_t width, int32_t height) {
     std::vector<uint8_t> b = {'B', 'M', 54, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0};
     for (int32_t v : {width, height})
-        for (int i = 0; i < 4; ++i)
-            b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
     b.insert(b.end(), {1, 0, 24, 0});
     b.resize(54, 0);
     return b;
@@ -34,14 +32,12 @@ std::vector<uint8_t> BmpHeader(int32_t width, int32_t height)
 
 // A little-endian TIFF header and one directory declaring a grey image of that size,
 // one strip that is not there.
-std::vector<uint8_t> TiffHeader(uint32_t width, uint32_t height)
-{
+std::vector<uint8_t> TiffHeader(uint32_t width, uint32_t height) {
     std::vector<uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0};
-    const uint16_t tags[][3] = {{256, 4, 0}, {257, 4, 0}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+    const uint16_t tags[][3] = {{256, 4, 0},   {257, 4, 0}, {258, 3, 8}, {259, 3, 1},  {262, 3, 1},
                                 {273, 4, 200}, {277, 3, 1}, {278, 4, 0}, {279, 4, 100}};
     auto le = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            b.push_back(uint8_t(v >> (8 * i)));
+        for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
     };
     le(9, 2);
     for (const auto &t : tags) {
@@ -54,17 +50,36 @@ std::vector<uint8_t> TiffHeader(uint32_t width, uint32_t height)
 
 // The start of a baseline grey JPEG of that size: a quantisation table, the frame and the
 // scan header, no data.
-std::vector<uint8_t> JpegHeader(uint16_t width, uint16_t height)
-{
+std::vector<uint8_t> JpegHeader(uint16_t width, uint16_t height) {
     std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
     b.insert(b.end(), 64, 1);
-    b.insert(b.end(), {0xFF, 0xC0, 0, 11, 8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width),
-                       1, 1, 0x11, 0, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0});
+    b.insert(b.end(), {0xFF,
+                       0xC0,
+                       0,
+                       11,
+                       8,
+                       uint8_t(height >> 8),
+                       uint8_t(height),
+                       uint8_t(width >> 8),
+                       uint8_t(width),
+                       1,
+                       1,
+                       0x11,
+                       0,
+                       0xFF,
+                       0xDA,
+                       0,
+                       8,
+                       1,
+                       1,
+                       0,
+                       0,
+                       63,
+                       0});
     return b;
 }
 
-TEST_F(ImageLimits, OversizedImagesAreRefusedFromTheirHeaders)
-{
+TEST_F(ImageLimits, OversizedImagesAreRefusedFromTheirHeaders) {
     const struct {
         const char *what;
         std::vector<uint8_t> file;
@@ -105,8 +120,7 @@ TEST_F(ImageLimits, OversizedImagesAreRefusedFromTheirHeaders)
     }
 }
 
-TEST_F(ImageLimits, ImagesAtTheLimitsLoad)
-{
+TEST_F(ImageLimits, ImagesAtTheLimitsLoad) {
     const struct {
         uint32_t width, height;
         int depth, colourType;
@@ -122,7 +136,8 @@ TEST_F(ImageLimits, ImagesAtTheLimitsLoad)
         PageImage page;
         std::string error;
         LoadFailure failure = LoadFailure::kTooLarge;
-        ASSERT_TRUE(LoadPageImage(Path("ok.png"), &page, &error, &failure)) << c.width << " x " << c.height << ": " << error;
+        ASSERT_TRUE(LoadPageImage(Path("ok.png"), &page, &error, &failure))
+            << c.width << " x " << c.height << ": " << error;
         EXPECT_EQ(failure, LoadFailure::kNone);
         EXPECT_EQ(uint32_t(page.width), c.width);
         EXPECT_EQ(uint32_t(page.height), c.height);
@@ -133,8 +148,7 @@ TEST_F(ImageLimits, ImagesAtTheLimitsLoad)
     }
 }
 
-TEST_F(ImageLimits, TransparencyIsPaperWithoutASecondImage)
-{
+TEST_F(ImageLimits, TransparencyIsPaperWithoutASecondImage) {
     // grey and alpha pairs: clear black, opaque black, half-covered black, opaque grey
     WriteAll(Path("alpha.png"), UniformPng(4, 2, 8, 4, {0, 0, 0, 255, 0, 128, 200, 255}));
     PageImage page;
@@ -142,12 +156,10 @@ TEST_F(ImageLimits, TransparencyIsPaperWithoutASecondImage)
     ASSERT_TRUE(LoadPageImage(Path("alpha.png"), &page, &error)) << error;
     ASSERT_EQ(page.bitsPerPixel, 8);
     const int expected[] = {255, 0, 127, 200};
-    for (int x = 0; x < 4; ++x)
-        EXPECT_NEAR(GreyAt(page, x, 1), expected[x], 1) << "x " << x;
+    for (int x = 0; x < 4; ++x) EXPECT_NEAR(GreyAt(page, x, 1), expected[x], 1) << "x " << x;
 }
 
-TEST_F(ImageLimits, DecodersMayNotUseDiskOrUnboundedMemory)
-{
+TEST_F(ImageLimits, DecodersMayNotUseDiskOrUnboundedMemory) {
     EnsureMagick();
     using namespace MagickLib;
     EXPECT_EQ(GetMagickResourceLimit(DiskResource), 0);
@@ -158,8 +170,7 @@ TEST_F(ImageLimits, DecodersMayNotUseDiskOrUnboundedMemory)
     EXPECT_EQ(GetMagickResourceLimit(HeightResource), kMaxImageSide);
 }
 
-TEST_F(ImageLimits, FilesAreReadUpToTheirCap)
-{
+TEST_F(ImageLimits, FilesAreReadUpToTheirCap) {
     const size_t cap = 100000;
     WriteAll(Path("at-cap"), std::vector<uint8_t>(cap, 7));
     WriteAll(Path("over-cap"), std::vector<uint8_t>(cap + 1, 7));

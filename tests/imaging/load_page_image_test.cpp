@@ -13,14 +13,10 @@ namespace {
 using LoadPage = ImagingTest;
 
 // 13 x 5, black where (x + 2y) % 3 == 0.
-bool PatternBlack(int x, int y)
-{
-    return (x + 2 * y) % 3 == 0;
-}
+bool PatternBlack(int x, int y) { return (x + 2 * y) % 3 == 0; }
 
 // A 1-bit BMP whose palette lists white first, so pixel index 0 is white.
-TEST_F(LoadPage, PaletteWhiteFirstIsInverted)
-{
+TEST_F(LoadPage, PaletteWhiteFirstIsInverted) {
     EnsureMagick();
     Magick::Image image(Magick::Geometry(13, 5), Magick::Color("white"));
     image.type(Magick::PaletteType);
@@ -55,30 +51,26 @@ TEST_F(LoadPage, PaletteWhiteFirstIsInverted)
     ASSERT_EQ(page.width, 13);
     ASSERT_EQ(page.bytesPerLine, 2);
     for (int y = 0; y < 5; ++y) {
-        for (int x = 0; x < 13; ++x)
-            ASSERT_EQ(GreyAt(page, x, y), PatternBlack(x, y) ? 0 : 255) << x << "," << y;
+        for (int x = 0; x < 13; ++x) ASSERT_EQ(GreyAt(page, x, y), PatternBlack(x, y) ? 0 : 255) << x << "," << y;
         EXPECT_EQ(page.pixels[size_t(y) * 2 + 1] & 0x07, 0x07) << "fill bits are white";
     }
 }
 
-TEST_F(LoadPage, ColourWithBlackInkBecomesLuma)
-{
+TEST_F(LoadPage, ColourWithBlackInkBecomesLuma) {
     EnsureMagick();
     struct Case {
         const char *colour;
         int grey; // 0.299 R + 0.587 G + 0.114 B
     };
-    const Case cases[] = {{"#ff0000", 76}, {"#00ff00", 150}, {"#0000ff", 29},
-                          {"#ffffff", 255}, {"#000000", 0},  {"#806040", 102}};
+    const Case cases[] = {{"#ff0000", 76},  {"#00ff00", 150}, {"#0000ff", 29},
+                          {"#ffffff", 255}, {"#000000", 0},   {"#806040", 102}};
     // black ink on white paper, no colour holds more contrast: the six colours in the first row
     Magick::Image image(Magick::Geometry(40, 10), Magick::Color("white"));
     image.type(Magick::TrueColorType);
     for (unsigned y = 1; y < 10; ++y)
         for (unsigned x = 0; x < 40; ++x)
-            if ((x + y) % 3 == 0)
-                image.pixelColor(x, y, Magick::Color("black"));
-    for (int i = 0; i < 6; ++i)
-        image.pixelColor(unsigned(i), 0, Magick::Color(cases[i].colour));
+            if ((x + y) % 3 == 0) image.pixelColor(x, y, Magick::Color("black"));
+    for (int i = 0; i < 6; ++i) image.pixelColor(unsigned(i), 0, Magick::Color(cases[i].colour));
     image.magick("PNG");
     image.write(Path("colour.png"));
     ASSERT_EQ(ReadAll(Path("colour.png"))[25], 2) << "PNG colour type: truecolour";
@@ -88,12 +80,10 @@ TEST_F(LoadPage, ColourWithBlackInkBecomesLuma)
     ASSERT_TRUE(LoadPageImage(Path("colour.png"), &page, &error)) << error;
     ASSERT_EQ(page.bitsPerPixel, 8);
     ASSERT_EQ(page.bytesPerLine, 40);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(GreyAt(page, i, 0), cases[i].grey, 1) << cases[i].colour;
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(GreyAt(page, i, 0), cases[i].grey, 1) << cases[i].colour;
 }
 
-TEST_F(LoadPage, ColouredInkBecomesTheChannelInWhichItStandsOut)
-{
+TEST_F(LoadPage, ColouredInkBecomesTheChannelInWhichItStandsOut) {
     EnsureMagick();
     struct Case {
         const char *name;
@@ -107,7 +97,7 @@ TEST_F(LoadPage, ColouredInkBecomesTheChannelInWhichItStandsOut)
         {"dark blue ink on white: luma", {20, 20, 90}, {255, 255, 255}, 28, 255},
     };
     for (const Case &c : cases) {
-        auto colour = [](const uint8_t (&rgb)[3]) {
+        auto colour = [](const uint8_t(&rgb)[3]) {
             constexpr unsigned kScale = MaxRGB / 255;
             return Magick::Color(Magick::Quantum(rgb[0] * kScale), Magick::Quantum(rgb[1] * kScale),
                                  Magick::Quantum(rgb[2] * kScale));
@@ -116,8 +106,7 @@ TEST_F(LoadPage, ColouredInkBecomesTheChannelInWhichItStandsOut)
         image.type(Magick::TrueColorType);
         for (unsigned y = 0; y < 10; ++y)
             for (unsigned x = 0; x < 40; ++x)
-                if ((x + y) % 3 == 0)
-                    image.pixelColor(x, y, colour(c.ink));
+                if ((x + y) % 3 == 0) image.pixelColor(x, y, colour(c.ink));
         // each format through its own decoder, and through GraphicsMagick; JPEG only near
         for (const char *format : {"PNG", "PPM", "TIFF", "JPEG"}) {
             image.magick(format);
@@ -128,17 +117,19 @@ TEST_F(LoadPage, ColouredInkBecomesTheChannelInWhichItStandsOut)
             for (const bool magick : {false, true}) {
                 PageImage page;
                 std::string error;
-                ASSERT_TRUE(magick ? LoadPageImageThroughMagick(file, 0, &page, &error) : LoadPageImage(file, &page, &error))
+                ASSERT_TRUE(magick ? LoadPageImageThroughMagick(file, 0, &page, &error)
+                                   : LoadPageImage(file, &page, &error))
                     << error;
-                EXPECT_NEAR(GreyAt(page, 0, 0), c.inkGrey, near) << c.name << ", " << format << (magick ? " (magick)" : "");
-                EXPECT_NEAR(GreyAt(page, 1, 0), c.paperGrey, near) << c.name << ", " << format << (magick ? " (magick)" : "");
+                EXPECT_NEAR(GreyAt(page, 0, 0), c.inkGrey, near)
+                    << c.name << ", " << format << (magick ? " (magick)" : "");
+                EXPECT_NEAR(GreyAt(page, 1, 0), c.paperGrey, near)
+                    << c.name << ", " << format << (magick ? " (magick)" : "");
             }
         }
     }
 }
 
-TEST_F(LoadPage, BottomUpTiffIsTurnedUpright)
-{
+TEST_F(LoadPage, BottomUpTiffIsTurnedUpright) {
     EnsureMagick();
     Magick::Image image(Magick::Geometry(4, 3), Magick::Color("white"));
     image.pixelColor(0, 0, Magick::Color("black")); // stored first row, which is the page's bottom
@@ -154,8 +145,7 @@ TEST_F(LoadPage, BottomUpTiffIsTurnedUpright)
     EXPECT_EQ(GreyAt(page, 0, 0), 255);
 }
 
-TEST_F(LoadPage, StandardInput)
-{
+TEST_F(LoadPage, StandardInput) {
     const OwnedMono mono = RandomMono(9, 3, 11);
     std::string error;
     ASSERT_TRUE(SaveMonoBitmap(Path("in.pbm"), mono.bitmap, 0, 0, &error)) << error;
@@ -173,16 +163,14 @@ TEST_F(LoadPage, StandardInput)
     EXPECT_EQ(GreyAt(page, 8, 2), (mono.bits[2 * 4 + 1] & 0x80) ? 255 : 0);
 }
 
-TEST_F(LoadPage, Errors)
-{
+TEST_F(LoadPage, Errors) {
     PageImage page;
     std::string error;
     EXPECT_FALSE(LoadPageImage(Path("missing.png"), &page, &error));
     EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
 
     std::vector<uint8_t> garbage(300);
-    for (size_t i = 0; i < garbage.size(); ++i)
-        garbage[i] = uint8_t(i * 37 + 11);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 37 + 11);
     WriteAll(Path("garbage.png"), garbage);
     error.clear();
     EXPECT_FALSE(LoadPageImage(Path("garbage.png"), &page, &error));

@@ -19,21 +19,18 @@ namespace {
 
 class ModuleLoaderTest : public test::ImagingTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ImagingTest::SetUp();
         empty_ = Path("empty");
         std::filesystem::create_directory(empty_);
         PageImage page = BlankPage(40, 24, 8);
-        for (int32_t x = 0; x < page.width; ++x)
-            page.pixels[size_t(x)] = uint8_t(x * 6); // a ramp in the first row
+        for (int32_t x = 0; x < page.width; ++x) page.pixels[size_t(x)] = uint8_t(x * 6); // a ramp in the first row
         page_ = page;
         std::string error;
         for (const char *name : {"page.bmp", "page.png", "page.pgm"})
             ASSERT_TRUE(SavePageImage(Path(name), page_, &error)) << error;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetModuleDirectoryForTests("");
         ImagingTest::TearDown();
     }
@@ -42,8 +39,7 @@ protected:
     PageImage page_;
 };
 
-TEST_F(ModuleLoaderTest, TheFixedDirectoryIsTheBuildTreesModuleFolder)
-{
+TEST_F(ModuleLoaderTest, TheFixedDirectoryIsTheBuildTreesModuleFolder) {
     EXPECT_TRUE(std::filesystem::exists(ModuleDirectory() + "/dotweave-magick.so")) << ModuleDirectory();
     EXPECT_TRUE(std::filesystem::exists(ModuleDirectory() + "/dotweave-pdf.so")) << ModuleDirectory();
 }
@@ -58,8 +54,7 @@ void PrintTo(const MissingCase &c, std::ostream *os) { *os << c.file; }
 
 class MissingModuleTest : public ModuleLoaderTest, public ::testing::WithParamInterface<MissingCase> {};
 
-TEST_P(MissingModuleTest, ReadingFailsAsAFailedDecodeNamingTheModule)
-{
+TEST_P(MissingModuleTest, ReadingFailsAsAFailedDecodeNamingTheModule) {
     const MissingCase &c = GetParam();
     if (std::string(c.file) == "page.pdf") // any bytes will do: the module is asked before poppler looks
         WriteAll(Path(c.file), {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n'});
@@ -77,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, MissingModuleTest,
                          ::testing::Values(MissingCase{"page.bmp", "cannot read BMP images: ", "dotweave-magick.so"},
                                            MissingCase{"page.pdf", "cannot read PDF files: ", "dotweave-pdf.so"}));
 
-TEST_F(ModuleLoaderTest, SavingFailsNamingTheModule)
-{
+TEST_F(ModuleLoaderTest, SavingFailsNamingTheModule) {
     SetModuleDirectoryForTests(empty_);
     std::string error;
     EXPECT_FALSE(SavePageImage(Path("again.png"), page_, &error));
@@ -88,8 +82,7 @@ TEST_F(ModuleLoaderTest, SavingFailsNamingTheModule)
     EXPECT_FALSE(std::filesystem::exists(Path("again.png")));
 }
 
-TEST_F(ModuleLoaderTest, TheFormatsOwnDecodersNeedNoModule)
-{
+TEST_F(ModuleLoaderTest, TheFormatsOwnDecodersNeedNoModule) {
     SetModuleDirectoryForTests(empty_);
     for (const char *name : {"page.png", "page.pgm"}) {
         PageImage page;
@@ -99,8 +92,7 @@ TEST_F(ModuleLoaderTest, TheFormatsOwnDecodersNeedNoModule)
     }
 }
 
-TEST_F(ModuleLoaderTest, TheModuleComesBackWithItsDirectory)
-{
+TEST_F(ModuleLoaderTest, TheModuleComesBackWithItsDirectory) {
     SetModuleDirectoryForTests(empty_);
     PageImage page;
     std::string error;
@@ -110,8 +102,7 @@ TEST_F(ModuleLoaderTest, TheModuleComesBackWithItsDirectory)
     EXPECT_EQ(page.pixels, page_.pixels);
 }
 
-TEST_F(ModuleLoaderTest, AModuleWithoutTheEntryIsRefused)
-{
+TEST_F(ModuleLoaderTest, AModuleWithoutTheEntryIsRefused) {
     // a real shared object, but not a module of ours
     std::filesystem::copy_file(ModuleDirectory() + "/dotweave-pdf.so", empty_ + "/dotweave-magick.so");
     SetModuleDirectoryForTests(empty_);
@@ -121,17 +112,16 @@ TEST_F(ModuleLoaderTest, AModuleWithoutTheEntryIsRefused)
     EXPECT_NE(error.find("dotweave_magick_module"), std::string::npos) << error;
 }
 
-TEST_F(ModuleLoaderTest, PagesLoadedInParallelShareOneModule)
-{
+TEST_F(ModuleLoaderTest, PagesLoadedInParallelShareOneModule) {
     constexpr int kThreads = 8;
     std::vector<PageImage> pages(kThreads);
     std::vector<std::string> errors(kThreads);
     std::vector<char> loaded(kThreads, 0);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
-        threads.emplace_back([&, i] { loaded[size_t(i)] = LoadPageImage(Path("page.bmp"), &pages[size_t(i)], &errors[size_t(i)]); });
-    for (std::thread &t : threads)
-        t.join();
+        threads.emplace_back(
+            [&, i] { loaded[size_t(i)] = LoadPageImage(Path("page.bmp"), &pages[size_t(i)], &errors[size_t(i)]); });
+    for (std::thread &t : threads) t.join();
     for (int i = 0; i < kThreads; ++i) {
         ASSERT_TRUE(loaded[size_t(i)]) << errors[size_t(i)];
         EXPECT_EQ(pages[size_t(i)].pixels, page_.pixels);

@@ -11,8 +11,7 @@ struct MonoFormat {
 
 class MonoRoundTrip : public ImagingTest, public ::testing::WithParamInterface<MonoFormat> {};
 
-TEST_P(MonoRoundTrip, BitsAndResolutionSurvive)
-{
+TEST_P(MonoRoundTrip, BitsAndResolutionSurvive) {
     // An odd width, so the last byte of every row is partly fill.
     const OwnedMono mono = RandomMono(77, 41, 7);
     const std::string path = Path(std::string("symbol.") + GetParam().extension);
@@ -28,8 +27,7 @@ TEST_P(MonoRoundTrip, BitsAndResolutionSurvive)
     for (int y = 0; y < 41; ++y) {
         const uint8_t *want = mono.bits.data() + size_t(y) * size_t(mono.bitmap.bytesPerLine);
         const uint8_t *got = page.pixels.data() + size_t(y) * 10;
-        for (int i = 0; i < 9; ++i)
-            ASSERT_EQ(got[i], want[i]) << "row " << y << " byte " << i;
+        for (int i = 0; i < 9; ++i) ASSERT_EQ(got[i], want[i]) << "row " << y << " byte " << i;
         // 77 = 9 * 8 + 5: the top five bits are pixels, the rest fill (white).
         ASSERT_EQ(got[9], want[9] | 0x07) << "row " << y;
     }
@@ -38,15 +36,14 @@ TEST_P(MonoRoundTrip, BitsAndResolutionSurvive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MonoRoundTrip,
-                         ::testing::Values(MonoFormat{"png", true}, MonoFormat{"tif", true},
-                                           MonoFormat{"TIFF", true}, MonoFormat{"bmp", true},
-                                           MonoFormat{"pcx", true}, MonoFormat{"pbm", false}),
+                         ::testing::Values(MonoFormat{"png", true}, MonoFormat{"tif", true}, MonoFormat{"TIFF", true},
+                                           MonoFormat{"bmp", true}, MonoFormat{"pcx", true},
+                                           MonoFormat{"pbm", false}),
                          [](const auto &info) { return std::string(info.param.extension); });
 
 using MonoFile = ImagingTest;
 
-TEST_F(MonoFile, TiffIsGroup4)
-{
+TEST_F(MonoFile, TiffIsGroup4) {
     const OwnedMono mono = RandomMono(16, 4, 3);
     std::string error;
     ASSERT_TRUE(SaveMonoBitmap(Path("g4.tif"), mono.bitmap, 300, 300, &error)) << error;
@@ -61,10 +58,8 @@ TEST_F(MonoFile, TiffIsGroup4)
     for (unsigned i = 0; i < count && ifd + 2 + 12 * (i + 1) <= file.size(); ++i) {
         const uint8_t *entry = file.data() + ifd + 2 + 12 * i;
         const unsigned tag = entry[0] | entry[1] << 8;
-        if (tag == 259)
-            compression = entry[8] | entry[9] << 8;
-        if (tag == 258)
-            bitsPerSample = entry[8] | entry[9] << 8;
+        if (tag == 259) compression = entry[8] | entry[9] << 8;
+        if (tag == 258) bitsPerSample = entry[8] | entry[9] << 8;
     }
     EXPECT_EQ(compression, 4);
     EXPECT_EQ(bitsPerSample, 1);

@@ -16,8 +16,7 @@ namespace {
 using PageFiles = ImagingTest;
 
 // Page k of the TIFF: white with a dark square at (4k, 3k); G4, LZW grey and LZW colour.
-Magick::Image TiffPage(unsigned k)
-{
+Magick::Image TiffPage(unsigned k) {
     Magick::Image image(Magick::Geometry(40, 30), Magick::Color("white"));
     image.modifyImage();
     image.classType(Magick::DirectClass);
@@ -35,12 +34,10 @@ Magick::Image TiffPage(unsigned k)
     return image;
 }
 
-TEST_F(PageFiles, EveryImageOfATiffIsAPage)
-{
+TEST_F(PageFiles, EveryImageOfATiffIsAPage) {
     EnsureMagick();
     std::list<Magick::Image> pages;
-    for (unsigned k = 0; k < 3; ++k)
-        pages.push_back(TiffPage(k));
+    for (unsigned k = 0; k < 3; ++k) pages.push_back(TiffPage(k));
     Magick::writeImages(pages.begin(), pages.end(), Path("three.tif"), true);
 
     uint32_t count = 0;
@@ -63,8 +60,7 @@ TEST_F(PageFiles, EveryImageOfATiffIsAPage)
     EXPECT_EQ(past.width, 0);
 }
 
-TEST_F(PageFiles, EveryPageOfAPdfIsRenderedAt600Dpi)
-{
+TEST_F(PageFiles, EveryPageOfAPdfIsRenderedAt600Dpi) {
     // Two pages of 1 x 0.5 inch; page k has a black square of 0.1 inch at (0.2 + 0.5k, 0.1).
     cairo_surface_t *surface = cairo_pdf_surface_create(Path("two.pdf").c_str(), 72, 36);
     cairo_t *cr = cairo_create(surface);
@@ -98,8 +94,7 @@ TEST_F(PageFiles, EveryPageOfAPdfIsRenderedAt600Dpi)
     EXPECT_FALSE(LoadPageImageThroughMagick(Path("two.pdf"), 0, &page, &error)) << "no PDF but through poppler";
 }
 
-TEST_F(PageFiles, OtherFilesHaveOnePage)
-{
+TEST_F(PageFiles, OtherFilesHaveOnePage) {
     const OwnedMono mono = RandomMono(9, 3, 5);
     std::string error;
     uint32_t count = 0;

@@ -31,8 +31,7 @@ Bytes PhysData(uint32_t x, uint32_t y, uint8_t unit);
 // The stream in IDAT chunks of at most `piece` bytes each.
 Bytes IdatChunks(const Bytes &stream, size_t piece);
 
-inline Bytes operator+(Bytes a, const Bytes &b)
-{
+inline Bytes operator+(Bytes a, const Bytes &b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }

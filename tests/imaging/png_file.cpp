@@ -8,14 +8,11 @@ namespace dw::test {
 
 namespace {
 
-void Put32(std::vector<uint8_t> *out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out->push_back(uint8_t(v >> shift));
+void Put32(std::vector<uint8_t> *out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(uint8_t(v >> shift));
 }
 
-void Chunk(std::vector<uint8_t> *out, const char *type, const std::vector<uint8_t> &data)
-{
+void Chunk(std::vector<uint8_t> *out, const char *type, const std::vector<uint8_t> &data) {
     Put32(out, uint32_t(data.size()));
     std::vector<uint8_t> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
@@ -26,8 +23,7 @@ void Chunk(std::vector<uint8_t> *out, const char *type, const std::vector<uint8_
 } // namespace
 
 std::vector<uint8_t> PngFile(uint32_t width, uint32_t height, int depth, int colourType,
-                             const std::vector<uint8_t> &row, uint32_t rows)
-{
+                             const std::vector<uint8_t> &row, uint32_t rows) {
     std::vector<uint8_t> line(1, 0); // filter type 0
     line.insert(line.end(), row.begin(), row.end());
     z_stream z{};

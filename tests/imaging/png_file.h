@@ -16,8 +16,7 @@ std::vector<uint8_t> PngFile(uint32_t width, uint32_t height, int depth, int col
 
 // A valid image: every row is `row`.
 inline std::vector<uint8_t> UniformPng(uint32_t width, uint32_t height, int depth, int colourType,
-                                       const std::vector<uint8_t> &row)
-{
+                                       const std::vector<uint8_t> &row) {
     return PngFile(width, height, depth, colourType, row, height);
 }
 

@@ -14,17 +14,14 @@ namespace {
 
 // Filter types row by row: one type for all (0 to 4), or 5: row y takes y % 5, or 6: a
 // seeded draw per row.
-std::vector<uint8_t> Types(int mode, size_t height, uint32_t seed)
-{
+std::vector<uint8_t> Types(int mode, size_t height, uint32_t seed) {
     std::vector<uint8_t> types(height);
     const Bytes draws = RandomBytes(height, seed);
-    for (size_t y = 0; y < height; ++y)
-        types[y] = uint8_t(mode < 5 ? mode : mode == 5 ? y % 5 : draws[y] % 5);
+    for (size_t y = 0; y < height; ++y) types[y] = uint8_t(mode < 5 ? mode : mode == 5 ? y % 5 : draws[y] % 5);
     return types;
 }
 
-TEST(PngUnfilter, GivesBackTheFilteredRows)
-{
+TEST(PngUnfilter, GivesBackTheFilteredRows) {
     uint32_t seed = 1;
     for (size_t rowBytes : {1, 2, 3, 7, 15, 16, 17, 31, 32, 33, 40, 257})
         for (size_t height : {1, 2, 15, 16, 17, 32, 33, 40})
@@ -32,8 +29,7 @@ TEST(PngUnfilter, GivesBackTheFilteredRows)
                 ++seed;
                 Bytes rows = RandomBytes(rowBytes * height, seed);
                 if (seed % 3 == 0) // only black and white: ties everywhere in Paeth's choice
-                    for (uint8_t &v : rows)
-                        v = v & 1 ? 255 : 0;
+                    for (uint8_t &v : rows) v = v & 1 ? 255 : 0;
                 Bytes data = FilterRows(rows, rowBytes, Types(mode, height, seed));
                 ASSERT_TRUE(UnfilterRows(data.data(), rowBytes, height));
                 ASSERT_EQ(Bytes(data.begin(), data.begin() + long(rows.size())), rows)
@@ -41,8 +37,7 @@ TEST(PngUnfilter, GivesBackTheFilteredRows)
             }
 }
 
-TEST(PngUnfilter, PaethsChoiceForEveryNeighbourhood)
-{
+TEST(PngUnfilter, PaethsChoiceForEveryNeighbourhood) {
     // For each c, one picture holding every a and b: pixel 2k + 1 of row 2p + 1 has a = p
     // left of it, b = k above it and c above-left.
     constexpr size_t kSide = 512;
@@ -59,8 +54,7 @@ TEST(PngUnfilter, PaethsChoiceForEveryNeighbourhood)
     }
 }
 
-TEST(PngUnfilter, RefusesAnUnknownFilterTypeBeforeChangingAnything)
-{
+TEST(PngUnfilter, RefusesAnUnknownFilterTypeBeforeChangingAnything) {
     const Bytes rows = RandomBytes(9 * 20, 5);
     for (size_t badRow : {0, 7, 19}) {
         Bytes data = FilterRows(rows, 9, Types(4, 20, 5));

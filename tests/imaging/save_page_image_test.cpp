@@ -11,8 +11,7 @@
 namespace dw::test {
 namespace {
 
-PageImage GreyRamp(int32_t width, int32_t height)
-{
+PageImage GreyRamp(int32_t width, int32_t height) {
     PageImage page = BlankPage(width, height, 8);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -30,8 +29,7 @@ struct GreyFormat {
 
 class GreyRoundTrip : public ImagingTest, public ::testing::WithParamInterface<GreyFormat> {};
 
-TEST_P(GreyRoundTrip, PixelsAndResolutionSurvive)
-{
+TEST_P(GreyRoundTrip, PixelsAndResolutionSurvive) {
     const PageImage page = GreyRamp(45, 31);
     const std::string path = Path(std::string("page.") + GetParam().extension);
     std::string error;
@@ -62,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, GreyRoundTrip,
 
 using SavePage = ImagingTest;
 
-TEST_F(SavePage, DashWritesPngToStandardOutput)
-{
+TEST_F(SavePage, DashWritesPngToStandardOutput) {
     const OwnedMono mono = RandomMono(20, 6, 5);
     std::fflush(stdout);
     const int saved = dup(1);
@@ -85,8 +82,7 @@ TEST_F(SavePage, DashWritesPngToStandardOutput)
     EXPECT_EQ(page.pixels[0], mono.bits[0]);
 }
 
-TEST_F(SavePage, Refusals)
-{
+TEST_F(SavePage, Refusals) {
     const OwnedMono mono = RandomMono(8, 2, 1);
     const PageImage grey = GreyRamp(8, 2);
     const PageImage oneBit = BlankPage(8, 2, 1);

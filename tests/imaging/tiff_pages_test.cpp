@@ -8,8 +8,7 @@
 namespace dw::test {
 namespace {
 
-PageImage MonoPage(int32_t width, int32_t height, uint32_t seed, uint32_t dpi)
-{
+PageImage MonoPage(int32_t width, int32_t height, uint32_t seed, uint32_t dpi) {
     const OwnedMono mono = RandomMono(width, height, seed);
     PageImage page;
     page.width = width;
@@ -21,8 +20,7 @@ PageImage MonoPage(int32_t width, int32_t height, uint32_t seed, uint32_t dpi)
     return page;
 }
 
-PageImage GreyPage(int32_t width, int32_t height)
-{
+PageImage GreyPage(int32_t width, int32_t height) {
     PageImage page = BlankPage(width, height, 8);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -33,8 +31,7 @@ PageImage GreyPage(int32_t width, int32_t height)
 }
 
 // The pixels a page shows, without the padding of its rows.
-std::vector<uint8_t> Shown(const PageImage &page)
-{
+std::vector<uint8_t> Shown(const PageImage &page) {
     const size_t rowBytes = page.bitsPerPixel == 1 ? size_t(page.width + 7) / 8 : size_t(page.width);
     std::vector<uint8_t> shown;
     for (int32_t y = 0; y < page.height; ++y) {
@@ -46,21 +43,17 @@ std::vector<uint8_t> Shown(const PageImage &page)
     return shown;
 }
 
-uint16_t CompressionOf(const std::string &path, tdir_t page)
-{
+uint16_t CompressionOf(const std::string &path, tdir_t page) {
     TIFF *tiff = TIFFOpen(path.c_str(), "r");
     uint16_t compression = 0;
-    if (tiff != nullptr && TIFFSetDirectory(tiff, page))
-        TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
-    if (tiff != nullptr)
-        TIFFClose(tiff);
+    if (tiff != nullptr && TIFFSetDirectory(tiff, page)) TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (tiff != nullptr) TIFFClose(tiff);
     return compression;
 }
 
 class TiffPages : public ImagingTest {};
 
-TEST_F(TiffPages, EveryPageComesBackAsWritten)
-{
+TEST_F(TiffPages, EveryPageComesBackAsWritten) {
     const PageImage pages[] = {MonoPage(203, 71, 1, 600), GreyPage(45, 31), MonoPage(64, 9, 2, 300)};
     std::vector<uint8_t> file;
     std::string error;
@@ -81,12 +74,12 @@ TEST_F(TiffPages, EveryPageComesBackAsWritten)
         EXPECT_EQ(back.dpiX, pages[k].dpiX);
         EXPECT_EQ(back.dpiY, pages[k].dpiY);
         EXPECT_EQ(Shown(back), Shown(pages[k]));
-        EXPECT_EQ(CompressionOf(path, tdir_t(k)), pages[k].bitsPerPixel == 1 ? COMPRESSION_CCITTFAX4 : COMPRESSION_LZW);
+        EXPECT_EQ(CompressionOf(path, tdir_t(k)),
+                  pages[k].bitsPerPixel == 1 ? COMPRESSION_CCITTFAX4 : COMPRESSION_LZW);
     }
 }
 
-TEST_F(TiffPages, PagesThatDoNotMatchTheirPixelsAreRefused)
-{
+TEST_F(TiffPages, PagesThatDoNotMatchTheirPixelsAreRefused) {
     PageImage shortOfPixels = GreyPage(20, 10);
     shortOfPixels.pixels.resize(199);
     PageImage threeBits = GreyPage(20, 10);

@@ -62,7 +62,8 @@ TEST(DocumentLibrary, AOneSymbolDocumentComesBackFromItsSheet) {
     const auto bytes = dw::test::RandomBytes(2000, 3);
     int32_t result = 0;
     Sheets s;
-    s.sheets = dw_write_document(bytes.data(), uint32_t(bytes.size()), "notes.bin", nullptr, nullptr, nullptr, &result);
+    s.sheets = dw_write_document(bytes.data(), uint32_t(bytes.size()), "notes.bin", nullptr, nullptr, nullptr,
+                                 &result);
     ASSERT_EQ(result, DW_OK) << dw_result_text(result);
     EXPECT_EQ(dw_sheets_count(s.sheets), 1u);
     EXPECT_EQ(dw_sheets_symbols(s.sheets), 1u);
@@ -86,7 +87,8 @@ TEST(DocumentLibrary, ADocumentInPartsNamesThePartsOfAMissingSheet) {
     ASSERT_EQ(dw_write_options_set_margins(o.options, 40, 40), DW_OK);
     int32_t result = 0;
     Sheets s;
-    s.sheets = dw_write_document(bytes.data(), uint32_t(bytes.size()), "big.bin", o.options, nullptr, nullptr, &result);
+    s.sheets = dw_write_document(bytes.data(), uint32_t(bytes.size()), "big.bin", o.options, nullptr, nullptr,
+                                 &result);
     ASSERT_EQ(result, DW_OK) << dw_result_text(result);
     ASSERT_GE(dw_sheets_count(s.sheets), 2u);
     ASSERT_GE(dw_sheets_symbols(s.sheets), 2u);
@@ -132,7 +134,8 @@ TEST(DocumentLibrary, AnEncryptedDocumentTakesThreeTriesAtItsPassword) {
     ASSERT_EQ(dw_write_options_set_password(o.options, "right", 5), DW_OK);
     int32_t result = 0;
     Sheets s;
-    s.sheets = dw_write_document(bytes.data(), uint32_t(bytes.size()), "secret.txt", o.options, nullptr, nullptr, &result);
+    s.sheets = dw_write_document(bytes.data(), uint32_t(bytes.size()), "secret.txt", o.options, nullptr, nullptr,
+                                 &result);
     ASSERT_EQ(result, DW_OK);
     const struct {
         std::vector<std::string> answers;
@@ -178,7 +181,8 @@ TEST(DocumentLibrary, ProgressReachesItsUserAndCancels) {
     Told drawing;
     int32_t result = 0;
     Sheets s;
-    s.sheets = dw_write_document(bytes.data(), uint32_t(bytes.size()), "big.bin", nullptr, Progress, &drawing, &result);
+    s.sheets = dw_write_document(bytes.data(), uint32_t(bytes.size()), "big.bin", nullptr, Progress, &drawing,
+                                 &result);
     ASSERT_EQ(result, DW_OK);
     const uint32_t parts = dw_sheets_symbols(s.sheets);
     ASSERT_EQ(drawing.calls.size(), parts);
@@ -186,7 +190,8 @@ TEST(DocumentLibrary, ProgressReachesItsUserAndCancels) {
     EXPECT_EQ(drawing.calls.back(), std::make_pair(parts, parts));
 
     Told stopped{{}, 0, 1};
-    EXPECT_EQ(dw_write_document(bytes.data(), uint32_t(bytes.size()), "big.bin", nullptr, Progress, &stopped, &result),
+    EXPECT_EQ(dw_write_document(bytes.data(), uint32_t(bytes.size()), "big.bin", nullptr, Progress, &stopped,
+                                &result),
               nullptr);
     EXPECT_EQ(result, DW_ERR_CANCELLED);
     EXPECT_EQ(stopped.calls.size(), 1u);
@@ -276,7 +281,8 @@ TEST(DocumentLibrary, SheetFilesReadBackAndAFailedWriteLeavesNothing) {
             ASSERT_EQ(dw_reader_add_file(r.reader, (dir + "/" + c.path).c_str()), DW_OK);
         }
         for (uint32_t k = 1; c.numbered && k <= sheets; ++k)
-            ASSERT_EQ(dw_reader_add_file(r.reader, (dir + "/sheet-" + std::to_string(k) + ".png").c_str()), DW_OK) << k;
+            ASSERT_EQ(dw_reader_add_file(r.reader, (dir + "/sheet-" + std::to_string(k) + ".png").c_str()), DW_OK)
+                << k;
         ASSERT_EQ(dw_reader_read(r.reader), DW_OK);
         EXPECT_EQ(Document(r.reader), bytes);
     }

@@ -49,7 +49,8 @@ TEST(ResultTexts, TheLibraryTheCommandAndTheProgramSayTheSame) {
             EXPECT_EQ(ResultLine(e->code, "Reading file : a.png..."), e->statusLine);
         }
     }
-    for (int32_t code : std::initializer_list<int32_t>{DW_OK, DW_NO_FRAME, DW_ERR_DATA_CRC, DW_ERR_PARTS_MISSING, DW_ERR_OTHER_DOCUMENT})
+    for (int32_t code : std::initializer_list<int32_t>{DW_OK, DW_NO_FRAME, DW_ERR_DATA_CRC, DW_ERR_PARTS_MISSING,
+                                                       DW_ERR_OTHER_DOCUMENT})
         EXPECT_EQ(codes.count(code), 1u) << code;
 }
 
@@ -84,8 +85,10 @@ TEST(ResultTexts, UnpackingFailuresSayWhatHappenedToTheDocument) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         const char *text = UnpackFailureText(c.code);
-        if (c.text == nullptr) EXPECT_EQ(text, nullptr);
-        else EXPECT_STREQ(text, c.text);
+        if (c.text == nullptr)
+            EXPECT_EQ(text, nullptr);
+        else
+            EXPECT_STREQ(text, c.text);
     }
 }
 

@@ -25,7 +25,8 @@ struct LeftOut {
 const LeftOut kLeftOut[] = {
 #ifdef DOTWEAVE_WITHOUT_PRINT
     {"printing", "print doc.txt", cli::kExitIo,
-     "dotweave print: cannot print: this dotweave was built without printing through CUPS (DOTWEAVE_PRINT=OFF)\n", ""},
+     "dotweave print: cannot print: this dotweave was built without printing through CUPS (DOTWEAVE_PRINT=OFF)\n",
+     ""},
 #endif
 #ifdef DOTWEAVE_WITHOUT_MAGICK
     {"a saved image", "encode doc.txt -o symbol.png", cli::kExitIo,
@@ -49,8 +50,36 @@ void PrintTo(const LeftOut &c, std::ostream *out) { *out << c.what; }
 /* A white 8 × 8 BMP, 24 bits a pixel: a format only GraphicsMagick reads. */
 std::vector<uint8_t> WhiteBmp() {
     const uint32_t pixels = 8 * 8 * 3, size = 54 + pixels;
-    std::vector<uint8_t> bmp = {'B', 'M', uint8_t(size), uint8_t(size >> 8), 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                                40, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 1, 0, 24, 0};
+    std::vector<uint8_t> bmp = {'B',
+                                'M',
+                                uint8_t(size),
+                                uint8_t(size >> 8),
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                54,
+                                0,
+                                0,
+                                0,
+                                40,
+                                0,
+                                0,
+                                0,
+                                8,
+                                0,
+                                0,
+                                0,
+                                8,
+                                0,
+                                0,
+                                0,
+                                1,
+                                0,
+                                24,
+                                0};
     bmp.resize(54, 0);
     bmp.resize(size, 0xFF);
     return bmp;

@@ -11,8 +11,8 @@ namespace dw::test {
 
 /* English-like text: words from a short list, lines of varying length. */
 inline std::vector<uint8_t> Text(size_t length, uint32_t seed = 1) {
-    static const char *const kWords[] = {"the", "symbol", "paper", "carries", "a", "document", "of",
-                                         "dots", "and", "scanner", "reads", "it", "back", "line"};
+    static const char *const kWords[] = {"the",  "symbol", "paper",   "carries", "a",  "document", "of",
+                                         "dots", "and",    "scanner", "reads",   "it", "back",     "line"};
     std::mt19937 rng(seed);
     std::string s;
     while (s.size() < length) {

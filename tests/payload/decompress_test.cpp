@@ -132,7 +132,7 @@ TEST(DecompressData, HostileBlocksFailWithoutWritingPastTheAreas) {
         std::copy(good.begin(), good.begin() + 8, b.begin());
         cases.push_back({"garbage stream", b});
     }
-    {   /* a valid stream of 100000 zeros that claims to be 100 bytes */
+    { /* a valid stream of 100000 zeros that claims to be 100 bytes */
         std::vector<uint8_t> bomb = Block(std::vector<uint8_t>(100000, 0));
         PutLe32(bomb, 4, 100);
         cases.push_back({"expands far beyond its claim", bomb});

@@ -7,7 +7,7 @@ namespace dw::test {
 
 struct ProgressLog {
     std::vector<int32_t> events, values;
-    int32_t answer = 1;       /* the answer to give */
+    int32_t answer = 1;         /* the answer to give */
     size_t refuseAt = SIZE_MAX; /* the call (0-based) that answers refusal instead */
     int32_t refusal = 0;
 

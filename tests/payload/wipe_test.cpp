@@ -33,7 +33,9 @@ TEST(CipherWipes, EachCallWipesTheKeyMaterialItHeld) {
     } steps[] = {
         /* the caller's context first (it may hold an earlier key), then the derived keys and
          * the copy of the hash state */
-        {"DWSTART", [&] { return DWSTART("pw", DW_CIPHER_VARIANT, &context) == DW_OK; }, {kContext, kDerivedKeys, kHashState}},
+        {"DWSTART",
+         [&] { return DWSTART("pw", DW_CIPHER_VARIANT, &context) == DW_OK; },
+         {kContext, kDerivedKeys, kHashState}},
         {"DWENCRYPT", [&] { return DWENCRYPT(data, 3, &context) == DW_OK; }, {kHashState}},
         /* from offset 3, inside a keystream block: the padded block too */
         {"DWENCRYPT within a block", [&] { return DWENCRYPT(data + 3, 90, &context) == DW_OK; }, {kHashState, 64}},
@@ -71,13 +73,12 @@ TEST(CipherWipes, EncryptAndDecryptWipeTheirContextOnEveryPath) {
         const std::vector<uint8_t> &input;
         std::function<int32_t(uint8_t *)> run;
         int32_t result;
-    } cases[] = {
-        {"encrypt", plain, [&](uint8_t *d) { return EncryptData(d, 1600, "pw", check, nullptr); }, DW_OK},
-        {"encrypt cancelled", plain, [&](uint8_t *d) { return EncryptData(d, 1600, "pw", check, cancel); },
-         DW_ERR_CANCELLED},
-        {"decrypt", cipher, [&](uint8_t *d) { return DecryptData(d, 1600, "pw", check, nullptr); }, DW_OK},
-        {"decrypt, wrong password", cipher, [&](uint8_t *d) { return DecryptData(d, 1600, "wp", check, nullptr); },
-         DW_ERR_CHECK_VALUE}};
+    } cases[] = {{"encrypt", plain, [&](uint8_t *d) { return EncryptData(d, 1600, "pw", check, nullptr); }, DW_OK},
+                 {"encrypt cancelled", plain, [&](uint8_t *d) { return EncryptData(d, 1600, "pw", check, cancel); },
+                  DW_ERR_CANCELLED},
+                 {"decrypt", cipher, [&](uint8_t *d) { return DecryptData(d, 1600, "pw", check, nullptr); }, DW_OK},
+                 {"decrypt, wrong password", cipher,
+                  [&](uint8_t *d) { return DecryptData(d, 1600, "wp", check, nullptr); }, DW_ERR_CHECK_VALUE}};
     for (const auto &c : cases) {
         std::vector<uint8_t> data = c.input;
         WipeWatch watch;

@@ -72,7 +72,7 @@ TEST_F(Calibrate, SheetGoesToAPageOrRefusesWhatCannotBeMade) {
     } cases[] = {
         {"-o sheet.pdf --paper letter", 0, "%PDF-"},
         {"-o sheet.ps -p 300", 0, "%!PS-Adobe"},
-        {"-o sheet.pdf -p 123", 5, ""}, /* no cell table has a row for 100 dpi */
+        {"-o sheet.pdf -p 123", 5, ""},     /* no cell table has a row for 100 dpi */
         {"-o sheet.pdf --left 300", 5, ""}, /* 3 + 7 in is wider than A4 */
         {"", 2, ""},
         {"-o sheet.pdf --read scan.png", 2, ""},
@@ -98,12 +98,11 @@ TEST_F(Calibrate, ScanReportsTheSymbolsThatRead) {
     } cases[] = {
         {"clean", kAllRead},
         /* 3 dots are 1.5 scan pixels a cell: too small for the reader under mild noise */
-        {"mild",
-         "not read  3 x 3 dots per cell (600 x 600 dpi print, 600 dpi scan, standard table)\n"
-         "read      4 x 4 dots per cell (600 x 600 dpi print, 400 dpi scan, compact table)\n"
-         "read      5 x 5 dots per cell (600 x 600 dpi print, 400 dpi scan, standard table)\n"
-         "read      6 x 6 dots per cell (600 x 600 dpi print, 300 dpi scan, standard table)\n"
-         "read      9 x 9 dots per cell (600 x 600 dpi print, 200 dpi scan, standard table)\n"},
+        {"mild", "not read  3 x 3 dots per cell (600 x 600 dpi print, 600 dpi scan, standard table)\n"
+                 "read      4 x 4 dots per cell (600 x 600 dpi print, 400 dpi scan, compact table)\n"
+                 "read      5 x 5 dots per cell (600 x 600 dpi print, 400 dpi scan, standard table)\n"
+                 "read      6 x 6 dots per cell (600 x 600 dpi print, 300 dpi scan, standard table)\n"
+                 "read      9 x 9 dots per cell (600 x 600 dpi print, 200 dpi scan, standard table)\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.severity);
@@ -118,7 +117,8 @@ TEST_F(Calibrate, ADamagedSymbolIsNotRead) {
     PageImage sheet = Load("sheet.png");
     /* white across the middle of the 6-dot symbol, 4.24 to 5.52 in from the left, 1.5 in down */
     for (int32_t y = 950; y < 1250; ++y)
-        for (int32_t x = 2650; x < 3200; ++x) sheet.pixels[size_t(y) * sheet.bytesPerLine + x / 8] |= uint8_t(0x80u >> (x % 8));
+        for (int32_t x = 2650; x < 3200; ++x)
+            sheet.pixels[size_t(y) * sheet.bytesPerLine + x / 8] |= uint8_t(0x80u >> (x % 8));
     std::string error;
     ASSERT_TRUE(SavePageImage(dir + "/damaged.png", sheet, &error)) << error;
     ASSERT_EQ(Run(std::string(DWCHANNEL_TOOL) + " damaged.png scan.png -c 300 -s clean"), 0);

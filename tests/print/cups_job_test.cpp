@@ -53,13 +53,13 @@ protected:
 
 struct JobCase {
     const char *name;
-    const char *maker;     /* the command that writes the page's bitmap as reference.png */
-    const char *input;     /* what is printed: the document, or reference.png itself */
-    const char *arguments; /* page and resolution options, given to both commands alike */
+    const char *maker;        /* the command that writes the page's bitmap as reference.png */
+    const char *input;        /* what is printed: the document, or reference.png itself */
+    const char *arguments;    /* page and resolution options, given to both commands alike */
     const char *savedOptions; /* lpoptions for the queue, or "" */
     uint32_t pageWidthPt, pageHeightPt;
     uint32_t dpiX, dpiY;
-    uint32_t left, top; /* 1/100 inch */
+    uint32_t left, top;     /* 1/100 inch */
     uint32_t scanDpi = 300; /* the scan the symbol's cells and quiet zone are made for */
 };
 
@@ -125,7 +125,8 @@ TEST_P(CupsJob, CapturedPageHoldsTheSymbolDotForDot) {
                 }
                 const int64_t sx = x - x0 - dx, sy = y - y0 - dy;
                 const bool inside = sx >= 0 && sx < symbol.width && sy >= 0 && sy < symbol.height;
-                const bool white = !inside || (symbol.pixels[size_t(sy) * symbol.bytesPerLine + sx / 8] >> (7 - sx % 8)) & 1;
+                const bool white = !inside ||
+                                   (symbol.pixels[size_t(sy) * symbol.bytesPerLine + sx / 8] >> (7 - sx % 8)) & 1;
                 const uint8_t got = pages[0].Grey(x, y);
                 wrong += got != (white ? 255 : 0);
                 *grey += got != 0 && got != 255;
@@ -146,7 +147,8 @@ TEST_P(CupsJob, CapturedPageHoldsTheSymbolDotForDot) {
             for (int dx = -2; dx <= 2; ++dx) {
                 int64_t unused = 0;
                 if (const int64_t w = wrongAt(dx, dy, &unused, &unused); w < wrong / 10)
-                    ADD_FAILURE() << "the symbol lies " << dx << ", " << dy << " dots off (" << w << " dots differ there)";
+                    ADD_FAILURE() << "the symbol lies " << dx << ", " << dy << " dots off (" << w
+                                  << " dots differ there)";
             }
 }
 
@@ -154,18 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
     Jobs, CupsJob,
     ::testing::Values(
         /* the queue's default paper is Letter: an A4 page must still come out as A4 */
-        JobCase{"A4OnALetterQueue", "encode doc.bin", "doc.bin", "--paper a4 --left 30 --top 30 -s 300", "", 595, 842, 600,
-                600, 30, 30},
-        JobCase{"LetterAt600x1200", "encode doc.bin", "doc.bin", "--paper letter -p 600x1200 --left 50 --top 75 -s 300", "", 612,
-                792, 600, 1200, 50, 75},
-        JobCase{"At300", "encode doc.bin", "doc.bin", "--paper a4 -p 300 --left 120 --top 40 -s 300", "", 595, 842, 300, 300,
-                120, 40},
+        JobCase{"A4OnALetterQueue", "encode doc.bin", "doc.bin", "--paper a4 --left 30 --top 30 -s 300", "", 595, 842,
+                600, 600, 30, 30},
+        JobCase{"LetterAt600x1200", "encode doc.bin", "doc.bin",
+                "--paper letter -p 600x1200 --left 50 --top 75 -s 300", "", 612, 792, 600, 1200, 50, 75},
+        JobCase{"At300", "encode doc.bin", "doc.bin", "--paper a4 -p 300 --left 120 --top 40 -s 300", "", 595, 842,
+                300, 300, 120, 40},
         /* without -s a small document's page has the cells of a fax-mode symbol */
-        JobCase{"SmallDocumentLargerCells", "encode doc.bin -s 204", "doc.bin", "--paper a4 --left 50 --top 50", "", 595,
-                842, 600, 600, 50, 50, 204},
+        JobCase{"SmallDocumentLargerCells", "encode doc.bin -s 204", "doc.bin", "--paper a4 --left 50 --top 50", "",
+                595, 842, 600, 600, 50, 50, 204},
         /* a symbol image as encode or calibrate wrote it, printed as it is */
-        JobCase{"CalibrationSheetImage", "calibrate", "reference.png", "--paper a4 --left 40 --top 60", "", 595, 842, 600,
-                600, 40, 60},
+        JobCase{"CalibrationSheetImage", "calibrate", "reference.png", "--paper a4 --left 40 --top 60", "", 595, 842,
+                600, 600, 40, 60},
         JobCase{"SavedLayoutOptionsDoNotApply", "encode doc.bin", "doc.bin", "--paper a4 --left 50 --top 50 -s 300",
                 "-o number-up=2 -o orientation-requested=4 -o mirror=true -o fit-to-page=true -o scaling=50 "
                 "-o print-scaling=fill -o landscape -o media=na_letter_8.5x11in -o Resolution=300dpi",
@@ -198,7 +200,8 @@ TEST_F(CupsPrint, WhatTheQueueCannotDoIsRefusedUnlessForced) {
 
     std::filesystem::remove(dir + "/stderr");
     EXPECT_EQ(Dotweave("print doc.bin --printer raster --left 5 --top 60 --force --wait"), 0) << Stderr();
-    EXPECT_NE(Stderr().find("warning: the symbol lies in the queue's unprintable margin"), std::string::npos) << Stderr();
+    EXPECT_NE(Stderr().find("warning: the symbol lies in the queue's unprintable margin"), std::string::npos)
+        << Stderr();
     EXPECT_EQ(cups.Captured("raster").size(), 1u);
 }
 
@@ -250,7 +253,8 @@ TEST_F(CupsPrint, ADocumentInPartsPrintsTheSheetsEncodeMakes) {
         /* the caption: ink in the lines below the symbol's quiet zone */
         int64_t caption = 0;
         for (int64_t cy = y0 + rows; cy < y0 + rows + 250 && cy < int64_t(h.cupsHeight); ++cy)
-            for (int64_t cx = x0; cx < x0 + symbol.width; ++cx) caption += sheet.Grey(uint32_t(cx), uint32_t(cy)) < 128;
+            for (int64_t cx = x0; cx < x0 + symbol.width; ++cx)
+                caption += sheet.Grey(uint32_t(cx), uint32_t(cy)) < 128;
         EXPECT_GT(caption, 200);
     }
 }

@@ -24,12 +24,10 @@ TEST(JobOptions, PinPaperResolutionColourAndIdentityLayout) {
             EXPECT_NE(ReservedOptionReason(o.first), nullptr) << o.first;
         }
         const std::map<std::string, std::string> expected = {
-            {"media", c.media},          {"PageSize", c.pageSize},
-            {"printer-resolution", c.resolution}, {"Resolution", c.resolution},
-            {"print-color-mode", "monochrome"},   {"copies", "3"},
-            {"number-up", "1"},          {"fit-to-page", "false"},
-            {"scaling", "100"},          {"print-scaling", "none"},
-            {"orientation-requested", "3"}, {"mirror", "false"}};
+            {"media", c.media},           {"PageSize", c.pageSize},           {"printer-resolution", c.resolution},
+            {"Resolution", c.resolution}, {"print-color-mode", "monochrome"}, {"copies", "3"},
+            {"number-up", "1"},           {"fit-to-page", "false"},           {"scaling", "100"},
+            {"print-scaling", "none"},    {"orientation-requested", "3"},     {"mirror", "false"}};
         EXPECT_EQ(options, expected);
     }
 }

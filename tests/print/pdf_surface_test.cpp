@@ -23,12 +23,10 @@ class TempDirectory {
 public:
     TempDirectory() {
         std::string pattern = ::testing::TempDir() + "dwprintXXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern + "/";
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern + "/";
     }
     ~TempDirectory() {
-        if (!path_.empty())
-            std::filesystem::remove_all(path_);
+        if (!path_.empty()) std::filesystem::remove_all(path_);
     }
     const std::string &path() const { return path_; }
 
@@ -55,8 +53,7 @@ GreyImage ReadPgm(const std::string &path) {
     in >> magic >> image.width >> image.height >> maxValue;
     in.get();
     image.pixels.assign(std::istreambuf_iterator<char>(in), {});
-    if (magic != "P5" || maxValue != 255 || image.pixels.size() != size_t(image.width) * image.height)
-        return {};
+    if (magic != "P5" || maxValue != 255 || image.pixels.size() != size_t(image.width) * image.height) return {};
     return image;
 }
 
@@ -98,8 +95,8 @@ TEST_P(PdfPageTest, RendersBackDotForDot) {
     const int32_t x = c.left * c.dpi / 100, y = c.top * c.dpi / 100, margin = 4;
     const std::string command = "pdftoppm -r " + std::to_string(c.dpi) + " -gray -singlefile -x " +
                                 std::to_string(x - margin) + " -y " + std::to_string(y - margin) + " -W " +
-                                std::to_string(c.width + 2 * margin) + " -H " + std::to_string(c.height + 2 * margin) +
-                                " " + pdf + " " + dir + "render";
+                                std::to_string(c.width + 2 * margin) + " -H " +
+                                std::to_string(c.height + 2 * margin) + " " + pdf + " " + dir + "render";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const GreyImage image = ReadPgm(dir + "render.pgm");
     ASSERT_EQ(image.width, c.width + 2 * margin);
@@ -116,17 +113,18 @@ TEST_P(PdfPageTest, RendersBackDotForDot) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PdfPageTest,
-    ::testing::Values(PageCase{Paper::A4, 600, 50, 30, 969, 600, 1, 4960, 7015}, /* two bands */
-                      PageCase{Paper::A4, 600, 33, 117, 230, 145, 2, 4960, 7015},
-                      PageCase{Paper::Letter, 300, 125, 210, 257, 131, 1, 2550, 3300},
-                      PageCase{Paper::Letter, 1200, 7, 3, 2601, 61, 1, 10200, 13200}), /* 26 bands */
-    [](const ::testing::TestParamInfo<PageCase> &info) {
-        const PageCase &c = info.param;
-        return std::string(c.paper == Paper::A4 ? "A4" : "Letter") + "_" + std::to_string(c.dpi) + "dpi_" +
-               std::to_string(c.width) + "x" + std::to_string(c.height);
-    });
+INSTANTIATE_TEST_SUITE_P(Pages, PdfPageTest,
+                         ::testing::Values(PageCase{Paper::A4, 600, 50, 30, 969, 600, 1, 4960, 7015}, /* two bands */
+                                           PageCase{Paper::A4, 600, 33, 117, 230, 145, 2, 4960, 7015},
+                                           PageCase{Paper::Letter, 300, 125, 210, 257, 131, 1, 2550, 3300},
+                                           PageCase{Paper::Letter, 1200, 7, 3, 2601, 61, 1, 10200,
+                                                    13200}), /* 26 bands */
+                         [](const ::testing::TestParamInfo<PageCase> &info) {
+                             const PageCase &c = info.param;
+                             return std::string(c.paper == Paper::A4 ? "A4" : "Letter") + "_" +
+                                    std::to_string(c.dpi) + "dpi_" + std::to_string(c.width) + "x" +
+                                    std::to_string(c.height);
+                         });
 
 /* Whole bitmaps placed on pages of their own render back dot for dot where they were
  * placed, each on its page, with white all around. */

@@ -102,7 +102,9 @@ TEST_P(PrintSignal, RemovesTheTemporaryPageAndEndsByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PrintSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const ::testing::TestParamInfo<int> &info) { return std::string(strsignal(info.param)); });
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(strsignal(info.param));
+                         });
 
 TEST_F(PrintCommand, RefusesCommandLinesThatCannotPrintRight) {
     const struct {

@@ -80,8 +80,8 @@ TEST_F(PrintGridTest, PositionInDevicePixels) {
     const Case cases[] = {
         {600, 50, 25, 300, 150},
         {600, 33, 0, 198, 0},
-        {150, 1, 3, 1, 4},             /* 1.5 and 4.5 truncate */
-        {600, 20000, 1, 54464, 6},     /* 120000 kept to 16 bits */
+        {150, 1, 3, 1, 4},         /* 1.5 and 4.5 truncate */
+        {600, 20000, 1, 54464, 6}, /* 120000 kept to 16 bits */
     };
     for (const Case &c : cases) {
         const TestBitmap bm(37, 20, 1, c.left);
@@ -144,12 +144,9 @@ TEST_F(PrintGridTest, BitmapThatCannotBeDescribedIsNeverSent) {
         return b;
     };
     const MonoBitmap cases[] = {
-        with([](MonoBitmap &b) { b.type = 1; }),
-        with([](MonoBitmap &b) { b.planes = 2; }),
-        with([](MonoBitmap &b) { b.bitsPerPixel = 8; }),
-        with([](MonoBitmap &b) { b.bytesPerLine = 7; }),
-        with([](MonoBitmap &b) { b.bits = nullptr; }),
-        with([](MonoBitmap &b) { b.width = 0; }),
+        with([](MonoBitmap &b) { b.type = 1; }),         with([](MonoBitmap &b) { b.planes = 2; }),
+        with([](MonoBitmap &b) { b.bitsPerPixel = 8; }), with([](MonoBitmap &b) { b.bytesPerLine = 7; }),
+        with([](MonoBitmap &b) { b.bits = nullptr; }),   with([](MonoBitmap &b) { b.width = 0; }),
         with([](MonoBitmap &b) { b.height = -1; }),
     };
     for (const MonoBitmap &b : cases) {

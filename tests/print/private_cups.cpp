@@ -43,9 +43,14 @@ printf '%s' "$5" > "$dir/job-$1.options" || exit 1
 /* A monochrome raster printer: 8-bit grey (colour space 0, white = 255), so that any
  * smoothing or scaling by a filter shows as grey pixels. */
 std::string RasterPpd(bool lettersOnly) {
-    const std::string a4Size = lettersOnly ? "" : "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n";
-    const std::string a4Region = lettersOnly ? "" : "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n";
-    const std::string a4Area = lettersOnly ? "" : "*ImageableArea A4/A4: \"18 18 577 824\"\n*PaperDimension A4/A4: \"595 842\"\n";
+    const std::string a4Size = lettersOnly
+                                   ? ""
+                                   : "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n";
+    const std::string a4Region =
+        lettersOnly ? "" : "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n";
+    const std::string a4Area = lettersOnly
+                                   ? ""
+                                   : "*ImageableArea A4/A4: \"18 18 577 824\"\n*PaperDimension A4/A4: \"595 842\"\n";
     const std::string raster = "/cupsBitsPerColor 8/cupsColorSpace 0/cupsColorOrder 0";
     return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
            "*LanguageEncoding: ISOLatin1\n*PCFileName: \"DWCAPT.PPD\"\n*Manufacturer: \"Dotweave\"\n"
@@ -55,18 +60,29 @@ std::string RasterPpd(bool lettersOnly) {
            "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n*cupsVersion: 2.4\n"
            "*cupsFilter2: \"application/vnd.cups-raster application/vnd.cups-raster 0 -\"\n"
            "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: Letter\n"
-           "*PageSize Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n" + a4Size +
+           "*PageSize Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n" +
+           a4Size +
            "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
            "*DefaultPageRegion: Letter\n*PageRegion Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n" +
-           a4Region + "*CloseUI: *PageRegion\n*DefaultImageableArea: Letter\n"
+           a4Region +
+           "*CloseUI: *PageRegion\n*DefaultImageableArea: Letter\n"
            "*ImageableArea Letter/US Letter: \"18 18 594 774\"\n*DefaultPaperDimension: Letter\n"
-           "*PaperDimension Letter/US Letter: \"612 792\"\n" + a4Area +
+           "*PaperDimension Letter/US Letter: \"612 792\"\n" +
+           a4Area +
            "*OpenUI *Resolution/Resolution: PickOne\n*OrderDependency: 20 AnySetup *Resolution\n*DefaultResolution: 300dpi\n"
-           "*Resolution 300dpi/300 DPI: \"<</HWResolution[300 300]" + raster + ">>setpagedevice\"\n"
-           "*Resolution 600dpi/600 DPI: \"<</HWResolution[600 600]" + raster + ">>setpagedevice\"\n"
-           "*Resolution 600x1200dpi/600 x 1200 DPI: \"<</HWResolution[600 1200]" + raster + ">>setpagedevice\"\n"
+           "*Resolution 300dpi/300 DPI: \"<</HWResolution[300 300]" +
+           raster +
+           ">>setpagedevice\"\n"
+           "*Resolution 600dpi/600 DPI: \"<</HWResolution[600 600]" +
+           raster +
+           ">>setpagedevice\"\n"
+           "*Resolution 600x1200dpi/600 x 1200 DPI: \"<</HWResolution[600 1200]" +
+           raster +
+           ">>setpagedevice\"\n"
            "*CloseUI: *Resolution\n*OpenUI *ColorModel/Color Mode: PickOne\n*OrderDependency: 10 AnySetup *ColorModel\n"
-           "*DefaultColorModel: Gray\n*ColorModel Gray/Grayscale: \"<<" + raster + ">>setpagedevice\"\n"
+           "*DefaultColorModel: Gray\n*ColorModel Gray/Grayscale: \"<<" +
+           raster +
+           ">>setpagedevice\"\n"
            "*CloseUI: *ColorModel\n*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
 }
 
@@ -74,7 +90,8 @@ std::string RasterPpd(bool lettersOnly) {
 
 std::string PrivateCups::Unavailable() {
     if (access(CUPSD_PROGRAM, X_OK) != 0) return std::string("cupsd is not installed (") + CUPSD_PROGRAM + ")";
-    if (access(CUPS_SERVERBIN "/filter/pdftopdf", X_OK) != 0) return "the CUPS filters are not installed (no pdftopdf)";
+    if (access(CUPS_SERVERBIN "/filter/pdftopdf", X_OK) != 0)
+        return "the CUPS filters are not installed (no pdftopdf)";
     if (std::system("command -v lpadmin >/dev/null 2>&1") != 0) return "lpadmin is not installed";
     return "";
 }
@@ -109,21 +126,25 @@ bool PrivateCups::Start(std::string *error) {
     if (mkdtemp(pattern.data()) == nullptr) return *error = "no temporary folder", false;
     dir_ = pattern;
     chmod(dir_.c_str(), 0755); /* the filters run as another user and read the spool */
-    for (const char *sub : {"conf", "spool", "cache", "state", "log", "run", "home", "capture", "bin/backend", "bin/filter"})
+    for (const char *sub :
+         {"conf", "spool", "cache", "state", "log", "run", "home", "capture", "bin/backend", "bin/filter"})
         fs::create_directories(dir_ + "/" + sub);
     for (const auto &filter : fs::directory_iterator(CUPS_SERVERBIN "/filter"))
         fs::create_symlink(filter.path(), dir_ + "/bin/filter/" + filter.path().filename().string());
     fs::create_symlink(CUPS_SERVERBIN "/daemon", dir_ + "/bin/daemon");
     const std::string backend = dir_ + "/bin/backend/capture";
-    if (!WriteText(backend, kCaptureBackend) || chmod(backend.c_str(), 0700) != 0) return *error = "no backend", false;
+    if (!WriteText(backend, kCaptureBackend) || chmod(backend.c_str(), 0700) != 0)
+        return *error = "no backend", false;
 
     const std::string files = "ServerRoot " + dir_ + "/conf\nRequestRoot " + dir_ + "/spool\nCacheDir " + dir_ +
                               "/cache\nStateDir " + dir_ + "/state\nTempDir " + dir_ + "/spool\nServerBin " + dir_ +
-                              "/bin\nDataDir /usr/share/cups\nAccessLog " + dir_ + "/log/access_log\nErrorLog " + dir_ +
-                              "/log/error_log\nPageLog " + dir_ + "/log/page_log\nFileDevice No\n";
-    const std::string daemon = "Listen " + dir_ + "/run/cups.sock\nLogLevel debug\nBrowsing No\nWebInterface No\n"
-                               "DefaultAuthType None\nJobRetryLimit 0\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-                               "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n";
+                              "/bin\nDataDir /usr/share/cups\nAccessLog " + dir_ + "/log/access_log\nErrorLog " +
+                              dir_ + "/log/error_log\nPageLog " + dir_ + "/log/page_log\nFileDevice No\n";
+    const std::string daemon =
+        "Listen " + dir_ +
+        "/run/cups.sock\nLogLevel debug\nBrowsing No\nWebInterface No\n"
+        "DefaultAuthType None\nJobRetryLimit 0\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+        "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n";
     if (!WriteText(dir_ + "/conf/cups-files.conf", files) || !WriteText(dir_ + "/conf/cupsd.conf", daemon))
         return *error = "cannot write the configuration", false;
 
@@ -132,7 +153,8 @@ bool PrivateCups::Start(std::string *error) {
         const int log = open((dir_ + "/log/cupsd").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (log >= 0) dup2(log, 1), dup2(log, 2);
         const std::string conf = dir_ + "/conf/cupsd.conf", filesConf = dir_ + "/conf/cups-files.conf";
-        execl(CUPSD_PROGRAM, "cupsd", "-f", "-c", conf.c_str(), "-s", filesConf.c_str(), static_cast<char *>(nullptr));
+        execl(CUPSD_PROGRAM, "cupsd", "-f", "-c", conf.c_str(), "-s", filesConf.c_str(),
+              static_cast<char *>(nullptr));
         _exit(127);
     }
     if (pid_ < 0) return *error = "cannot start cupsd", false;
@@ -140,7 +162,9 @@ bool PrivateCups::Start(std::string *error) {
     for (int i = 0; i < 150; ++i) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
-            return *error = "cupsd ended at once: " + ReadText(dir_ + "/log/cupsd") + ReadText(dir_ + "/log/error_log"), false;
+            return *error = "cupsd ended at once: " + ReadText(dir_ + "/log/cupsd") +
+                            ReadText(dir_ + "/log/error_log"),
+                   false;
         }
         if (std::system(probe.c_str()) == 0) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -17,12 +17,10 @@ struct TestBitmap {
         const int32_t stride = (width + 7) / 8 + 3;
         bits.resize(static_cast<size_t>(stride) * height);
         std::mt19937 random(seed);
-        for (uint8_t &b : bits)
-            b = static_cast<uint8_t>(random());
+        for (uint8_t &b : bits) b = static_cast<uint8_t>(random());
         const int32_t cellsPerRow = (width + cell - 1) / cell;
         std::vector<uint8_t> cells(static_cast<size_t>(cellsPerRow) * ((height + cell - 1) / cell));
-        for (uint8_t &c : cells)
-            c = random() & 1;
+        for (uint8_t &c : cells) c = random() & 1;
         bitmap = {0, width, height, stride, 1, 1, bits.data()};
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x) {

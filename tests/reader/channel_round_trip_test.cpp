@@ -18,14 +18,14 @@ using dw::channel::Severity;
 struct Case {
     const char *name;
     Severity severity;
-    uint16_t print, scan;   /* for the writer */
-    uint32_t scanned;       /* dpi the page is actually scanned at (0: scan) */
+    uint16_t print, scan; /* for the writer */
+    uint32_t scanned;     /* dpi the page is actually scanned at (0: scan) */
     uint16_t chars, table;
     uint32_t length;
-    double rotation;        /* NAN: the severity's own */
+    double rotation; /* NAN: the severity's own */
     bool oneBit, negative, jpeg;
     bool giveChars, giveResolutions;
-    bool mustRead;          /* false: a known limit, counted but not required */
+    bool mustRead; /* false: a known limit, counted but not required */
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
@@ -97,8 +97,10 @@ const Case kCases[] = {
     {"s200_scanned_600", kMedium, 600, 200, 600, 32, 0, 2000, kOwn, false, false, false, false, false, true},
     {"fax_scanned_600_1bit", kMild, 600, 204, 600, 32, 0, 700, kOwn, true, false, false, false, false, true},
     {"s300_scanned_1200", kMild, 600, 300, 1200, 24, 0, 600, kOwn, false, false, false, false, false, true},
-    {"cells_of_1_5_pixels_clean", Severity::Clean, 600, 600, 300, 32, 0, 3000, kOwn, false, false, false, false, false, true},
-    {"compact_s400_scanned_300_design_given", kMild, 600, 400, 300, 24, 1, 1000, kOwn, false, false, false, false, true, true},
+    {"cells_of_1_5_pixels_clean", Severity::Clean, 600, 600, 300, 32, 0, 3000, kOwn, false, false, false, false,
+     false, true},
+    {"compact_s400_scanned_300_design_given", kMild, 600, 400, 300, 24, 1, 1000, kOwn, false, false, false, false,
+     true, true},
     {"harsh_level", kHarsh, 600, 300, 0, 40, 0, 2000, 0.0, false, false, false, false, false, true},
     {"harsh_own_rotation", kHarsh, 600, 300, 0, 40, 0, 2000, kOwn, false, false, false, false, false, false},
     {"harsh_1bit_jpeg", kHarsh, 600, 300, 0, 40, 0, 2000, kOwn, true, false, true, false, false, false},
@@ -108,7 +110,8 @@ const Case kCases[] = {
      * (fax at medium severity about one in eleven; compact cells of 2.75 pixels and characters
      * of 21 to 22 pixels up to three in eleven), so they may fail but never misread. */
     {"fax_p300_s200", kMedium, 300, 204, 200, 32, 0, 700, kOwn, false, false, false, false, false, false},
-    {"compact_p1200_s300_resolutions", kMedium, 1200, 300, 0, 28, 1, 800, kOwn, false, false, false, false, true, false},
+    {"compact_p1200_s300_resolutions", kMedium, 1200, 300, 0, 28, 1, 800, kOwn, false, false, false, false, true,
+     false},
     {"small_chars_code3", kMedium, 600, 300, 250, 24, 0, 700, kOwn, false, false, false, true, false, false},
     {"small_chars_1bit_code4", kMedium, 600, 300, 260, 24, 0, 700, kOwn, true, false, false, true, false, false},
     /* 1-bit scans of such characters at 270 dpi fail about one symbol in sixteen when the

@@ -65,13 +65,27 @@ TEST_P(Damage, CorrectedOrHonestlyRefused) {
 constexpr int32_t kGroup = 4 * 6;
 
 const Case kCases[] = {
-    {"ink_blot", [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::InkBlot(b, 16 + w * 0.4, 16 + h * 0.5, 40); }, true},
-    {"white_blot", [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::InkBlot(b, 16 + w * 0.7, 16 + h * 0.3, 30, Ink::White); }, true},
-    {"scratch", [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::Scratch(b, 16 + w * 0.1, 16 + h * 0.2, 16 + w * 0.9, 16 + h * 0.8, 4, Ink::Black); }, true},
-    {"lost_line_group", [](MonoBitmap &b, int32_t, int32_t h) { dw::channel::LoseBand(b, 16 + (h / 2 / kGroup) * kGroup, kGroup); }, true},
-    {"lost_two_groups", [](MonoBitmap &b, int32_t, int32_t h) { dw::channel::LoseBand(b, 16 + (h / 3 / kGroup) * kGroup, 2 * kGroup, Ink::Black); }, true},
+    {"ink_blot", [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::InkBlot(b, 16 + w * 0.4, 16 + h * 0.5, 40); },
+     true},
+    {"white_blot",
+     [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::InkBlot(b, 16 + w * 0.7, 16 + h * 0.3, 30, Ink::White); },
+     true},
+    {"scratch",
+     [](MonoBitmap &b, int32_t w, int32_t h) {
+         dw::channel::Scratch(b, 16 + w * 0.1, 16 + h * 0.2, 16 + w * 0.9, 16 + h * 0.8, 4, Ink::Black);
+     },
+     true},
+    {"lost_line_group",
+     [](MonoBitmap &b, int32_t, int32_t h) { dw::channel::LoseBand(b, 16 + (h / 2 / kGroup) * kGroup, kGroup); },
+     true},
+    {"lost_two_groups",
+     [](MonoBitmap &b, int32_t, int32_t h) {
+         dw::channel::LoseBand(b, 16 + (h / 3 / kGroup) * kGroup, 2 * kGroup, Ink::Black);
+     },
+     true},
     {"lost_half", [](MonoBitmap &b, int32_t, int32_t h) { dw::channel::LoseBand(b, 16 + h / 4, h / 2); }, false},
-    {"blot_over_most", [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::InkBlot(b, 16 + w / 2, 16 + h / 2, w * 0.4); }, false},
+    {"blot_over_most",
+     [](MonoBitmap &b, int32_t w, int32_t h) { dw::channel::InkBlot(b, 16 + w / 2, 16 + h / 2, w * 0.4); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Damage, testing::ValuesIn(kCases),
@@ -121,11 +135,17 @@ double Radius(double side, double share) { return side * std::sqrt(share / 3.141
 
 const ScanCase kScanCases[] = {
     {"white_band_8pc_of_the_height",
-     [](PageImage &p, double, double top, double side) { dw::channel::LoseBand(p, int32_t(top + side * 0.46), int32_t(side * 0.08)); }},
+     [](PageImage &p, double, double top, double side) {
+         dw::channel::LoseBand(p, int32_t(top + side * 0.46), int32_t(side * 0.08));
+     }},
     {"white_disc_10pc_on_the_centre",
-     [](PageImage &p, double left, double top, double side) { dw::channel::InkBlot(p, left + side / 2, top + side / 2, Radius(side, 0.10), Ink::White); }},
+     [](PageImage &p, double left, double top, double side) {
+         dw::channel::InkBlot(p, left + side / 2, top + side / 2, Radius(side, 0.10), Ink::White);
+     }},
     {"black_disc_10pc_on_the_centre",
-     [](PageImage &p, double left, double top, double side) { dw::channel::InkBlot(p, left + side / 2, top + side / 2, Radius(side, 0.10)); }},
+     [](PageImage &p, double left, double top, double side) {
+         dw::channel::InkBlot(p, left + side / 2, top + side / 2, Radius(side, 0.10));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ScanDamage, testing::ValuesIn(kScanCases),

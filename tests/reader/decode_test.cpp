@@ -137,14 +137,16 @@ template <typename Change>
 void ForgeHeader(Stream &s, Change change) {
     const dw::EccParams record = dw::HeaderEccParams();
     uint8_t codeword[dw::kHeaderCodewordBytes], bytes[dw::kHeaderBytes];
-    for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i) codeword[i] = s.data[dw::InterleavePosition(i, s.chars, s.lines)];
+    for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i)
+        codeword[i] = s.data[dw::InterleavePosition(i, s.chars, s.lines)];
     ASSERT_EQ(dw::EccDecode(codeword, nullptr, bytes, &record), 1);
     dw::SymbolHeader header{};
     ASSERT_TRUE(dw::ReadSymbolHeader(bytes, &header));
     change(header);
     dw::WriteSymbolHeader(header, bytes);
     ASSERT_EQ(dw::EccEncode(bytes, codeword, &record), 1);
-    for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i) s.data[dw::InterleavePosition(i, s.chars, s.lines)] = codeword[i];
+    for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i)
+        s.data[dw::InterleavePosition(i, s.chars, s.lines)] = codeword[i];
 }
 
 void ForgeLength(Stream &s, uint32_t length) {
@@ -188,7 +190,8 @@ TEST_F(DecodeTest, HeaderLengthBeyondTheDecodedAreaIsAHeaderFailure) {
     ForgeLength(probe, 500);
     ASSERT_TRUE(Exact(Decode(probe), probe)) << "the forged header reads like the real one";
     uint8_t bytes[dw::kHeaderBytes], codeword[dw::kHeaderCodewordBytes];
-    for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i) codeword[i] = clean.data[dw::InterleavePosition(i, clean.chars, clean.lines)];
+    for (uint32_t i = 0; i < dw::kHeaderCodewordBytes; ++i)
+        codeword[i] = clean.data[dw::InterleavePosition(i, clean.chars, clean.lines)];
     const dw::EccParams record = dw::HeaderEccParams();
     ASSERT_EQ(dw::EccDecode(codeword, nullptr, bytes, &record), 1);
     dw::SymbolHeader header{};
@@ -200,7 +203,7 @@ TEST_F(DecodeTest, HeaderLengthBeyondTheDecodedAreaIsAHeaderFailure) {
         uint32_t length;
         int32_t result;
     } cases[] = {
-        {area - 1, DW_ERR_DATA_CRC}, {area, DW_ERR_DATA_CRC}, {area + 1, DW_ERR_HEADER_CRC},
+        {area - 1, DW_ERR_DATA_CRC},     {area, DW_ERR_DATA_CRC},    {area + 1, DW_ERR_HEADER_CRC},
         {total - 48, DW_ERR_HEADER_CRC}, {total, DW_ERR_HEADER_CRC},
     };
     for (const auto &c : cases) {

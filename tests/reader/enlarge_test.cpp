@@ -130,13 +130,18 @@ namespace {
  * straight from the image. */
 struct Reference {
     static const int32_t *Coef(int ratio, int m) {
-        static const int32_t c3[9][3] = {{0, 0, -43}, {-176, -208, 116}, {768, 953, -293}, {-2539, -3247, 472},
-                                         {8720, 17507, 21299}, {17507, 8720, 472}, {-3247, -2539, -293},
-                                         {953, 768, 116}, {-208, -176, -43}};
-        static const int32_t c5[9][5] = {{0, 0, 0, 0, 51}, {-60, -194, -315, -334, -138}, {317, 917, 1364, 1268, 351},
-                                         {-1323, -3210, -4362, -3721, -566}, {5094, 12353, 19578, 24908, 26870},
-                                         {24908, 19578, 12353, 5094, -566}, {-3721, -4362, -3210, -1323, 351},
-                                         {1268, 1364, 917, 317, -138}, {-334, -315, -194, -60, 51}};
+        static const int32_t c3[9][3] = {{0, 0, -43},          {-176, -208, 116},    {768, 953, -293},
+                                         {-2539, -3247, 472},  {8720, 17507, 21299}, {17507, 8720, 472},
+                                         {-3247, -2539, -293}, {953, 768, 116},      {-208, -176, -43}};
+        static const int32_t c5[9][5] = {{0, 0, 0, 0, 51},
+                                         {-60, -194, -315, -334, -138},
+                                         {317, 917, 1364, 1268, 351},
+                                         {-1323, -3210, -4362, -3721, -566},
+                                         {5094, 12353, 19578, 24908, 26870},
+                                         {24908, 19578, 12353, 5094, -566},
+                                         {-3721, -4362, -3210, -1323, 351},
+                                         {1268, 1364, 917, 317, -138},
+                                         {-334, -315, -194, -60, 51}};
         return ratio == 3 ? c3[m] : c5[m];
     }
     int16_t history[9] = {};
@@ -169,8 +174,8 @@ struct Reference {
     }
 };
 
-std::vector<uint8_t> ReferenceEnlarge(const std::vector<uint8_t> &image, uint32_t stride, dw::CropRegion crop, int ratio,
-                                      uint32_t *outWidth, uint32_t *outHeight) {
+std::vector<uint8_t> ReferenceEnlarge(const std::vector<uint8_t> &image, uint32_t stride, dw::CropRegion crop,
+                                      int ratio, uint32_t *outWidth, uint32_t *outHeight) {
     const uint32_t cw = uint32_t(crop.right - crop.left), ch = uint32_t(crop.bottom - crop.top);
     const uint32_t w = cw * ratio / (ratio - 1), h = ch * ratio / (ratio - 1);
     std::vector<uint8_t> rows(size_t{w} * ch), out(size_t{w} * h);
@@ -180,7 +185,10 @@ std::vector<uint8_t> ReferenceEnlarge(const std::vector<uint8_t> &image, uint32_
         int phase = 0;
         for (int64_t i = crop.left; i < crop.right; ++i) {
             f.Push(image[size_t(crop.top + r) * stride + size_t(i)]);
-            f.Emit(i, &phase, [&](uint8_t v) { if (n < w) rows[r * w + n] = v; ++n; });
+            f.Emit(i, &phase, [&](uint8_t v) {
+                if (n < w) rows[r * w + n] = v;
+                ++n;
+            });
         }
     }
     Reference g{{}, ratio};
@@ -189,7 +197,10 @@ std::vector<uint8_t> ReferenceEnlarge(const std::vector<uint8_t> &image, uint32_
         int phase = 0;
         for (uint32_t j = 0; j < ch; ++j) {
             g.Push(rows[j * w + c]);
-            g.Emit(j, &phase, [&](uint8_t v) { if (n < h) out[n * w + c] = v; ++n; });
+            g.Emit(j, &phase, [&](uint8_t v) {
+                if (n < h) out[n * w + c] = v;
+                ++n;
+            });
         }
     }
     *outWidth = w, *outHeight = h;
@@ -200,7 +211,8 @@ TEST(EnlargeGrey, MatchesThePushedFilter) {
     std::mt19937 rng(3);
     std::vector<uint8_t> image(64 * 40);
     for (auto &v : image) v = uint8_t(rng() % 4 == 0 ? rng() : (rng() % 2) * 255);
-    const dw::CropRegion crops[] = {{0, 0, 40, 64}, {3, 5, 37, 60}, {2, 2, 9, 11}, {0, 1, 5, 4}, {10, 7, 11, 30}, {4, 3, 20, 12}};
+    const dw::CropRegion crops[] = {{0, 0, 40, 64}, {3, 5, 37, 60},  {2, 2, 9, 11},
+                                    {0, 1, 5, 4},   {10, 7, 11, 30}, {4, 3, 20, 12}};
     for (int code : {dw::kGreyThreeHalves, dw::kGreyFiveFourths}) {
         const int ratio = code == dw::kGreyThreeHalves ? 3 : 5;
         for (const dw::CropRegion &crop : crops) {

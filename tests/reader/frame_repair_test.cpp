@@ -22,8 +22,10 @@ TEST(JoinedFrame, PartsThatLineUp) {
         bool joined;
         FrameCorners want;
     } cases[] = {
-        {"above and below a band", Box(100, 100, 500, 240), Box(102, 262, 498, 500), true, FrameCorners{100, 100, 500, 100, 498, 500, 102, 500, 120, 0}},
-        {"left and right of a band", Box(100, 100, 240, 500), Box(262, 98, 500, 502), true, FrameCorners{100, 100, 500, 98, 500, 502, 100, 500, 120, 0}},
+        {"above and below a band", Box(100, 100, 500, 240), Box(102, 262, 498, 500), true,
+         FrameCorners{100, 100, 500, 100, 498, 500, 102, 500, 120, 0}},
+        {"left and right of a band", Box(100, 100, 240, 500), Box(262, 98, 500, 502), true,
+         FrameCorners{100, 100, 500, 98, 500, 502, 100, 500, 120, 0}},
         {"below is not above", Box(102, 262, 498, 500), Box(100, 100, 500, 240), false, {}},
         {"edges out of line by more than a twentieth", Box(100, 100, 500, 240), Box(130, 262, 500, 500), false, {}},
         {"overlapping by more than a twentieth", Box(100, 100, 500, 300), Box(100, 250, 500, 500), false, {}},
@@ -33,8 +35,10 @@ TEST(JoinedFrame, PartsThatLineUp) {
         FrameCorners joined{};
         ASSERT_EQ(dw::JoinedFrame(c.a, c.b, &joined), c.joined) << c.what;
         if (!c.joined) continue;
-        const int32_t got[8] = {joined.x0, joined.y0, joined.x1, joined.y1, joined.x2, joined.y2, joined.x3, joined.y3};
-        const int32_t want[8] = {c.want.x0, c.want.y0, c.want.x1, c.want.y1, c.want.x2, c.want.y2, c.want.x3, c.want.y3};
+        const int32_t got[8] = {joined.x0, joined.y0, joined.x1, joined.y1,
+                                joined.x2, joined.y2, joined.x3, joined.y3};
+        const int32_t want[8] = {c.want.x0, c.want.y0, c.want.x1, c.want.y1,
+                                 c.want.x2, c.want.y2, c.want.x3, c.want.y3};
         for (int i = 0; i < 8; ++i) EXPECT_EQ(got[i], want[i]) << c.what << ", coordinate " << i;
     }
 }
@@ -60,7 +64,8 @@ struct TexturedPage {
 
 void ExpectCorners(const FrameCorners &f, const int32_t (&want)[8], const char *what) {
     const int32_t got[8] = {f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3};
-    for (int i = 0; i < 8; ++i) EXPECT_LE(std::abs(got[i] - want[i]), 1) << what << ", coordinate " << i << ": " << got[i];
+    for (int i = 0; i < 8; ++i)
+        EXPECT_LE(std::abs(got[i] - want[i]), 1) << what << ", coordinate " << i << ": " << got[i];
 }
 
 TEST(FitToTexture, EdgesComeOntoTheTexture) {
@@ -93,14 +98,16 @@ TEST(FitToTexture, AnEdgeWithoutTextureInReachStays) {
 TEST(ExtendAcrossGaps, AFrameEndingAtABandGrowsOverTheRest) {
     TexturedPage page;
     /* a white band across rows 120 to 139: 20 rows, under 12 % of the frame's 300-pixel width */
-    std::fill(page.pixels.begin() + 120 * TexturedPage::kWidth, page.pixels.begin() + 140 * TexturedPage::kWidth, 235);
+    std::fill(page.pixels.begin() + 120 * TexturedPage::kWidth, page.pixels.begin() + 140 * TexturedPage::kWidth,
+              235);
     const int32_t texture[8] = {60, 50, 359, 50, 359, 208, 60, 208};
     const struct {
         const char *what;
         FrameCorners frame;
     } cases[] = {
         {"the part above the band", FrameCorners{60, 50, 359, 50, 359, 119, 60, 119, 120, 0}},
-        {"the part below the band, its top inside the texture", FrameCorners{60, 150, 359, 150, 359, 208, 60, 208, 120, 0}},
+        {"the part below the band, its top inside the texture",
+         FrameCorners{60, 150, 359, 150, 359, 208, 60, 208, 120, 0}},
         {"the whole symbol already", FrameCorners{60, 50, 359, 50, 359, 208, 60, 208, 120, 0}},
     };
     for (const auto &c : cases) ExpectCorners(dw::ExtendAcrossGaps(page.view, c.frame), texture, c.what);

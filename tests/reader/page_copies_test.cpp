@@ -27,8 +27,10 @@ TEST(HalvePage, GreyBlocksAreAveragedAndRounded) {
 TEST(HalvePage, OneBitPagesBecomeGreyWithLightAsWhite) {
     /* 16 x 2, 1 = light: blocks of 0, 1, 2, 3 and 4 light pixels, then three dark blocks */
     const std::vector<uint8_t> mono = {
-        0b00101111, 0b11000000, //
-        0b00000001, 0b11000000,
+        0b00101111,
+        0b11000000, //
+        0b00000001,
+        0b11000000,
     };
     dw::OwnedImage half;
     ASSERT_EQ(dw::HalvePage(dw::PageView{mono.data(), 2, 16, 2, 1}, &half), 1);
@@ -69,7 +71,9 @@ TEST(TurnAround, EveryWayThePageLiesComesBackUpright) {
         const int32_t r = int32_t(w) - 1, b = int32_t(h) - 1;
         const FrameCorners frame{0, 0, r, 0, r, b, 0, b, 128, 0};
         dw::OwnedImage turned;
-        ASSERT_EQ(dw::TurnAround(dw::PageView{lying.data(), w, w, h, 8}, frame, dw::Orientation{k % 4, k >= 4}, &turned), 1);
+        ASSERT_EQ(dw::TurnAround(dw::PageView{lying.data(), w, w, h, 8}, frame, dw::Orientation{k % 4, k >= 4},
+                                 &turned),
+                  1);
         EXPECT_EQ(turned.view.width, kW) << "orientation " << k;
         EXPECT_EQ(turned.view.height, kH) << "orientation " << k;
         EXPECT_EQ(turned.pixels, upright) << "orientation " << k;

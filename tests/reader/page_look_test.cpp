@@ -82,7 +82,8 @@ class NoSymbol : public testing::TestWithParam<PlainCase> {};
 
 TEST_P(NoSymbol, ShowsNoCells) {
     const dw::test::PlainPage page = dw::test::MakePlainPage(GetParam().kind, 1240, 1754);
-    const dw::PageLook look = dw::LookAtPage(dw::PageView{page.pixels.data(), page.bytesPerLine, page.width, page.height, 8});
+    const dw::PageLook look = dw::LookAtPage(
+        dw::PageView{page.pixels.data(), page.bytesPerLine, page.width, page.height, 8});
     EXPECT_FALSE(look.SymbolTexture()) << look.cellTiles << " tiles look like cells";
     EXPECT_EQ(look.pitchTenths == 0, look.cellTiles == 0);
 }
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, NoSymbol,
 
 TEST(PageLevels, BlankPaperIsEvenAndLight) {
     const dw::test::PlainPage page = dw::test::MakePlainPage(dw::test::PlainKind::Blank, 640, 640);
-    const dw::PageLook look = dw::LookAtPage(dw::PageView{page.pixels.data(), page.bytesPerLine, page.width, page.height, 8});
+    const dw::PageLook look = dw::LookAtPage(
+        dw::PageView{page.pixels.data(), page.bytesPerLine, page.width, page.height, 8});
     EXPECT_NEAR(look.paper, 230, 12);
     EXPECT_LE(look.paperSpread, 8);
     EXPECT_FALSE(look.mostlyDark);
@@ -130,7 +132,8 @@ TEST(PageLevels, LightInkStillShowsCells) {
     dw::PageImage page = ScannedSymbol(300, Severity::Medium);
     const dw::channel::SeverityParams &medium = dw::channel::SeverityTable(Severity::Medium);
     for (uint8_t &v : page.pixels)
-        v = uint8_t(std::clamp(220 + (int(v) - medium.inkLevel) * 30 / (medium.paperLevel - medium.inkLevel), 0, 255));
+        v = uint8_t(
+            std::clamp(220 + (int(v) - medium.inkLevel) * 30 / (medium.paperLevel - medium.inkLevel), 0, 255));
     const dw::PageLook look = dw::LookAtPage(View(page));
     EXPECT_TRUE(look.SymbolTexture());
     EXPECT_NEAR(look.pitchTenths, 30, 4);

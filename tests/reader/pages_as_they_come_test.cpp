@@ -17,7 +17,9 @@ namespace {
 
 using Distort = std::function<void(dw::PageImage &)>;
 
-uint8_t &At(dw::PageImage &p, int32_t x, int32_t y) { return p.pixels[size_t(y) * size_t(p.bytesPerLine) + size_t(x)]; }
+uint8_t &At(dw::PageImage &p, int32_t x, int32_t y) {
+    return p.pixels[size_t(y) * size_t(p.bytesPerLine) + size_t(x)];
+}
 
 /* A quarter turn counter-clockwise. */
 void Turn(dw::PageImage &p) {
@@ -59,7 +61,8 @@ void Thin(dw::OwnedBitmap &b, int dots) {
             bool edge = false;
             for (int k = 1; k <= dots; ++k)
                 edge = edge || x + k >= m.width || y + k >= m.height || b.White(x + k, y) || b.White(x, y + k);
-            if (!b.White(x, y) && edge) thinned[size_t(y) * size_t(m.bytesPerLine) + size_t(x / 8)] |= uint8_t(0x80u >> (x % 8));
+            if (!b.White(x, y) && edge)
+                thinned[size_t(y) * size_t(m.bytesPerLine) + size_t(x / 8)] |= uint8_t(0x80u >> (x % 8));
         }
     b.pixels = thinned;
     b.bitmap.bits = b.pixels.data();

@@ -13,9 +13,10 @@
 namespace dw::test {
 namespace {
 
-const char *const kWords[] = {"the", "symbol", "reader", "looks", "at", "every", "page", "before", "it",
-                              "reads", "paper", "backup", "of", "a", "document", "printed", "and", "scanned",
-                              "again", "with", "margins", "lines", "letters", "words", "quickly"};
+const char *const kWords[] = {"the",      "symbol",  "reader", "looks",   "at",     "every", "page",
+                              "before",   "it",      "reads",  "paper",   "backup", "of",    "a",
+                              "document", "printed", "and",    "scanned", "again",  "with",  "margins",
+                              "lines",    "letters", "words",  "quickly"};
 
 /* Running text in a 12-point serif face at 300 dpi: lines of words with a ragged right edge. */
 void DrawText(PlainPage &p, std::mt19937 &random) {

@@ -67,7 +67,8 @@ TEST(Polarity, MiddleAgainstTheMeanOfTheCorners) {
         ASSERT_TRUE(dw::BuildRowTable(page.view, &rows));
         uint8_t table[256];
         dw::BuildPolarityTable(page.view, rows, kFrame, table);
-        for (int v : {0, 0x0F, 0xA5, 0xFF}) EXPECT_EQ(table[v], c.complement ? 255 - v : v) << c.what << ", byte " << v;
+        for (int v : {0, 0x0F, 0xA5, 0xFF})
+            EXPECT_EQ(table[v], c.complement ? 255 - v : v) << c.what << ", byte " << v;
     }
 }
 
@@ -83,9 +84,10 @@ TEST(Polarity, FillMeasureOfClippedAndPartialSquares) {
         {112, 64, 800}, {100, 64, 500}, /* 20 of 32 columns light */
         {112, 52, 500},                 /* 20 of 32 rows */
         {0, 0, 0},                      /* clipped to 16 x 16 at the corner, all dark */
-        {-16, 64, 0}, {400, 64, 0},     /* nothing of the square inside */
+        {-16, 64, 0},   {400, 64, 0},   /* nothing of the square inside */
     };
-    for (const auto &c : cases) EXPECT_EQ(dw::FillMeasure(page.view, rows, c.x, c.y, 128), c.measure) << c.x << "," << c.y;
+    for (const auto &c : cases)
+        EXPECT_EQ(dw::FillMeasure(page.view, rows, c.x, c.y, 128), c.measure) << c.x << "," << c.y;
 }
 
 } // namespace

@@ -28,7 +28,8 @@ std::vector<int32_t> corners106;
 
 int32_t Record(int32_t event, int32_t value, intptr_t detail) {
     events.push_back({event, value, event == 106 || event == 103 || event == 104 || event == 102 ? 0 : detail});
-    if (event == 106) corners106.assign(reinterpret_cast<const int32_t *>(detail), reinterpret_cast<const int32_t *>(detail) + 8);
+    if (event == 106)
+        corners106.assign(reinterpret_cast<const int32_t *>(detail), reinterpret_cast<const int32_t *>(detail) + 8);
     return event == answerTo ? answer : 1;
 }
 int32_t AlwaysTwo(int32_t, int32_t, intptr_t) { return 2; }
@@ -81,7 +82,8 @@ protected:
     }
     /* A frame over the bare margin of the page: nothing to read there. */
     static FrameCorners Blank(int32_t size) {
-        return dw::test::ToCandidate(ReadFrame{{2, 2}, {2 + size, 2}, {2, 2 + size / 4}, {2 + size, 2 + size / 4}, 128});
+        return dw::test::ToCandidate(
+            ReadFrame{{2, 2}, {2 + size, 2}, {2, 2 + size / 4}, {2 + size, 2 + size / 4}, 128});
     }
 
     static dw::test::Symbol *symbol_;
@@ -151,9 +153,9 @@ TEST_F(ReadRequest, CleanReadRaisesTheEventsInOrder) {
     ASSERT_GE(codes.size(), 5u);
     EXPECT_EQ(codes[0], 106);
     EXPECT_EQ(events[0].value, 128);
-    EXPECT_EQ(corners106, (std::vector<int32_t>{page_->frame.tl.x, page_->frame.tl.y, page_->frame.tr.x,
-                                                page_->frame.tr.y, page_->frame.bl.x, page_->frame.bl.y,
-                                                page_->frame.br.x, page_->frame.br.y}));
+    EXPECT_EQ(corners106,
+              (std::vector<int32_t>{page_->frame.tl.x, page_->frame.tl.y, page_->frame.tr.x, page_->frame.tr.y,
+                                    page_->frame.bl.x, page_->frame.bl.y, page_->frame.br.x, page_->frame.br.y}));
     EXPECT_EQ(codes[1], 113);
     EXPECT_EQ(events[1].value, 32);
     EXPECT_EQ(events[1].detail, symbol_->params.lines);
@@ -229,7 +231,8 @@ TEST_F(ReadRequest, WidthSearchOnTheRightCandidate) {
     EXPECT_TRUE(PayloadBack());
     EXPECT_EQ(uint16_t{request.charsPerLine}, 32);
     const std::vector<int32_t> codes = Codes();
-    EXPECT_EQ(std::vector<int32_t>(codes.begin(), codes.begin() + 5), (std::vector<int32_t>{114, 115, 114, 115, 106}));
+    EXPECT_EQ(std::vector<int32_t>(codes.begin(), codes.begin() + 5),
+              (std::vector<int32_t>{114, 115, 114, 115, 106}));
     EXPECT_EQ(events[3].detail, 32);
 }
 
@@ -286,8 +289,11 @@ TEST_F(ReadRequest, ACandidateIsTakenOnlyAboveFourCleanUnits) {
         request.progress = Record;
         events.clear();
         corners106.clear();
-        const ReadFrame larger{{2, 2}, {page.frame.tr.x + 20, 2}, {2, page.frame.bl.y + 20},
-                               {page.frame.tr.x + 20, page.frame.bl.y + 20}, 128};
+        const ReadFrame larger{{2, 2},
+                               {page.frame.tr.x + 20, 2},
+                               {2, page.frame.bl.y + 20},
+                               {page.frame.tr.x + 20, page.frame.bl.y + 20},
+                               128};
         FakeLocator::candidates = {dw::test::ToCandidate(page.frame), dw::test::ToCandidate(larger)};
         Read();
         ASSERT_EQ(corners106.size(), 8u) << keep;

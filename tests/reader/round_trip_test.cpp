@@ -44,7 +44,8 @@ TEST_P(ReaderRoundTrip, PayloadComesBackExactly) {
     FakeLocator::rounds.clear();
     if (code >= dw::kGreyFiveFourths)
         FakeLocator::rounds = {FakeLocator::candidates,
-                               {dw::test::ToCandidate(dw::test::EnlargedFrame(page.frame, code, page.width, page.height))}};
+                               {dw::test::ToCandidate(
+                                   dw::test::EnlargedFrame(page.frame, code, page.width, page.height))}};
     FakeLocator::result = 1;
 
     /* Characters to be enlarged are read first in enlarged coordinates on

@@ -61,30 +61,31 @@ TEST_F(SamplerTest, RejectsFramesOutsideTheImageAndBadWidths) {
     struct Case {
         int32_t tlx, trx, tly, trY, chars, result;
     } cases[] = {
-        {100, 100, 20, 20, 12, DW_ERR_BAD_REQUEST},     /* TL.x = TR.x */
-        {100, w + 1, 20, 20, 12, DW_ERR_BAD_REQUEST},   /* TR.x beyond the sampled width */
-        {100, w, 20, 20, 12, 1},                        /* TR.x at the sampled width */
-        {-1, 300, 20, 20, 12, DW_ERR_BAD_REQUEST},      /* TL.x negative */
+        {100, 100, 20, 20, 12, DW_ERR_BAD_REQUEST},   /* TL.x = TR.x */
+        {100, w + 1, 20, 20, 12, DW_ERR_BAD_REQUEST}, /* TR.x beyond the sampled width */
+        {100, w, 20, 20, 12, 1},                      /* TR.x at the sampled width */
+        {-1, 300, 20, 20, 12, DW_ERR_BAD_REQUEST},    /* TL.x negative */
         {0, 300, 20, 20, 12, 1},
-        {100, 300, -1, 20, 12, DW_ERR_BAD_REQUEST},     /* TL.y above */
+        {100, 300, -1, 20, 12, DW_ERR_BAD_REQUEST}, /* TL.y above */
         {100, 300, 0, 20, 12, 1},
-        {100, 300, h, 20, 12, 1},                       /* TL.y at the height */
+        {100, 300, h, 20, 12, 1}, /* TL.y at the height */
         {100, 300, h + 1, 20, 12, DW_ERR_BAD_REQUEST},
-        {100, 300, 20, -1, 12, DW_ERR_BAD_REQUEST},     /* TR.y above */
+        {100, 300, 20, -1, 12, DW_ERR_BAD_REQUEST}, /* TR.y above */
         {100, 300, 20, 0, 12, 1},
         {100, 300, 20, h, 12, 1},
-        {100, 300, 20, h + 1, 12, DW_ERR_BAD_REQUEST},  /* TR.y below */
+        {100, 300, 20, h + 1, 12, DW_ERR_BAD_REQUEST}, /* TR.y below */
         {100, 300, 20, 20, 3, DW_ERR_BAD_REQUEST},
         {100, 300, 20, 20, 4, 1},
         {100, 300, 20, 20, 84, 1},
         {100, 300, 20, 20, 85, DW_ERR_BAD_REQUEST},
-        {100, 104, 20, 20, 12, DW_ERR_BAD_REQUEST},     /* a character narrower than a pixel */
+        {100, 104, 20, 20, 12, DW_ERR_BAD_REQUEST}, /* a character narrower than a pixel */
     };
     for (const Case &c : cases) {
         ReadFrame f = page.frame;
         f.tl = {c.tlx, c.tly}, f.tr = {c.trx, c.trY};
         dw::Sampler s(Input(f, false));
-        EXPECT_EQ(s.SetUp(c.chars, 24), c.result) << c.tlx << " " << c.trx << " " << c.tly << " " << c.trY << " " << c.chars;
+        EXPECT_EQ(s.SetUp(c.chars, 24), c.result)
+            << c.tlx << " " << c.trx << " " << c.tly << " " << c.trY << " " << c.chars;
     }
     for (const Case &c : cases) {
         if (c.result == 1) continue;
@@ -170,7 +171,8 @@ TEST_F(SamplerTest, BandStartIsMeasuredBackFromAnEarlyFoundUnit) {
         dw::Sampler s(Input(f, false));
         ASSERT_EQ(s.SetUp(12, 24), 1);
         s.Band(0);
-        for (int32_t j = 0; j < 12; ++j) ASSERT_EQ(status[size_t(j)] == 203, j >= c.lost) << "unit " << j << ", lost " << c.lost;
+        for (int32_t j = 0; j < 12; ++j)
+            ASSERT_EQ(status[size_t(j)] == 203, j >= c.lost) << "unit " << j << ", lost " << c.lost;
         EXPECT_EQ(s.tracking().yStart, c.measuredBack ? f.tl.y + 1 : f.tl.y) << c.lost << " units lost";
         page.pixels = saved;
     }
@@ -180,8 +182,8 @@ TEST_F(SamplerTest, TrialStopsAfterTheFirstCleanBand) {
     dw::Sampler s(Input(page.frame, true));
     int32_t lines = 24;
     EXPECT_EQ(s.Read(12, &lines), 12);
-    EXPECT_EQ(status[5 * 12], 0);      /* band 0 wrote lines 0 to 5 */
-    EXPECT_EQ(status[6 * 12], 0xAA);   /* and nothing below */
+    EXPECT_EQ(status[5 * 12], 0);    /* band 0 wrote lines 0 to 5 */
+    EXPECT_EQ(status[6 * 12], 0xAA); /* and nothing below */
 }
 
 TEST_F(SamplerTest, TrialOfAWrongWidthScoresLittle) {
@@ -223,20 +225,20 @@ TEST_P(UnitSearch, FindsTheUnitWithinItsExtent) {
 
 /* Cells are 3 pixels wide and high and sampled at their centres: one pixel off still reads,
  * so a shift picks the first displacement in the search order that brings it back within one. */
-INSTANTIATE_TEST_SUITE_P(Offsets, UnitSearch,
-                         testing::Values(SearchCase{0, 0, 63, 1, 0, 0}, SearchCase{1, 0, 63, 1, 0, 0},
-                                         SearchCase{2, 0, 63, 1, -1, 0},  /* attempt 1, (-1, 0) */
-                                         SearchCase{-2, 0, 63, 1, 1, 0},  /* attempt 4, (+1, 0) */
-                                         SearchCase{-4, 0, 63, 1, 3, 0},  /* attempt 32, (+3, 0) */
-                                         SearchCase{-4, 0, 30, -3, 0, 0}, /* beyond extent 30 */
-                                         SearchCase{-9, 0, 63, -3, 0, 0},
-                                         SearchCase{-2, 4, 30, 1, 1, -3},  /* attempt 29, (+1, -3): the last of extent 30 */
-                                         SearchCase{2, 4, 30, -3, 0, 0},   /* attempt 30, (-1, -3): one beyond */
-                                         SearchCase{2, 4, 31, 1, -1, -3},
-                                         SearchCase{4, 5, 63, 1, -3, -4},  /* attempt 62, (-3, -4): the last of all */
-                                         SearchCase{4, 5, 62, -3, 0, 0},
-                                         SearchCase{-4, -5, 63, 1, 3, 4},  /* attempt 60, (+3, +4) */
-                                         SearchCase{4, 6, 63, -3, 0, 0})); /* needs (-3, -5): never tried */
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, UnitSearch,
+    testing::Values(SearchCase{0, 0, 63, 1, 0, 0}, SearchCase{1, 0, 63, 1, 0, 0},
+                    SearchCase{2, 0, 63, 1, -1, 0},  /* attempt 1, (-1, 0) */
+                    SearchCase{-2, 0, 63, 1, 1, 0},  /* attempt 4, (+1, 0) */
+                    SearchCase{-4, 0, 63, 1, 3, 0},  /* attempt 32, (+3, 0) */
+                    SearchCase{-4, 0, 30, -3, 0, 0}, /* beyond extent 30 */
+                    SearchCase{-9, 0, 63, -3, 0, 0},
+                    SearchCase{-2, 4, 30, 1, 1, -3}, /* attempt 29, (+1, -3): the last of extent 30 */
+                    SearchCase{2, 4, 30, -3, 0, 0},  /* attempt 30, (-1, -3): one beyond */
+                    SearchCase{2, 4, 31, 1, -1, -3},
+                    SearchCase{4, 5, 63, 1, -3, -4}, /* attempt 62, (-3, -4): the last of all */
+                    SearchCase{4, 5, 62, -3, 0, 0}, SearchCase{-4, -5, 63, 1, 3, 4}, /* attempt 60, (+3, +4) */
+                    SearchCase{4, 6, 63, -3, 0, 0}));                                /* needs (-3, -5): never tried */
 
 TEST_F(SamplerTest, OddFramesStayInsideTheImage) {
     /* Frames a locator might propose on a bad page: steep, tiny, inverted, far outside at
@@ -245,8 +247,11 @@ TEST_F(SamplerTest, OddFramesStayInsideTheImage) {
     const int32_t w = int32_t(page.width), h = int32_t(page.height);
     for (int i = 0; i < 200; ++i) {
         auto coord = [&](int32_t lo, int32_t hi) { return lo + int32_t(rng() % uint32_t(hi - lo + 1)); };
-        ReadFrame f{{coord(0, w), coord(0, h)}, {coord(0, w), coord(0, h)}, {coord(-500, w + 500), coord(-500, h + 200)},
-                    {coord(-500, w + 500), coord(-500, h + 200)}, uint8_t(rng())};
+        ReadFrame f{{coord(0, w), coord(0, h)},
+                    {coord(0, w), coord(0, h)},
+                    {coord(-500, w + 500), coord(-500, h + 200)},
+                    {coord(-500, w + 500), coord(-500, h + 200)},
+                    uint8_t(rng())};
         const bool trial = i % 4 != 0;
         dw::Sampler s(Input(f, trial));
         const int32_t chars = coord(4, 16);
@@ -265,7 +270,11 @@ TEST_F(SamplerTest, OddFramesStayInsideTheImage) {
 
 TEST_F(SamplerTest, ClampsAtTheImageBorder) {
     /* A frame at the very edge reads edge pixels again instead of leaving the image. */
-    ReadFrame f{{0, 0}, {int32_t(page.width), 0}, {0, int32_t(page.height)}, {int32_t(page.width), int32_t(page.height)}, 128};
+    ReadFrame f{{0, 0},
+                {int32_t(page.width), 0},
+                {0, int32_t(page.height)},
+                {int32_t(page.width), int32_t(page.height)},
+                128};
     dw::Sampler s(Input(f, false));
     ASSERT_EQ(s.SetUp(12, 24), 1);
     uint8_t b[8];

@@ -55,9 +55,11 @@ Page RenderPage(const MonoBitmap &b, int dX, int dY, const PageSpec &spec) {
                 for (int sx = 0; sx < sub; ++sx) {
                     double x, y;
                     rot.Undo(i + (sx + 0.5) / sub, j + (sy + 0.5) / sub, &x, &y);
-                    const long u = long(std::floor((x - spec.margin) / k)), v = long(std::floor((y - spec.margin) / k));
+                    const long u = long(std::floor((x - spec.margin) / k)),
+                               v = long(std::floor((y - spec.margin) / k));
                     const bool inside = u >= 0 && v >= 0 && u < b.width && v < b.height;
-                    white += !inside || ((b.bits[size_t(v) * size_t(b.bytesPerLine) + size_t(u / 8)] >> (7 - u % 8)) & 1);
+                    white += !inside ||
+                             ((b.bits[size_t(v) * size_t(b.bytesPerLine) + size_t(u / 8)] >> (7 - u % 8)) & 1);
                 }
             }
             int value = spec.ink + (spec.paper - spec.ink) * white / (sub * sub);

@@ -11,9 +11,9 @@
 namespace dw::test {
 
 struct PageSpec {
-    double scale = 0.5;          /* scan pixels per printer dot */
-    double rotationDegrees = 0;  /* counter-clockwise on the page */
-    int32_t margin = 40;         /* scan pixels of paper around the bitmap */
+    double scale = 0.5;         /* scan pixels per printer dot */
+    double rotationDegrees = 0; /* counter-clockwise on the page */
+    int32_t margin = 40;        /* scan pixels of paper around the bitmap */
     bool oneBit = false;
     bool negative = false;
     uint8_t ink = 0, paper = 255;

@@ -13,8 +13,8 @@ constexpr uint32_t kChars = 4;
 
 /* A reading with codeword A (upper group) and B (lower group) correct or not. */
 std::vector<uint8_t> Reading(uint8_t seed, bool upperOk, bool lowerOk) {
-    std::vector<uint8_t> b = {seed, uint8_t(seed + 1), uint8_t(seed + 2), 0, uint8_t(seed + 3), uint8_t(seed + 4),
-                              uint8_t(seed + 5), 0};
+    std::vector<uint8_t> b = {
+        seed, uint8_t(seed + 1), uint8_t(seed + 2), 0, uint8_t(seed + 3), uint8_t(seed + 4), uint8_t(seed + 5), 0};
     b[3] = uint8_t(dw::CheckLineByte(b[0], b[1], b[2]) ^ (upperOk ? 0 : 1));
     b[7] = uint8_t(dw::CheckLineByte(b[4], b[5], b[6]) ^ (lowerOk ? 0 : 1));
     return b;
@@ -28,10 +28,10 @@ TEST(UnitType, FromTheTwoCodewords) {
 }
 
 struct StoreCase {
-    int t;             /* type of the new reading */
-    uint8_t earlier;   /* status left at p0 by the previous band */
-    bool agree0;       /* the new byte at p0 equals the earlier one */
-    bool agree1;       /* likewise at p1 */
+    int t;           /* type of the new reading */
+    uint8_t earlier; /* status left at p0 by the previous band */
+    bool agree0;     /* the new byte at p0 equals the earlier one */
+    bool agree1;     /* likewise at p1 */
     bool firstBand;
     uint8_t code0, code12;
     bool keepsEarlier;
@@ -57,8 +57,7 @@ TEST_P(StoreTable, FinalStatusAndKeptReading) {
     EXPECT_EQ(status[pos], c.code0);
     EXPECT_EQ(status[pos + kChars], c.code12);
     EXPECT_EQ(status[pos + 2 * kChars], c.code12);
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(data[pos + k * kChars], c.keepsEarlier ? earlier[k] : b[k]) << "byte " << k;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(data[pos + k * kChars], c.keepsEarlier ? earlier[k] : b[k]) << "byte " << k;
     for (int k = 3; k < 6; ++k) {
         EXPECT_EQ(data[pos + k * kChars], b[k + 1]);
         EXPECT_EQ(status[pos + k * kChars], c.t) << "lower group is provisional";
@@ -68,23 +67,17 @@ TEST_P(StoreTable, FinalStatusAndKeptReading) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, StoreTable,
-    testing::Values(StoreCase{0, 0xAA, false, false, true, 203, 203, false},
-                    StoreCase{0, 0, true, true, false, 0, 0, true}, StoreCase{0, 0, false, true, false, 200, 0, true},
-                    StoreCase{0, 0, true, false, false, 0, 200, true},
-                    StoreCase{0, 2, true, true, false, 202, 202, false},
-                    StoreCase{0, 34, false, false, false, 201, 201, false},
-                    StoreCase{0, 32, true, false, false, 202, 201, false},
-                    StoreCase{2, 0, true, true, false, 194, 194, true},
-                    StoreCase{2, 0, false, false, false, 242, 242, true},
-                    StoreCase{2, 32, true, true, false, 243, 243, false},
-                    StoreCase{2, 0xAA, true, true, true, 243, 243, false},
-                    StoreCase{32, 0, false, false, false, 250, 250, true},
-                    StoreCase{32, 34, false, false, false, 251, 251, false},
-                    StoreCase{34, 0, false, false, false, 254, 254, true},
-                    StoreCase{34, 32, false, false, false, 199, 199, true},
-                    StoreCase{34, 34, false, false, false, 255, 255, false},
-                    StoreCase{34, 2, true, true, false, 255, 255, false},
-                    StoreCase{34, 0xAA, false, false, true, 255, 255, false}));
+    testing::Values(
+        StoreCase{0, 0xAA, false, false, true, 203, 203, false}, StoreCase{0, 0, true, true, false, 0, 0, true},
+        StoreCase{0, 0, false, true, false, 200, 0, true}, StoreCase{0, 0, true, false, false, 0, 200, true},
+        StoreCase{0, 2, true, true, false, 202, 202, false}, StoreCase{0, 34, false, false, false, 201, 201, false},
+        StoreCase{0, 32, true, false, false, 202, 201, false}, StoreCase{2, 0, true, true, false, 194, 194, true},
+        StoreCase{2, 0, false, false, false, 242, 242, true}, StoreCase{2, 32, true, true, false, 243, 243, false},
+        StoreCase{2, 0xAA, true, true, true, 243, 243, false}, StoreCase{32, 0, false, false, false, 250, 250, true},
+        StoreCase{32, 34, false, false, false, 251, 251, false},
+        StoreCase{34, 0, false, false, false, 254, 254, true}, StoreCase{34, 32, false, false, false, 199, 199, true},
+        StoreCase{34, 34, false, false, false, 255, 255, false}, StoreCase{34, 2, true, true, false, 255, 255, false},
+        StoreCase{34, 0xAA, false, false, true, 255, 255, false}));
 
 TEST(RowCheck, AtMostThreeTwentiethsDoubtful) {
     struct Case {

@@ -18,10 +18,12 @@ TEST(FileFilter, TheOpenDialogsFourFilters) {
 
 TEST(FileFilter, AShiftJisTrailByteIsNoSeparator) {
     /* 0x83 0x7C is one double-byte character; 0x7C alone is the separator */
-    const std::string text = "\x83\x7C" "A|*.a|B\xE0|x|";
+    const std::string text = "\x83\x7C"
+                             "A|*.a|B\xE0|x|";
     const auto filters = SplitFilterText(text);
     ASSERT_EQ(filters.size(), 1u);
-    EXPECT_EQ(filters[0].name, "\x83\x7C" "A");
+    EXPECT_EQ(filters[0].name, "\x83\x7C"
+                               "A");
     EXPECT_EQ(filters[0].pattern, "*.a");
     /* a lead byte takes the "|" behind it, so "B\xE0|x" is one name without a pattern */
 }

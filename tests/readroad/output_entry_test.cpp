@@ -31,11 +31,22 @@ TEST(OutputEntry, ExecutablesByNameBitAndContent) {
         mode_t mode;
         bool executable;
     } cases[] = {
-        {"SETUP.EXE", "MZ", 0600, true},   {"run.bat", "", 0600, true},    {"x.Com", "", 0600, true},
-        {"old.pif", "", 0600, true},       {"app.desktop", "", 0600, true}, {"go.sh", "", 0600, true},
-        {"Tool.AppImage", "", 0600, true}, {"script", "#!/bin/sh\n", 0600, true},
-        {"prog", "\x7f" "ELF", 0600, true}, {"marked.txt", "text", 0700, true},
-        {"notes.txt", "text", 0600, false}, {"a.b", "", 0600, false},    {"photo.png", "\x89PNG", 0644, false},
+        {"SETUP.EXE", "MZ", 0600, true},
+        {"run.bat", "", 0600, true},
+        {"x.Com", "", 0600, true},
+        {"old.pif", "", 0600, true},
+        {"app.desktop", "", 0600, true},
+        {"go.sh", "", 0600, true},
+        {"Tool.AppImage", "", 0600, true},
+        {"script", "#!/bin/sh\n", 0600, true},
+        {"prog",
+         "\x7f"
+         "ELF",
+         0600, true},
+        {"marked.txt", "text", 0700, true},
+        {"notes.txt", "text", 0600, false},
+        {"a.b", "", 0600, false},
+        {"photo.png", "\x89PNG", 0644, false},
     };
     for (const auto &c : cases) EXPECT_EQ(IsExecutableName(make(c.name, c.content, c.mode)), c.executable) << c.name;
     std::system(("rm -rf '" + dir + "'").c_str());

@@ -117,7 +117,8 @@ TEST_F(PartReadTest, APartOfAnotherDocumentOrAWholeOneAmongPartsIsRefused) {
             << intruder;
         EXPECT_TRUE(road.decoded().empty()) << intruder;
         EXPECT_EQ(front.lines.back(), "Result : OK ") << "the last page itself read well";
-        EXPECT_NE(std::find(front.lines.begin(), front.lines.end(), "Symbols of different documents"), front.lines.end());
+        EXPECT_NE(std::find(front.lines.begin(), front.lines.end(), "Symbols of different documents"),
+                  front.lines.end());
     }
 }
 

@@ -50,8 +50,8 @@ TEST_F(ReadDocumentDataTest, EachStepGivesItsResult) {
         ReadRoad road(ends);
         PageGathering gathering;
         std::vector<std::pair<std::string, int32_t>> unread;
-        const int32_t result =
-            road.ReadDocumentData(c.paths, SeveralPages(c.paths), ReadOptions{}, c.symbolOnly, &gathering, &unread);
+        const int32_t result = road.ReadDocumentData(c.paths, SeveralPages(c.paths), ReadOptions{}, c.symbolOnly,
+                                                     &gathering, &unread);
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(road.step(), c.step) << c.name;
         if (result != DW_OK) {

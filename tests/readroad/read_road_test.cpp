@@ -124,11 +124,19 @@ TEST_F(ReadRoadTest, FailuresEndWithTheirLine) {
     } cases[] = {
         {notImage, DW_ERR_IMAGE, false, {"Loading file : notimage.png...", "Wrong image type"}},
         {dir + "/missing.bmp", DW_ERR_IMAGE, false, {"Loading file : missing.bmp...", "Wrong image type"}},
-        {noBlock, DW_NOT_COMPRESSED, true, {"Loading file : a.png...",
+        {noBlock,
+         DW_NOT_COMPRESSED,
+         true,
+         {"Loading file : a.png...",
           "Reading file : a.png...the document could not be decompressed (the symbol holds damaged data)"}},
-        {badFlag, DW_ERR_HEADER_CRC, true,
+        {badFlag,
+         DW_ERR_HEADER_CRC,
+         true,
          {"Loading file : b.png...", "Serious error while reading, or too much noise"}},
-        {climbs, DW_ERR_BAD_REQUEST, true, {"Loading file : c.png...", "One of the reading parameters is inadequate"}},
+        {climbs,
+         DW_ERR_BAD_REQUEST,
+         true,
+         {"Loading file : c.png...", "One of the reading parameters is inadequate"}},
     };
     for (const auto &c : cases) {
         test::FakeFrontEnd front;

@@ -64,7 +64,8 @@ bool WriteSymbolFile(const std::string &path, const std::vector<uint8_t> &payloa
         for (int x = 0; x < w; ++x)
             if (!bitmap.White(x, y)) {
                 const int px = x + kMargin;
-                page.pixels[size_t(y + kMargin) * size_t(page.bytesPerLine) + size_t(px / 8)] &= uint8_t(~(0x80 >> (px % 8)));
+                page.pixels[size_t(y + kMargin) * size_t(page.bytesPerLine) + size_t(px / 8)] &= uint8_t(
+                    ~(0x80 >> (px % 8)));
             }
     std::string error;
     const bool saved = SavePageImage(path, page, &error);

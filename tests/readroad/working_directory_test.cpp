@@ -25,11 +25,11 @@ protected:
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
     void Touch(const std::string &path) { std::ofstream(path) << "x"; }
     bool Exists(const std::string &path) {
-        struct stat st{};
+        struct stat st {};
         return lstat(path.c_str(), &st) == 0;
     }
     unsigned Mode(const std::string &path) {
-        struct stat st{};
+        struct stat st {};
         return lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
     }
 };
@@ -56,7 +56,8 @@ TEST_F(WorkingDirectory, ClearingDeletesFilesOnly) {
     mkdir(outside.c_str(), 0700);
     Touch(outside + "/keep.txt");
     mkdir((work + "/sub").c_str(), 0700);
-    for (const char *name : {"/doc.txt", "/dw_1a2b.tmp", "/lgrread.txt", "/.hidden", "/sub/inner.txt"}) Touch(work + name);
+    for (const char *name : {"/doc.txt", "/dw_1a2b.tmp", "/lgrread.txt", "/.hidden", "/sub/inner.txt"})
+        Touch(work + name);
     ASSERT_EQ(symlink(outside.c_str(), (work + "/linked").c_str()), 0);
     ASSERT_EQ(symlink((outside + "/keep.txt").c_str(), (work + "/keep-link").c_str()), 0);
 
@@ -72,8 +73,10 @@ TEST_F(WorkingDirectory, ReportHoldsTheLinesWithCarriageReturns) {
     std::string error;
     ASSERT_TRUE(PrepareWorkingDirectory(work, &error));
     const std::string longLine(259, 'x');
-    const std::vector<std::string> lines = {"Loading file : a.png...", "Reading file : a.png...", longLine, "Result : OK "};
-    const std::string expected = "Loading file : a.png...\r\nReading file : a.png...\r\n" + longLine + "\r\nResult : OK \r\n";
+    const std::vector<std::string> lines = {"Loading file : a.png...", "Reading file : a.png...", longLine,
+                                            "Result : OK "};
+    const std::string expected = "Loading file : a.png...\r\nReading file : a.png...\r\n" + longLine +
+                                 "\r\nResult : OK \r\n";
     for (int time = 0; time < 2; ++time) {
         ASSERT_EQ(WriteReadReport(work, lines), 1);
         std::ifstream in(work + "/lgrread.txt", std::ios::binary);

@@ -26,9 +26,9 @@ enum class Content { Text, Random };
 struct Entry {
     const char *name;
     Content content;
-    uint32_t length, seed;   /* of the document */
-    const char *storedName;  /* null: a raw payload, no packing */
-    const char *password;    /* null: not encrypted */
+    uint32_t length, seed;  /* of the document */
+    const char *storedName; /* null: a raw payload, no packing */
+    const char *password;   /* null: not encrypted */
     bool compress;
     uint16_t print, scan, table, chars, width, height;
     uint32_t flags, ecc;
@@ -40,13 +40,17 @@ struct Entry {
  * width and height fixed; not framed on a scan) and the smallest that reads, a given width and height, and a wide one; with and
  * without a password, compressed and not. */
 const Entry kEntries[] = {
-    {"smallest-4x24", Content::Random, 40, 1, nullptr, nullptr, false, 600, 300, 0, 0, 32, 31, DW_FLAG_HEIGHT_FIXED, 20, "mild", 0.3},
-    {"smallest-read-4x48", Content::Text, 30, 2, "note.txt", nullptr, true, 600, 300, 0, 4, 0, 0, 0, 20, "medium", -0.5},
-    {"compact-454-300", Content::Text, 3000, 3, "letter.txt", "reference password 1", true, 454, 300, 1, 28, 0, 0, 0, 20, "medium", 0.8},
+    {"smallest-4x24", Content::Random, 40, 1, nullptr, nullptr, false, 600, 300, 0, 0, 32, 31, DW_FLAG_HEIGHT_FIXED,
+     20, "mild", 0.3},
+    {"smallest-read-4x48", Content::Text, 30, 2, "note.txt", nullptr, true, 600, 300, 0, 4, 0, 0, 0, 20, "medium",
+     -0.5},
+    {"compact-454-300", Content::Text, 3000, 3, "letter.txt", "reference password 1", true, 454, 300, 1, 28, 0, 0, 0,
+     20, "medium", 0.8},
     {"fax-300-204", Content::Random, 900, 4, "fax.bin", nullptr, true, 300, 204, 0, 12, 0, 0, 0, 30, "mild", -0.4},
     {"fixed-size-300-200", Content::Text, 600, 5, "plain.txt", nullptr, false, 300, 200, 0, 0, 250, 200,
      DW_FLAG_HEIGHT_FIXED, 40, "medium", 0.6},
-    {"large-84-300-300", Content::Text, 8000, 6, "report.txt", "reference password 2", true, 300, 300, 0, 84, 0, 0, 0, 20, "mild", 0.4},
+    {"large-84-300-300", Content::Text, 8000, 6, "report.txt", "reference password 2", true, 300, 300, 0, 84, 0, 0, 0,
+     20, "mild", 0.4},
 };
 
 std::vector<uint8_t> MakeDocument(const Entry &e) {
@@ -57,8 +61,8 @@ std::vector<uint8_t> MakeDocument(const Entry &e) {
         return bytes;
     }
     /* Lines of words: text that compresses well. */
-    static const char *const kWords[] = {"paper", "symbol", "cell", "line", "frame", "scan", "print",
-                                         "dot", "grey", "ink", "the", "of", "and", "a", "keeps"};
+    static const char *const kWords[] = {"paper", "symbol", "cell", "line", "frame", "scan", "print", "dot",
+                                         "grey",  "ink",    "the",  "of",   "and",   "a",    "keeps"};
     size_t column = 0;
     while (bytes.size() < e.length) {
         const std::string word = kWords[rng() % (sizeof kWords / sizeof *kWords)];
@@ -114,7 +118,8 @@ bool ScanStillFits(const std::string &dir, const Record &r, const MonoBitmap &bi
     for (int32_t y = 0; y < bitmap.height; ++y)
         for (int32_t x = 0; x < bitmap.width; ++x) {
             const auto bit = [x](const uint8_t *row) { return (row[x / 8] >> (7 - x % 8)) & 1; };
-            if (bit(&stored.bits[size_t(y) * size_t(stored.bytesPerLine)]) != bit(bitmap.bits + size_t(y) * size_t(bitmap.bytesPerLine)))
+            if (bit(&stored.bits[size_t(y) * size_t(stored.bytesPerLine)]) !=
+                bit(bitmap.bits + size_t(y) * size_t(bitmap.bytesPerLine)))
                 return false;
         }
     std::FILE *scan = std::fopen(dw::reference::ScanPath(dir, r.name).c_str(), "rb");

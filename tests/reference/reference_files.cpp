@@ -168,13 +168,15 @@ bool ReadPbm(const std::string &path, MonoImage *out, std::string *error) {
     /* "P4", white space, width, white space, height, one white space, then the rows. */
     size_t at = 0;
     auto space = [&] {
-        while (at < file.size() && (file[at] == ' ' || file[at] == '\n' || file[at] == '\t' || file[at] == '\r')) ++at;
+        while (at < file.size() && (file[at] == ' ' || file[at] == '\n' || file[at] == '\t' || file[at] == '\r'))
+            ++at;
     };
     auto number = [&](int32_t *v) {
         space();
         const size_t start = at;
         *v = 0;
-        while (at < file.size() && file[at] >= '0' && file[at] <= '9' && *v < 1000000) *v = *v * 10 + (file[at++] - '0');
+        while (at < file.size() && file[at] >= '0' && file[at] <= '9' && *v < 1000000)
+            *v = *v * 10 + (file[at++] - '0');
         return at > start && *v > 0;
     };
     if (file.size() < 2 || file[0] != 'P' || file[1] != '4') return *error = path + ": not a binary PBM", false;

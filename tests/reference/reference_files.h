@@ -16,10 +16,10 @@ namespace dw::reference {
 struct Record {
     std::string name;
     /* the document and how it was packed */
-    bool raw = false;     /* the document is the payload itself: no packing, no trailer */
+    bool raw = false; /* the document is the payload itself: no packing, no trailer */
     std::string storedName;
-    std::string password; /* empty: not encrypted */
-    bool compress = true; /* asked for; kept uncompressed anyway when that is no gain */
+    std::string password;                       /* empty: not encrypted */
+    bool compress = true;                       /* asked for; kept uncompressed anyway when that is no gain */
     bool compressed = false, encrypted = false; /* what packing did */
     uint32_t documentLength = 0, payloadLength = 0;
     /* the writer's request */
@@ -36,8 +36,8 @@ struct Record {
     std::string scanSeverity = "mild";
     double scanRotation = 0;
     uint32_t scanSeed = 1;
-    double scanMargin = 0.1;  /* inches of paper round the symbol */
-    bool scanText = false;    /* lines of text in that margin */
+    double scanMargin = 0.1; /* inches of paper round the symbol */
+    bool scanText = false;   /* lines of text in that margin */
 };
 
 /* The writer's request the record describes, for this payload. */

@@ -60,7 +60,9 @@ std::string Difference(const std::vector<uint8_t> &got, const std::vector<uint8_
     const size_t n = std::min(got.size(), want.size());
     const size_t at = size_t(std::mismatch(got.begin(), got.begin() + long(n), want.begin()).first - got.begin());
     std::string text = std::to_string(got.size()) + " bytes against " + std::to_string(want.size()) + " stored";
-    if (at < n) text += ", first difference at byte " + std::to_string(at) + ": " + Hex(got[at]) + " against " + Hex(want[at]);
+    if (at < n)
+        text += ", first difference at byte " + std::to_string(at) + ": " + Hex(got[at]) + " against " +
+                Hex(want[at]);
     return text;
 }
 
@@ -75,7 +77,8 @@ protected:
         std::vector<uint8_t> text;
         std::string error;
         ASSERT_TRUE(dw::reference::ReadBytes(dw::reference::SidecarPath(dir, name), &text)) << name << ": no sidecar";
-        ASSERT_TRUE(dw::reference::ParseRecord(std::string(text.begin(), text.end()), &record, &error)) << name << ": " << error;
+        ASSERT_TRUE(dw::reference::ParseRecord(std::string(text.begin(), text.end()), &record, &error))
+            << name << ": " << error;
         ASSERT_EQ(record.name, name);
         ASSERT_TRUE(dw::reference::ReadBytes(dw::reference::DocumentPath(dir, name), &document));
         ASSERT_TRUE(dw::reference::ReadBytes(dw::reference::PayloadPath(dir, name), &payload));
@@ -99,7 +102,8 @@ protected:
             ASSERT_EQ(difference, "") << name << ": the " << what << " read with success gave other bytes";
         }
         if (expectation == Read::ExactOrCleanFailure) {
-            std::printf("  %s: the %s gives %d%s\n", name.c_str(), what, result, result == DW_OK ? ", read back" : "");
+            std::printf("  %s: the %s gives %d%s\n", name.c_str(), what, result,
+                        result == DW_OK ? ", read back" : "");
             if (result != DW_OK) return;
         }
         ASSERT_EQ(result, DW_OK) << name << ": the " << what << " is not read";
@@ -157,11 +161,16 @@ TEST_P(References, WriterGivesTheStoredGeometryAndBits) {
         const char *what;
         uint32_t got, stored;
     } geometry[] = {
-        {"bitmap width", w, record.bitmapWidth},          {"bitmap height", h, record.bitmapHeight},
-        {"symbolWidth", p.symbolWidth, record.symbolWidth}, {"symbolHeight", p.symbolHeight, record.symbolHeight},
-        {"charsPerLine", p.charsPerLine, record.charsPerLine}, {"lines", p.lines, record.lines},
-        {"eccLevel", p.eccLevel, record.eccLevel},         {"codewordLength", p.codewordLength, record.codewordLength},
-        {"checkBytes", p.checkBytes, record.checkBytes},   {"GetGridSize width", gridW, record.gridWidth},
+        {"bitmap width", w, record.bitmapWidth},
+        {"bitmap height", h, record.bitmapHeight},
+        {"symbolWidth", p.symbolWidth, record.symbolWidth},
+        {"symbolHeight", p.symbolHeight, record.symbolHeight},
+        {"charsPerLine", p.charsPerLine, record.charsPerLine},
+        {"lines", p.lines, record.lines},
+        {"eccLevel", p.eccLevel, record.eccLevel},
+        {"codewordLength", p.codewordLength, record.codewordLength},
+        {"checkBytes", p.checkBytes, record.checkBytes},
+        {"GetGridSize width", gridW, record.gridWidth},
         {"GetGridSize height", gridH, record.gridHeight},
     };
     for (const auto &g : geometry) EXPECT_EQ(g.got, g.stored) << record.name << ": " << g.what;
@@ -173,7 +182,8 @@ TEST_P(References, WriterGivesTheStoredGeometryAndBits) {
     int32_t firstX = -1, firstY = -1;
     for (int32_t y = 0; y < symbol.height; ++y)
         for (int32_t x = 0; x < symbol.width; ++x)
-            if (Bit(bitmap->pixels.data(), bitmap->bitmap.bytesPerLine, x, y) != Bit(symbol.bits.data(), symbol.bytesPerLine, x, y)) {
+            if (Bit(bitmap->pixels.data(), bitmap->bitmap.bytesPerLine, x, y) !=
+                Bit(symbol.bits.data(), symbol.bytesPerLine, x, y)) {
                 if (differing++ == 0) firstX = x, firstY = y;
             }
     EXPECT_EQ(differing, 0) << record.name << ": the bitmap differs in " << differing << " pixels, the first at row "
@@ -188,7 +198,8 @@ TEST_P(References, ReaderReadsTheStoredSymbol) {
         for (int32_t x = 0; x < symbol.width; ++x)
             if (!Bit(symbol.bits.data(), symbol.bytesPerLine, x, y)) {
                 const int32_t px = x + quiet;
-                page.pixels[size_t(y + quiet) * size_t(page.bytesPerLine) + size_t(px / 8)] &= uint8_t(~(0x80 >> (px % 8)));
+                page.pixels[size_t(y + quiet) * size_t(page.bytesPerLine) + size_t(px / 8)] &= uint8_t(
+                    ~(0x80 >> (px % 8)));
             }
     ReadPage(page, GetParam().bitmap, "symbol bitmap");
 }
@@ -209,7 +220,8 @@ TEST(ReferenceFolder, EveryReferenceIsListed) {
     ASSERT_NE(d, nullptr) << REFERENCE_DIR;
     while (dirent *e = readdir(d)) {
         const std::string file = e->d_name;
-        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".txt") == 0) stored.insert(file.substr(0, file.size() - 4));
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".txt") == 0)
+            stored.insert(file.substr(0, file.size() - 4));
     }
     closedir(d);
     for (const Reference &r : kReferences) listed.insert(r.name);

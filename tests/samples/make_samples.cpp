@@ -109,7 +109,8 @@ bool MakeFalsePositives(const std::string &dir) {
         dw::channel::ChannelResult scan;
         std::string error;
         if (!dw::channel::PrintAndScan(nothing.bitmap, options, &scan, &error)) return false;
-        if (!dw::SavePageImage(dir + "/false-positive/" + (k == 0 ? "text-only.png" : "blank.png"), scan.page, &error))
+        if (!dw::SavePageImage(dir + "/false-positive/" + (k == 0 ? "text-only.png" : "blank.png"), scan.page,
+                               &error))
             return false;
     }
     return true;
@@ -123,7 +124,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    for (const char *set : {"clean", "scanned", "damaged", "harsh", "negative", "false-positive"}) mkdir((dir + "/" + set).c_str(), 0755);
+    for (const char *set : {"clean", "scanned", "damaged", "harsh", "negative", "false-positive"})
+        mkdir((dir + "/" + set).c_str(), 0755);
     uint32_t seed = 1;
     for (const Sample &s : kSamples)
         if (!MakeSample(dir, s, seed++)) return std::fprintf(stderr, "make_samples: %s failed\n", s.name), 1;

@@ -34,11 +34,11 @@ TEST(SheetLayout, SlotsStayInsideTheAreaAndApart) {
         int count;
         int perRow, rowsPerSheet; /* worked out from the sizes by hand */
     } cases[] = {
-        {{800, 6176}, 12, 5, 1},  /* narrow and full height: five across */
-        {{4064, 1400}, 9, 1, 3},  /* wide and low: three down, a fourth would need 6,544 */
-        {{2000, 2900}, 7, 2, 2},  /* two by two */
-        {{2000, 3000}, 5, 2, 1},  /* two rows would need 6,418 dots of 6,414 */
-        {{4064, 6200}, 3, 1, 1},  /* one a sheet */
+        {{800, 6176}, 12, 5, 1}, /* narrow and full height: five across */
+        {{4064, 1400}, 9, 1, 3}, /* wide and low: three down, a fourth would need 6,544 */
+        {{2000, 2900}, 7, 2, 2}, /* two by two */
+        {{2000, 3000}, 5, 2, 1}, /* two rows would need 6,418 dots of 6,414 */
+        {{4064, 6200}, 3, 1, 1}, /* one a sheet */
     };
     for (const Case &c : cases) {
         const std::vector<SymbolBox> boxes(size_t(c.count), c.box);
@@ -92,7 +92,7 @@ TEST(PartCaption, NamesTheDocumentThePartAndTheDay) {
         {"letter.txt", "letter.txt - part 2 of 7 - 2025-12-19"},
         {"M\xC3\xA4rz.pdf", "M\xC3\xA4rz.pdf - part 2 of 7 - 2025-12-19"}, /* UTF-8 kept */
         {"bad\xFF\xC3.bin", "bad??.bin - part 2 of 7 - 2025-12-19"},       /* broken bytes shown as ? */
-        {"\xED\xA0\x80x", "???x - part 2 of 7 - 2025-12-19"},               /* a surrogate is not UTF-8 */
+        {"\xED\xA0\x80x", "???x - part 2 of 7 - 2025-12-19"},              /* a surrogate is not UTF-8 */
     };
     for (const auto &c : cases) EXPECT_EQ(dw::sheets::CaptionText(c.name, 2, 7, day), c.expected) << c.name;
 }

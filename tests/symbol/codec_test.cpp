@@ -13,9 +13,8 @@ namespace {
 TEST(EccCapacity, LayoutInvariants) {
     struct Case {
         uint32_t level, length, chars, lines;
-    } cases[] = {{10, 0, 4, 0},      {25, 1, 4, 0},         {25, 20000, 84, 0}, {50, 5000, 0, 480},
-                 {0, 100, 40, 96},   {100, 100, 40, 96},    {20, 250000, 84, 0}, {10, 1000, 0, 24},
-                 {30, 3000, 12, 0}};
+    } cases[] = {{10, 0, 4, 0},      {25, 1, 4, 0},       {25, 20000, 84, 0}, {50, 5000, 0, 480}, {0, 100, 40, 96},
+                 {100, 100, 40, 96}, {20, 250000, 84, 0}, {10, 1000, 0, 24},  {30, 3000, 12, 0}};
     for (const Case &c : cases) {
         EccParams p{c.level, c.length, 48, c.chars, c.lines, 0, 0, 0, 0, 0};
         ASSERT_EQ(EccCapacity(&p), 1) << c.length;
@@ -77,7 +76,7 @@ TEST(EccCapacity, Refusals) {
     EXPECT_EQ(EccCapacity(&tooLong), kEccTooLong);
     EccParams tooFew{50, 1000, 48, 4, 24, 0, 0, 0, 0, 0};
     EXPECT_EQ(EccCapacity(&tooFew), kEccTooLong);
-    const EccParams bad[] = {{10, 1, 47, 4, 0, 0, 0, 0, 0, 0}, {10, 1, 48, 6, 0, 0, 0, 0, 0, 0},
+    const EccParams bad[] = {{10, 1, 47, 4, 0, 0, 0, 0, 0, 0},  {10, 1, 48, 6, 0, 0, 0, 0, 0, 0},
                              {10, 1, 48, 88, 0, 0, 0, 0, 0, 0}, {10, 1, 48, 4, 25, 0, 0, 0, 0, 0},
                              {101, 1, 48, 4, 0, 0, 0, 0, 0, 0}, {10, 1, 48, 0, 0, 0, 0, 0, 0, 0}};
     for (EccParams p : bad) EXPECT_EQ(EccCapacity(&p), kEccBadParams);
@@ -117,11 +116,11 @@ TEST_F(Codewords, DataComesFirstInEachCodeword) {
 
 TEST_F(Codewords, CorrectsErrorsAndErasuresUpToCapacity) {
     std::vector<uint8_t> rx = encoded, map(encoded.size(), 0);
-    Damage(rx, nullptr, 0, 20);  /* t = 20 errors */
-    Damage(rx, &map, 1, 40);     /* 40 erasures */
-    Damage(rx, &map, 2, 20);     /* 20 erasures and 10 errors */
+    Damage(rx, nullptr, 0, 20); /* t = 20 errors */
+    Damage(rx, &map, 1, 40);    /* 40 erasures */
+    Damage(rx, &map, 2, 20);    /* 20 erasures and 10 errors */
     for (uint32_t k = 0; k < 10; ++k) rx[2 * 200 + 1 + k * 3] ^= 0x11;
-    Damage(rx, &map, 3, 41);     /* more erasures than check bytes: decoded as errors (41 > 20) */
+    Damage(rx, &map, 3, 41); /* more erasures than check bytes: decoded as errors (41 > 20) */
     std::vector<uint8_t> out = Decode(rx, &map);
     for (uint32_t w : {0u, 1u, 2u, 4u, 5u})
         EXPECT_TRUE(std::equal(out.begin() + w * 160, out.begin() + (w + 1) * 160, data.begin() + w * 160)) << w;
@@ -151,7 +150,8 @@ TEST(Interleave, IsABijectionAndModeTwoItsInverse) {
         const uint32_t total = quads * 4 * groups * 24;
         std::vector<uint32_t> hits(total, 0);
         for (uint32_t i = 0; i < total; ++i) ++hits[InterleavePosition(i, quads * 4, groups * 24)];
-        EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](uint32_t h) { return h == 1; })) << quads << "x" << groups;
+        EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](uint32_t h) { return h == 1; }))
+            << quads << "x" << groups;
 
         std::vector<uint8_t> cw(total), sym(total), back(total);
         std::mt19937 rng(total);
@@ -170,21 +170,31 @@ TEST(Interleave, KnownPositions) {
      * position of byte i is i * (a + m * chars) mod T. */
     struct Case {
         uint32_t chars, lines, i, position;
-    } cases[] = {
-        /* 2.28 -> 2 shares 2 with 4: a = 3; 3 + 18 * 4 shares 3 with 96: m = 19; s = 79 */
-        {4, 24, 1, 79}, {4, 24, 2, 62}, {4, 24, 95, 17},
-        /* 4.56 rounds up to a = 5; m = 18; s = 149 */
-        {8, 24, 1, 149}, {8, 24, 40, 8}, {8, 24, 191, 43},
-        /* 90.59 rounds up to m = 91 (s = 1099); truncated to 90 it would be 1087 */
-        {12, 120, 1, 1099}, {12, 120, 48, 912}, {12, 120, 1439, 341},
-        /* 15.96 rounds up to 16, not coprime with 28; 17 is: s = 521 (truncated, 15: 547) */
-        {28, 24, 1, 521}, {28, 24, 48, 144},
-        /* a = 23; 23 + 91 * 40 shares 3 with 4800, and 92 is tried before 90: s = 3703 */
-        {40, 120, 1, 3703}, {40, 120, 4799, 1097},
-        /* 47.87 -> 48 shares 12 with 84, 49 shares 7, a = 47; 362 shares 5 with T, m = 363: s = 30539 */
-        {84, 480, 1, 30539}, {84, 480, 1000, 16760}, {84, 480, 40319, 9781}};
+    } cases[] = {/* 2.28 -> 2 shares 2 with 4: a = 3; 3 + 18 * 4 shares 3 with 96: m = 19; s = 79 */
+                 {4, 24, 1, 79},
+                 {4, 24, 2, 62},
+                 {4, 24, 95, 17},
+                 /* 4.56 rounds up to a = 5; m = 18; s = 149 */
+                 {8, 24, 1, 149},
+                 {8, 24, 40, 8},
+                 {8, 24, 191, 43},
+                 /* 90.59 rounds up to m = 91 (s = 1099); truncated to 90 it would be 1087 */
+                 {12, 120, 1, 1099},
+                 {12, 120, 48, 912},
+                 {12, 120, 1439, 341},
+                 /* 15.96 rounds up to 16, not coprime with 28; 17 is: s = 521 (truncated, 15: 547) */
+                 {28, 24, 1, 521},
+                 {28, 24, 48, 144},
+                 /* a = 23; 23 + 91 * 40 shares 3 with 4800, and 92 is tried before 90: s = 3703 */
+                 {40, 120, 1, 3703},
+                 {40, 120, 4799, 1097},
+                 /* 47.87 -> 48 shares 12 with 84, 49 shares 7, a = 47; 362 shares 5 with T, m = 363: s = 30539 */
+                 {84, 480, 1, 30539},
+                 {84, 480, 1000, 16760},
+                 {84, 480, 40319, 9781}};
     for (const Case &c : cases)
-        EXPECT_EQ(InterleavePosition(c.i, c.chars, c.lines), c.position) << c.chars << "x" << c.lines << " byte " << c.i;
+        EXPECT_EQ(InterleavePosition(c.i, c.chars, c.lines), c.position)
+            << c.chars << "x" << c.lines << " byte " << c.i;
 }
 
 /* The worst count of bytes that one codeword loses when the symbol positions in `lost`
@@ -194,8 +204,10 @@ uint32_t WorstCodewordLoss(uint32_t chars, uint32_t lines, uint32_t n, const std
     std::vector<uint32_t> perWord((total - 48) / n + 1, 0);
     for (uint32_t i = 0; i < total; ++i) {
         if (!lost[InterleavePosition(i, chars, lines)]) continue;
-        if (i < 48) ++perWord.back();
-        else if ((i - 48) / n < perWord.size() - 1) ++perWord[(i - 48) / n];
+        if (i < 48)
+            ++perWord.back();
+        else if ((i - 48) / n < perWord.size() - 1)
+            ++perWord[(i - 48) / n];
     }
     return *std::max_element(perWord.begin(), perWord.end());
 }
@@ -216,7 +228,8 @@ TEST(Interleave, DamageIsSpreadOverAllCodewords) {
             EXPECT_LE(worst, 2 * even + 2) << what << " " << g.chars << "x" << g.lines << " even " << even;
         };
         std::vector<bool> lineGroup(total, false), column(total, false), stain(total, false);
-        for (uint32_t b = 3 * (g.lines / 6) * g.chars; b < (3 * (g.lines / 6) + 3) * g.chars; ++b) lineGroup[b] = true;
+        for (uint32_t b = 3 * (g.lines / 6) * g.chars; b < (3 * (g.lines / 6) + 3) * g.chars; ++b)
+            lineGroup[b] = true;
         for (uint32_t l = 0; l < g.lines; ++l) column[l * g.chars + g.chars / 3] = true;
         /* a round stain of radius 24 cells: 3 bytes either way, 24 lines up and down */
         const int cx = int(g.chars) / 2, cy = int(g.lines) / 2;

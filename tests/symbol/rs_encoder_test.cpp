@@ -38,16 +38,15 @@ TEST(RsEncoder, KnownAnswers) {
     struct Case {
         uint32_t check;
         std::vector<uint8_t> data, parity;
-    } cases[] = {
-        /* by hand: g(x) = (x + 1)(x + 2) = x^2 + 3x + 2, and x^2 mod g = 3x + 2 */
-        {2, {1}, {0x03, 0x02}},
-        /* by hand: x^4 + 2x^3 + 3x^2 + 4x + 4 vanishes at x = 1 and x = 2 */
-        {2, {1, 2, 3}, {0x04, 0x04}},
-        /* g(x) = (x + 1)(x + 2)(x + 4)(x + 8) under x^8+x^4+x^3+x^2+1, a side calculation */
-        {4, {1}, {0x0F, 0x36, 0x78, 0x40}},
-        /* likewise, with products that wrap round the field polynomial; the codeword has
+    } cases[] = {/* by hand: g(x) = (x + 1)(x + 2) = x^2 + 3x + 2, and x^2 mod g = 3x + 2 */
+                 {2, {1}, {0x03, 0x02}},
+                 /* by hand: x^4 + 2x^3 + 3x^2 + 4x + 4 vanishes at x = 1 and x = 2 */
+                 {2, {1, 2, 3}, {0x04, 0x04}},
+                 /* g(x) = (x + 1)(x + 2)(x + 4)(x + 8) under x^8+x^4+x^3+x^2+1, a side calculation */
+                 {4, {1}, {0x0F, 0x36, 0x78, 0x40}},
+                 /* likewise, with products that wrap round the field polynomial; the codeword has
          * zeros at 1, 2, 4 and 8 */
-        {4, {1, 2, 3}, {0x8B, 0xF3, 0x8E, 0xF6}}};
+                 {4, {1, 2, 3}, {0x8B, 0xF3, 0x8E, 0xF6}}};
     for (const Case &c : cases) {
         std::vector<uint8_t> parity(c.check);
         RsEncoder(c.check).Encode(c.data.data(), c.data.size(), parity.data());

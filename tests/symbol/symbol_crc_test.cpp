@@ -57,17 +57,22 @@ TEST(ColumnCheck, CheckLineBytes) {
     struct Case {
         uint8_t b0, b1, b2, expected;
     };
-    const Case cases[] = {
-        /* the format's own examples */
-        {0x00, 0x00, 0x00, 0xFF}, {0x01, 0x00, 0x00, 0x10},
-        {0x00, 0x00, 0x01, 0x33}, {0xFF, 0xFF, 0xFF, 0xA5},
-        /* one high bit in each row, and a mixed column: 24 shift-and-fold steps of the
+    const Case cases[] = {/* the format's own examples */
+                          {0x00, 0x00, 0x00, 0xFF},
+                          {0x01, 0x00, 0x00, 0x10},
+                          {0x00, 0x00, 0x01, 0x33},
+                          {0xFF, 0xFF, 0xFF, 0xA5},
+                          /* one high bit in each row, and a mixed column: 24 shift-and-fold steps of the
          * definition, worked out in a side calculation */
-        {0x80, 0x00, 0x00, 0x42}, {0x00, 0x80, 0x00, 0x99},
-        {0x00, 0x00, 0x80, 0x72}, {0x12, 0x34, 0x56, 0x28},
-        /* the four columns of the block "Dotw" / "eave" / "!!!!", likewise */
-        {'D', 'e', '!', 0xC0}, {'o', 'a', '!', 0xA8},
-        {'t', 'v', '!', 0xBF}, {'w', 'e', '!', 0x7C}};
+                          {0x80, 0x00, 0x00, 0x42},
+                          {0x00, 0x80, 0x00, 0x99},
+                          {0x00, 0x00, 0x80, 0x72},
+                          {0x12, 0x34, 0x56, 0x28},
+                          /* the four columns of the block "Dotw" / "eave" / "!!!!", likewise */
+                          {'D', 'e', '!', 0xC0},
+                          {'o', 'a', '!', 0xA8},
+                          {'t', 'v', '!', 0xBF},
+                          {'w', 'e', '!', 0x7C}};
     for (const Case &c : cases) {
         EXPECT_EQ(CheckLineByte(c.b0, c.b1, c.b2), c.expected) << int(c.b0) << "," << int(c.b1) << "," << int(c.b2);
         EXPECT_EQ(ColumnCheck(c.b0 | uint32_t{c.b1} << 8 | uint32_t{c.b2} << 16), uint8_t(~c.expected));
@@ -88,7 +93,7 @@ TEST(Scramble, PrefixUndoesAlone) {
     std::vector<uint8_t> payload = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     std::vector<uint8_t> padded = payload;
     padded.resize(40, 0);
-    Scramble(padded.data(), padded.size()); /* the whole capacity is scrambled */
+    Scramble(padded.data(), padded.size());  /* the whole capacity is scrambled */
     Scramble(padded.data(), payload.size()); /* only the payload is undone */
     EXPECT_TRUE(std::equal(payload.begin(), payload.end(), padded.begin()));
     EXPECT_NE(padded[20], 0) << "the rest stays scrambled";

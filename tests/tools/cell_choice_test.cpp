@@ -26,12 +26,12 @@ TEST_F(CellChoice, SmallDocumentsOnAPageGetLargerCellsUnlessTheSymbolIsAskedFor)
         std::string args;
         long scanDpi, dots;
     } cases[] = {
-        {0, "-o doc.pdf", 204, 12},           /* fax cells: 0.02 in */
+        {0, "-o doc.pdf", 204, 12}, /* fax cells: 0.02 in */
         {2000, "-o doc.ps", 204, 12},
-        {5000, "-o doc.pdf", 200, 9},         /* fax cells would pass a quarter of A4 */
-        {2000, "-o doc.pdf -p 300", 204, 6},  /* fax cells at 300 dpi print are 6 dots */
-        {20000, "-o doc.pdf", 300, 6},        /* already more than a quarter */
-        {200, "-o doc.png", 300, 6},          /* an image keeps its cells */
+        {5000, "-o doc.pdf", 200, 9},        /* fax cells would pass a quarter of A4 */
+        {2000, "-o doc.pdf -p 300", 204, 6}, /* fax cells at 300 dpi print are 6 dots */
+        {20000, "-o doc.pdf", 300, 6},       /* already more than a quarter */
+        {200, "-o doc.png", 300, 6},         /* an image keeps its cells */
         {200, "-o doc.pdf -s 300", 300, 6},
         {200, "-o doc.pdf -c 8", 300, 6},
         {200, "-o doc.pdf -w 100", 300, 6},
@@ -53,7 +53,8 @@ TEST_F(CellChoice, InfoSaysSoAndTheLargerCellsReadFromARenderedPage) {
     const std::vector<uint8_t> document = dw::test::RandomBytes(150, 8);
     Write("doc.bin", document);
     ASSERT_EQ(Run(Tool() + " info doc.bin > info.txt"), 0);
-    EXPECT_NE(Text("info.txt").find("larger cells:      sized for a 204-dpi scan"), std::string::npos) << Text("info.txt");
+    EXPECT_NE(Text("info.txt").find("larger cells:      sized for a 204-dpi scan"), std::string::npos)
+        << Text("info.txt");
     ASSERT_EQ(Run(Tool() + " encode doc.bin -o doc.pdf"), 0);
     ASSERT_EQ(Run("mkdir -p out"), 0);
     for (const char *dpi : {"300", "600"}) {

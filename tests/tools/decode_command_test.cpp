@@ -51,7 +51,7 @@ TEST_F(DecodeCommand, DocumentsComeBackByteForByte) {
         EncodeAndScan(c.name, c.encodeOptions);
         ASSERT_EQ(Run(Tool() + " decode scan.png -o out " + c.decodeOptions), 0) << c.name;
         EXPECT_EQ(Read(std::string("out/") + c.name), c.bytes) << c.name;
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(stat((dir + "/out/" + c.name).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << c.name;
     }
@@ -76,11 +76,8 @@ TEST_F(DecodeCommand, ScanResolutionDefaultsToTheImageFiles) {
         const char *args;
         bool readAgain;
     } cases[] = {
-        {"scan.png -p 600", false},
-        {"wrong.png -p 600", true},
-        {"wrong.png -p 600 -s 300", false},
-        {"scan.png -p 600 -s 400", true},
-        {"wrong.png", false}, /* no print resolution: the width is searched, the scan's does not matter */
+        {"scan.png -p 600", false},       {"wrong.png -p 600", true}, {"wrong.png -p 600 -s 300", false},
+        {"scan.png -p 600 -s 400", true}, {"wrong.png", false}, /* no print resolution: the width is searched, the scan's does not matter */
     };
     for (const auto &c : cases) {
         ASSERT_EQ(Run("rm -f out/doc.txt"), 0);

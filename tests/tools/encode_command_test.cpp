@@ -18,7 +18,9 @@ class EncodeCommand : public dw::test::ToolFixture {
 protected:
     /* the dotweave command with these arguments */
     int RunTool(const std::string &args) { return Run(Tool() + " " + args); }
-    std::vector<uint8_t> WriteInput(size_t size) { return Write("input.bin", dw::test::RandomBytes(size, uint32_t(size))); }
+    std::vector<uint8_t> WriteInput(size_t size) {
+        return Write("input.bin", dw::test::RandomBytes(size, uint32_t(size)));
+    }
 };
 
 TEST_F(EncodeCommand, ImageCarriesTheInputAtTheAdvertisedSize) {
@@ -102,10 +104,14 @@ TEST_F(EncodeCommand, FailuresHaveTheirExitCodes) {
         std::string args;
         int exitCode;
     } cases[] = {
-        {"encode " + in + out + " -c 6", 5},          {"encode " + in + out + " -s 250", 5},
-        {"encode " + in + out + " -w 50 -H 50", 4},   {"encode " + dir + "/missing" + out, 3},
-        {"encode " + in, 2},                          {"encode " + in + out + " --bogus", 2},
-        {"encode " + in + " -o " + dir + "/x.xyz", 3}, {"frobnicate", 2},
+        {"encode " + in + out + " -c 6", 5},
+        {"encode " + in + out + " -s 250", 5},
+        {"encode " + in + out + " -w 50 -H 50", 4},
+        {"encode " + dir + "/missing" + out, 3},
+        {"encode " + in, 2},
+        {"encode " + in + out + " --bogus", 2},
+        {"encode " + in + " -o " + dir + "/x.xyz", 3},
+        {"frobnicate", 2},
         {"encode " + in + out + " -e 101", 2},
         {"encode " + in + out + " --paper a5", 2},
         {"encode - " + out + " < " + in, 2}, /* a document from standard input needs --name */
@@ -170,7 +176,8 @@ TEST_F(EncodeCommand, APrintedSymbolCarriesItsCaptionAnImageStaysBare) {
         const std::string text = Text("one.txt");
         EXPECT_EQ(text.substr(0, text.find_last_not_of("\n\f") + 1), c.text);
         if (*c.text != '\0') { /* the caption keeps out of the symbol's way */
-            ASSERT_EQ(Run("mkdir -p out && " + Tool() + " decode one.pdf -o out --overwrite -q"), 0) << Text("stderr");
+            ASSERT_EQ(Run("mkdir -p out && " + Tool() + " decode one.pdf -o out --overwrite -q"), 0)
+                << Text("stderr");
             EXPECT_EQ(Read("out/notes.txt"), std::vector<uint8_t>(1234, 'n'));
         }
     }
@@ -178,7 +185,8 @@ TEST_F(EncodeCommand, APrintedSymbolCarriesItsCaptionAnImageStaysBare) {
     dw::PageImage image;
     std::string error;
     ASSERT_TRUE(dw::LoadPageImage(dir + "/one.png", &image, &error)) << error;
-    EXPECT_EQ(image.height, dw::test::JsonNumber(Text("one.json"), "bitmapHeight")) << "the image is the bitmap alone";
+    EXPECT_EQ(image.height, dw::test::JsonNumber(Text("one.json"), "bitmapHeight"))
+        << "the image is the bitmap alone";
 }
 
 TEST_F(EncodeCommand, PdfPageHoldsTheSymbolDotForDotAtItsOffset) {
@@ -196,7 +204,9 @@ TEST_F(EncodeCommand, PdfPageHoldsTheSymbolDotForDotAtItsOffset) {
     for (int y = -2; y < symbol.height + 2; ++y)
         for (int x = -2; x < symbol.width + 2; ++x) {
             const bool inside = x >= 0 && y >= 0 && x < symbol.width && y < symbol.height;
-            const bool white = !inside || ((symbol.pixels[size_t(y) * size_t(symbol.bytesPerLine) + size_t(x / 8)] >> (7 - x % 8)) & 1);
+            const bool white =
+                !inside ||
+                ((symbol.pixels[size_t(y) * size_t(symbol.bytesPerLine) + size_t(x / 8)] >> (7 - x % 8)) & 1);
             const uint8_t grey = page.pixels[size_t(y + 600) * size_t(page.bytesPerLine) + size_t(x + 300)];
             differences += (grey > 127) != white;
         }

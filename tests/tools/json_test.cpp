@@ -17,10 +17,16 @@ TEST(JsonString, EscapesAndReplacesWhatIsNotUtf8) {
         {"control characters and DEL", std::string("\x01\n\x1f\x7f", 4), "\"\\u0001\\u000a\\u001f\\u007f\""},
         {"two-byte letter kept", "caf\xc3\xa9", "\"caf\xc3\xa9\""},
         {"three- and four-byte characters kept", "\xe2\x82\xac\xf0\x9f\x98\x80", "\"\xe2\x82\xac\xf0\x9f\x98\x80\""},
-        {"a lone byte", "a\xff" "b", "\"a\\ufffdb\""},
+        {"a lone byte",
+         "a\xff"
+         "b",
+         "\"a\\ufffdb\""},
         {"a Latin-1 name", "r\xe9sum\xe9.txt", "\"r\\ufffdsum\\ufffd.txt\""},
         {"a sequence cut at the end", "x\xc3", "\"x\\ufffd\""},
-        {"a sequence cut by ASCII", "\xe2\x82" "a", "\"\\ufffd\\ufffda\""},
+        {"a sequence cut by ASCII",
+         "\xe2\x82"
+         "a",
+         "\"\\ufffd\\ufffda\""},
         {"an overlong slash", "\xc0\xaf", "\"\\ufffd\\ufffd\""},
         {"an overlong three-byte form", "\xe0\x80\xaf", "\"\\ufffd\\ufffd\\ufffd\""},
         {"a surrogate", "\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
@@ -41,8 +47,8 @@ TEST(JsonText, WritesValuesCompactInTheirOrderWithTheStringsOfJsonString) {
     value["unread"] = Json::array();
     value["symbol"] = {{"dotsPerCell", {3, 3}}, {"a\x7f", nullptr}};
     EXPECT_EQ(JsonText(value), "{\"result\":-30,\"file\":\"r\\ufffdsum\\ufffd\\u000a.txt\","
-                                   "\"bytes\":4000000000,\"encrypted\":true,\"missing\":[2,5],\"unread\":[],"
-                                   "\"symbol\":{\"dotsPerCell\":[3,3],\"a\\u007f\":null}}");
+                               "\"bytes\":4000000000,\"encrypted\":true,\"missing\":[2,5],\"unread\":[],"
+                               "\"symbol\":{\"dotsPerCell\":[3,3],\"a\\u007f\":null}}");
     EXPECT_EQ(JsonText(Json("plain")), "\"plain\"");
     EXPECT_EQ(JsonText(Json::object()), "{}");
 }

@@ -98,7 +98,8 @@ TEST_F(LimitsCommand, JsonIsUtf8AndAFailedOutputIsAnError) {
     ASSERT_EQ(Run("mkdir out"), 0);
     ASSERT_EQ(Run(Tool() + " decode symbol.png -o out --json > result.json"), 0);
     const auto json = Read("result.json");
-    EXPECT_NE(std::string(json.begin(), json.end()).find("\"file\":\"out/r\\ufffdsum\\ufffd.txt\""), std::string::npos)
+    EXPECT_NE(std::string(json.begin(), json.end()).find("\"file\":\"out/r\\ufffdsum\\ufffd.txt\""),
+              std::string::npos)
         << std::string(json.begin(), json.end());
     EXPECT_TRUE(Exists("out/" + name)) << "the file keeps its stored name";
     const struct {

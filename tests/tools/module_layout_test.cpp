@@ -38,14 +38,14 @@ struct Use {
 };
 
 const Use kUses[] = {
-    {"other image formats", "decode page.bmp -o out --overwrite", "dotweave-magick.so", "cannot read BMP images: ",
-     "decode doc.txt -o out --overwrite"},
-    {"saved images", "encode doc.txt -o again.png", "dotweave-magick.so", "cannot encode again.png: ",
-     "encode doc.txt -o missing/again.png"},
+    {"other image formats", "decode page.bmp -o out --overwrite", "dotweave-magick.so",
+     "cannot read BMP images: ", "decode doc.txt -o out --overwrite"},
+    {"saved images", "encode doc.txt -o again.png", "dotweave-magick.so",
+     "cannot encode again.png: ", "encode doc.txt -o missing/again.png"},
     {"the debug image", "decode page.pgm -o out --overwrite --debug-image debug.png", "dotweave-magick.so",
      "cannot write the debug image: ", "decode page.pgm -o out --overwrite --debug-image missing/debug.png"},
-    {"printing", "print doc.txt --timeout 1", "dotweave-cups.so", "cannot print: ",
-     "print doc.txt --timeout 1 --printer dotweave-no-such-printer"},
+    {"printing", "print doc.txt --timeout 1", "dotweave-cups.so",
+     "cannot print: ", "print doc.txt --timeout 1 --printer dotweave-no-such-printer"},
 };
 
 TEST_F(ModuleLayout, WithoutTheModulesWhatNeedsThemFailsNamingTheFile) {
@@ -57,7 +57,8 @@ TEST_F(ModuleLayout, WithoutTheModulesWhatNeedsThemFailsNamingTheFile) {
         ASSERT_NE(failed, 0) << use.what;
         const int code = Run(Installed() + " " + use.arguments + " </dev/null");
         EXPECT_EQ(code, failed) << use.what << ": " << Log();
-        EXPECT_NE(Log().find(use.message + modules() + "/" + use.module), std::string::npos) << use.what << ": " << Log();
+        EXPECT_NE(Log().find(use.message + modules() + "/" + use.module), std::string::npos)
+            << use.what << ": " << Log();
     }
 }
 

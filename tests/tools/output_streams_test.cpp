@@ -40,7 +40,8 @@ TEST_F(OutputStreams, DocumentOnStandardOutputAndJsonBesideIt) {
     ASSERT_EQ(Run("rm stderr"), 0);
     ASSERT_EQ(Run(Tool() + " decode symbol.png -o - --json > got.bin"), 0);
     EXPECT_EQ(Read("got.bin"), document);
-    EXPECT_NE(Text("stderr").find("{\"result\":1,\"file\":\"-\",\"name\":\"doc.bin\",\"bytes\":2000"), std::string::npos)
+    EXPECT_NE(Text("stderr").find("{\"result\":1,\"file\":\"-\",\"name\":\"doc.bin\",\"bytes\":2000"),
+              std::string::npos)
         << Text("stderr");
     /* the raw payload likewise, whether -o - is given or implied */
     for (const char *to : {" -o -", ""}) {
@@ -148,12 +149,14 @@ TEST_F(OutputStreams, FailuresSpeakWithoutTheLibrariesWords) {
         int exitCode;
         std::string says;
     } cases[] = {
-        {"decode cut.png", 3, "dotweave decode: cut.png: not a readable image: it is damaged, cut short, or in no "
-                               "format known here; give a scan as PNG, TIFF, JPEG or PDF"},
+        {"decode cut.png", 3,
+         "dotweave decode: cut.png: not a readable image: it is damaged, cut short, or in no "
+         "format known here; give a scan as PNG, TIFF, JPEG or PDF"},
         {"decode bad.gif", 3, "dotweave decode: bad.gif: not a readable image: "},
         {"encode doc.bin -o no-such-folder/doc.pdf", 3,
          "dotweave: cannot create no-such-folder/doc.pdf: No such file or directory"},
-        {"encode doc.bin -o no-such-folder/doc.ps", 3, "cannot create no-such-folder/doc.ps: No such file or directory"},
+        {"encode doc.bin -o no-such-folder/doc.ps", 3,
+         "cannot create no-such-folder/doc.ps: No such file or directory"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args);

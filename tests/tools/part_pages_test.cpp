@@ -62,14 +62,16 @@ TEST_F(PartPages, SeveralPartsShareASheetDotForDotAndReadBack) {
     ASSERT_GE(sheet.width, 2480) << "A4 at 300 dpi";
     std::string crops;
     for (long k = 0; k < parts; ++k) {
-        const int x = int(xs[size_t(k)]), y = int(ys[size_t(k)]), w = int(widths[size_t(k)]), h = int(heights[size_t(k)]);
+        const int x = int(xs[size_t(k)]), y = int(ys[size_t(k)]), w = int(widths[size_t(k)]),
+                  h = int(heights[size_t(k)]);
         /* the image part's top rows are the symbol bitmap, which the sheet holds dot for dot */
         const dw::PageImage image = Load("part-" + std::to_string(k + 1) + ".png");
         ASSERT_EQ(image.width, w);
         ASSERT_GT(image.height, h);
         int differences = 0;
         for (int r = 0; r < h; ++r)
-            for (int c = 0; c < w; ++c) differences += (GreyAt(sheet, x + c, y + r) > 127) != (GreyAt(image, c, r) > 127);
+            for (int c = 0; c < w; ++c)
+                differences += (GreyAt(sheet, x + c, y + r) > 127) != (GreyAt(image, c, r) > 127);
         EXPECT_EQ(differences, 0) << "part " << k + 1;
         /* nothing but white within the quiet zone round the frame */
         const int fx0 = x + kMargin, fy0 = y + kMargin, fx1 = x + w - kMargin, fy1 = y + h - kMargin;
@@ -77,7 +79,8 @@ TEST_F(PartPages, SeveralPartsShareASheetDotForDotAndReadBack) {
         EXPECT_EQ(InkIn(sheet, fx1, fy0 - kQuiet300, fx1 + kQuiet300, fy1 + kQuiet300), 0) << "right of " << k + 1;
         EXPECT_EQ(InkIn(sheet, fx0, fy1, fx1, fy1 + kQuiet300), 0) << "below " << k + 1;
         EXPECT_GT(InkIn(sheet, fx0, fy1 + kQuiet300, fx1, fy1 + kQuiet300 + 40), 50) << "the caption of " << k + 1;
-        EXPECT_NE(Text("doc.txt").find("doc.bin - part " + std::to_string(k + 1) + " of " + std::to_string(parts) + " - "),
+        EXPECT_NE(Text("doc.txt").find("doc.bin - part " + std::to_string(k + 1) + " of " + std::to_string(parts) +
+                                       " - "),
                   std::string::npos)
             << Text("doc.txt");
         /* the slot with its caption, as a person would cut it out, through the channel */
@@ -88,7 +91,8 @@ TEST_F(PartPages, SeveralPartsShareASheetDotForDotAndReadBack) {
                       std::to_string(cx) + "+" + std::to_string(cy) + " +repage -threshold 50% -monochrome " + crop +
                       ".pbm"),
                   0);
-        ASSERT_EQ(Run(Channel() + " " + crop + ".pbm " + crop + ".png -s mild -p 300 -S " + std::to_string(k + 1)), 0);
+        ASSERT_EQ(Run(Channel() + " " + crop + ".pbm " + crop + ".png -s mild -p 300 -S " + std::to_string(k + 1)),
+                  0);
         crops = " " + crop + ".png" + crops; /* last part first */
     }
     ASSERT_EQ(Run(Tool() + " decode" + crops + " -o out"), 0);
@@ -129,7 +133,8 @@ TEST_F(PartPages, ImagePartsAndTiffPagesCarryCaptionsBelowAQuietZone) {
         EXPECT_EQ(page.pixels, png.pixels) << "TIFF page " << n << " is image " << n;
         /* the frame's bottom line, the lowest row black across the frame */
         int frame = png.height - 1;
-        while (frame > 0 && InkIn(png, kMargin, frame, png.width - kMargin, frame + 1) < png.width - 2 * kMargin) --frame;
+        while (frame > 0 && InkIn(png, kMargin, frame, png.width - kMargin, frame + 1) < png.width - 2 * kMargin)
+            --frame;
         ASSERT_GT(frame, png.height / 2) << n;
         EXPECT_EQ(InkIn(png, 0, frame + 1, png.width, frame + 1 + kQuiet600), 0) << "quiet below the frame of " << n;
         EXPECT_GT(InkIn(png, 0, frame + 1 + kQuiet600, png.width, png.height), 100) << "the caption of " << n;

@@ -30,7 +30,8 @@ protected:
             script += "(" + commands[i] + "; echo $? > rc-" + std::to_string(i) + ") & ";
         EXPECT_EQ(Run("sh -c '" + script + "wait'"), 0);
         std::vector<int> codes;
-        for (size_t i = 0; i < commands.size(); ++i) codes.push_back(std::stoi("0" + Text("rc-" + std::to_string(i))));
+        for (size_t i = 0; i < commands.size(); ++i)
+            codes.push_back(std::stoi("0" + Text("rc-" + std::to_string(i))));
         return codes;
     }
     /* decode of these numbered images of doc.png into out/ */
@@ -146,7 +147,8 @@ TEST_F(PartsCommand, MultiPagePdfThroughTheChannelComesBack) {
                                            Tool() + " decode" + mixed + " -o out"});
     EXPECT_EQ(codes[0], 15);
     EXPECT_NE(Text("missing.json").find("\"missing\":[4]"), std::string::npos) << Text("missing.json");
-    EXPECT_NE(Text("stderr").find("parts missing: 4 of " + std::to_string(parts) + "; nothing written"), std::string::npos)
+    EXPECT_NE(Text("stderr").find("parts missing: 4 of " + std::to_string(parts) + "; nothing written"),
+              std::string::npos)
         << Text("stderr");
     EXPECT_EQ(codes[1], 15) << "the damaged page is read as no part";
     EXPECT_NE(Text("damaged.json").find("\"missing\":[3]"), std::string::npos) << Text("damaged.json");

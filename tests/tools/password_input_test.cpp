@@ -76,10 +76,10 @@ TEST(ReadPassword, LinesOverTheCapAreRefusedAtOnce) {
     const std::string dir = test::MakeTempDir("dotweave-password");
     const std::string longer = Secret(kMaxPasswordBytes + 1);
     auto join = [](std::initializer_list<std::string_view> parts) { /* one buffer, as Secret */
-        std::string s;
-        s.reserve(4 * kMaxPasswordBytes);
-        for (std::string_view p : parts) s += p;
-        return s;
+                                                                    std::string s;
+                                                                    s.reserve(4 * kMaxPasswordBytes);
+                                                                    for (std::string_view p : parts) s += p;
+                                                                    return s;
     };
     const struct {
         const char *what;

@@ -17,14 +17,9 @@ TEST(ResultMessage, CauseFirstThenTheRemedy) {
         int32_t result;
         const char *remedyNames; /* a word of the remedy, "" for a failure with none */
     } cases[] = {
-        {DW_NO_FRAME, "scan"},
-        {DW_NO_SYMBOL, "page"},
-        {DW_ERR_NO_CHARS_PER_LINE, "-c"},
-        {DW_ERR_DATA_CRC, "scan"},
-        {DW_ERR_HEADER_CRC, "scan"},
-        {DW_ERR_IMAGE, "PNG"},
-        {DW_ERR_MEMORY, ""},
-        {DW_ERR_FRAMER_MEMORY, ""},
+        {DW_NO_FRAME, "scan"},     {DW_NO_SYMBOL, "page"},      {DW_ERR_NO_CHARS_PER_LINE, "-c"},
+        {DW_ERR_DATA_CRC, "scan"}, {DW_ERR_HEADER_CRC, "scan"}, {DW_ERR_IMAGE, "PNG"},
+        {DW_ERR_MEMORY, ""},       {DW_ERR_FRAMER_MEMORY, ""},
     };
     EXPECT_EQ(ExitCodeFor(DW_NO_SYMBOL), kExitNoSymbol);
     for (const auto &c : cases) {
@@ -41,9 +36,9 @@ TEST(ResultMessage, CauseFirstThenTheRemedy) {
 }
 
 TEST(ExitCodeMeaning, EveryCodeHasItsOwnMeaning) {
-    const int codes[] = {kExitOk, kExitFailure, kExitUsage, kExitIo, kExitTooLong, kExitGeometry, kExitNoSymbol,
-                         kExitDamaged, kExitPassword, kExitCancelled, kExitBadDocument, kExitPartsMissing,
-                         kExitNoTerminal, kExitBadPassword};
+    const int codes[] = {kExitOk,          kExitFailure,      kExitUsage,      kExitIo,         kExitTooLong,
+                         kExitGeometry,    kExitNoSymbol,     kExitDamaged,    kExitPassword,   kExitCancelled,
+                         kExitBadDocument, kExitPartsMissing, kExitNoTerminal, kExitBadPassword};
     std::set<std::string> meanings;
     for (int code : codes) {
         const std::string meaning = ExitCodeMeaning(code);

@@ -23,8 +23,7 @@ protected:
         if (text.str().find("GraphicsMagick") == std::string::npos) return false;
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
         std::string field;
-        for (int k = 0; k < 3 && stat >> field; ++k) {
-        }
+        for (int k = 0; k < 3 && stat >> field; ++k) {}
         return field == "S";
     }
 };
@@ -62,6 +61,8 @@ TEST_P(SignalExit, EndsTheCommandByTheSignalAfterGraphicsMagickRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalExit, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int> &info) { return std::string(strsignal(info.param)); });
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(strsignal(info.param));
+                         });
 
 } // namespace

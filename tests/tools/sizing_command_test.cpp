@@ -17,8 +17,10 @@ protected:
     /* The command's JSON on standard output. */
     std::string Json(const std::string &args, int *code = nullptr) {
         const int c = Run(Tool() + " " + args + " --json > answer.json");
-        if (code) *code = c;
-        else EXPECT_EQ(c, 0) << args << ": " << Text("stderr");
+        if (code)
+            *code = c;
+        else
+            EXPECT_EQ(c, 0) << args << ": " << Text("stderr");
         return Text("answer.json");
     }
 };
@@ -36,8 +38,8 @@ TEST_F(SizingCommand, InfoPredictsWhatEncodeMakes) {
         std::string options, output;
     } cases[] = {
         {dw::test::RandomBytes(3000, 1), "", "doc.png"},
-        {Letter(200000), "", "doc.pdf"},                     /* compresses into one symbol */
-        {dw::test::RandomBytes(60000, 2), "", "doc.png"},    /* two parts on A4 */
+        {Letter(200000), "", "doc.pdf"},                  /* compresses into one symbol */
+        {dw::test::RandomBytes(60000, 2), "", "doc.png"}, /* two parts on A4 */
         {dw::test::RandomBytes(120000, 3), " --paper letter -p 300", "doc.pdf"},
         {dw::test::RandomBytes(100000, 4), " -c 16", "doc.pdf"}, /* narrow parts, several a page */
         {dw::test::RandomBytes(40000, 5), " -w 150 -H 300 --no-compress", "doc.ps"},
@@ -48,7 +50,9 @@ TEST_F(SizingCommand, InfoPredictsWhatEncodeMakes) {
         const std::string info = Json("info doc.bin -o " + c.output + c.options);
         const std::string encoded = Json("encode doc.bin -o " + c.output + c.options);
         for (const char *key : {"parts", "charsPerLine", "lines", "payloadBytes", "bitmapHeight", "largestPayload"})
-            EXPECT_EQ(JsonNumber(info, key), JsonNumber(encoded, key)) << key << c.options << "\n" << info << "\n" << encoded;
+            EXPECT_EQ(JsonNumber(info, key), JsonNumber(encoded, key)) << key << c.options << "\n"
+                                                                       << info << "\n"
+                                                                       << encoded;
         if (c.output != "doc.png") {
             EXPECT_EQ(JsonNumber(info, "pages"), JsonNumber(encoded, "pages")) << c.options;
         }
@@ -104,7 +108,8 @@ TEST_F(SizingCommand, MessagesNameTheLimitOrTheChoices) {
     const size_t from = message.find("(use "), to = message.find(')', from);
     ASSERT_NE(to, std::string::npos) << message;
     size_t offered = 0;
-    for (size_t dot = message.find('.', from); dot != std::string::npos && dot < to; dot = message.find('.', dot + 1)) {
+    for (size_t dot = message.find('.', from); dot != std::string::npos && dot < to;
+         dot = message.find('.', dot + 1)) {
         const std::string ext = message.substr(dot, message.find_first_of(",)", dot) - dot);
         EXPECT_EQ(Run(Tool() + " encode doc.bin -o offered" + ext), 0) << ext;
         EXPECT_TRUE(Exists("offered" + ext)) << ext;

@@ -19,9 +19,7 @@ class ToolFixture : public testing::Test {
 protected:
     std::string dir;
 
-    void SetUp() override {
-        dir = MakeTempDir("dotweave-tool");
-    }
+    void SetUp() override { dir = MakeTempDir("dotweave-tool"); }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
     /* Runs the command in the folder without a controlling terminal, as CI does; its
@@ -37,7 +35,8 @@ protected:
 
     /* Files in the folder, by name. */
     std::vector<uint8_t> Write(const std::string &name, std::vector<uint8_t> bytes) {
-        std::ofstream(dir + "/" + name, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(dir + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
         return bytes;
     }
     std::vector<uint8_t> Read(const std::string &name) {

@@ -55,9 +55,8 @@ TEST(FillGrid, RejectsBitmapsOfAnyOtherShape) {
         int32_t type;
         int32_t result;
     } cases[] = {
-        {224, 96, 1, 1, 0, DW_OK},          {225, 96, 1, 1, 0, DW_ERR_BITMAP},
-        {224, 95, 1, 1, 0, DW_ERR_BITMAP},  {224, 96, 1, 8, 0, DW_ERR_BITMAP},
-        {224, 96, 2, 1, 0, DW_ERR_BITMAP},  {224, 96, 1, 1, 1, DW_ERR_BITMAP},
+        {224, 96, 1, 1, 0, DW_OK},         {225, 96, 1, 1, 0, DW_ERR_BITMAP}, {224, 95, 1, 1, 0, DW_ERR_BITMAP},
+        {224, 96, 1, 8, 0, DW_ERR_BITMAP}, {224, 96, 2, 1, 0, DW_ERR_BITMAP}, {224, 96, 1, 1, 1, DW_ERR_BITMAP},
     };
     for (const Case &c : cases) {
         GridParams p = SmallRequest(payload);
@@ -101,7 +100,8 @@ TEST(FillGrid, FrameMarginsAndCells) {
     for (int y = 16; y < 16 + H; y += 2)
         for (int x = 16; x < 16 + W; x += 2) {
             const bool w = b.White(x, y);
-            ASSERT_TRUE(w == b.White(x + 1, y) && w == b.White(x, y + 1) && w == b.White(x + 1, y + 1)) << x << "," << y;
+            ASSERT_TRUE(w == b.White(x + 1, y) && w == b.White(x, y + 1) && w == b.White(x + 1, y + 1))
+                << x << "," << y;
         }
 }
 
@@ -205,7 +205,8 @@ TEST(FillGrid, CancelledWhileScalingStillDrawsTheFrame) {
     OwnedBitmap counted(w, h);
     events.clear();
     ASSERT_EQ(FillGrid(&p, &counted.bitmap), DW_OK);
-    const int encodingEvents = int(std::count_if(events.begin(), events.end(), [](auto e) { return e.second <= 50; }));
+    const int encodingEvents = int(
+        std::count_if(events.begin(), events.end(), [](auto e) { return e.second <= 50; }));
 
     OwnedBitmap b(w, h);
     p.progress = CancelLater;
@@ -220,7 +221,10 @@ TEST(FillGrid, CancelledWhileScalingStillDrawsTheFrame) {
 TEST(Filler, FreshThreadStartsFromOne) {
     const uint8_t expected = uint8_t(((1u * 214013u + 2531011u) >> 16) & 0x7FFF);
     uint8_t first = 0, second = 0;
-    std::thread([&] { first = dw::NextFillerByte(); second = dw::NextFillerByte(); }).join();
+    std::thread([&] {
+        first = dw::NextFillerByte();
+        second = dw::NextFillerByte();
+    }).join();
     EXPECT_EQ(first, expected);
     const uint32_t s2 = (1u * 214013u + 2531011u) * 214013u + 2531011u;
     EXPECT_EQ(second, uint8_t((s2 >> 16) & 0x7FFF));

@@ -37,35 +37,64 @@ TEST(Geometry, DotsPerCellFromTables) {
         int32_t result;
         int dX, dY;
     } cases[] = {
-        {300, 600, 600, 0, DW_OK, 6, 6},    {0, 600, 600, 0, DW_OK, 6, 6},      /* scan 0 counts as 300 */
-        {300, 250, 250, 0, DW_OK, 2, 2},    {300, 350, 350, 0, DW_OK, 3, 3},    /* rounded to 200, 300 */
-        {300, 650, 650, 0, DW_OK, 6, 6},    {300, 360, 360, 0, DW_OK, 4, 4},    /* 360 is its own row */
-        {400, 300, 300, 0, DW_OK, 3, 3},    {400, 300, 600, 0, DW_ERR_RESOLUTION, 0, 0}, /* square-only */
-        {300, 600, 1200, 0, DW_OK, 6, 12},  {600, 200, 200, 0, DW_ERR_RESOLUTION, 0, 0},
-        {300, 500, 500, 0, DW_ERR_RESOLUTION, 0, 0}, {250, 600, 600, 0, DW_ERR_RESOLUTION, 0, 0},
+        {300, 600, 600, 0, DW_OK, 6, 6},
+        {0, 600, 600, 0, DW_OK, 6, 6}, /* scan 0 counts as 300 */
+        {300, 250, 250, 0, DW_OK, 2, 2},
+        {300, 350, 350, 0, DW_OK, 3, 3}, /* rounded to 200, 300 */
+        {300, 650, 650, 0, DW_OK, 6, 6},
+        {300, 360, 360, 0, DW_OK, 4, 4}, /* 360 is its own row */
+        {400, 300, 300, 0, DW_OK, 3, 3},
+        {400, 300, 600, 0, DW_ERR_RESOLUTION, 0, 0}, /* square-only */
+        {300, 600, 1200, 0, DW_OK, 6, 12},
+        {600, 200, 200, 0, DW_ERR_RESOLUTION, 0, 0},
+        {300, 500, 500, 0, DW_ERR_RESOLUTION, 0, 0},
+        {250, 600, 600, 0, DW_ERR_RESOLUTION, 0, 0},
         {300, 0, 0, 0, DW_ERR_RESOLUTION, 0, 0},
-        {300, 454, 454, 1, DW_OK, 4, 4},    {0, 1200, 1200, 1, DW_OK, 11, 11},
-        {400, 600, 600, 1, DW_OK, 4, 4},    {300, 600, 600, 1, DW_ERR_RESOLUTION, 0, 0},
-        {200, 454, 454, 1, DW_ERR_RESOLUTION, 0, 0}, {300, 650, 650, 1, DW_ERR_RESOLUTION, 0, 0}, /* no rounding */
-        {204, 300, 300, 0, DW_OK, 6, 6},    {204, 360, 360, 0, DW_OK, 7, 7},    /* fax mode */
-        {204, 200, 360, 0, DW_ERR_RESOLUTION, 0, 0}, {204, 84, 84, 0, DW_ERR_RESOLUTION, 0, 0},
-        {204, 801, 801, 0, DW_ERR_RESOLUTION, 0, 0}, {204, 85, 178, 0, DW_OK, 2, 2},
-        {204, 779, 800, 0, DW_OK, 16, 16},  {204, 179, 278, 0, DW_OK, 4, 4},
+        {300, 454, 454, 1, DW_OK, 4, 4},
+        {0, 1200, 1200, 1, DW_OK, 11, 11},
+        {400, 600, 600, 1, DW_OK, 4, 4},
+        {300, 600, 600, 1, DW_ERR_RESOLUTION, 0, 0},
+        {200, 454, 454, 1, DW_ERR_RESOLUTION, 0, 0},
+        {300, 650, 650, 1, DW_ERR_RESOLUTION, 0, 0}, /* no rounding */
+        {204, 300, 300, 0, DW_OK, 6, 6},
+        {204, 360, 360, 0, DW_OK, 7, 7}, /* fax mode */
+        {204, 200, 360, 0, DW_ERR_RESOLUTION, 0, 0},
+        {204, 84, 84, 0, DW_ERR_RESOLUTION, 0, 0},
+        {204, 801, 801, 0, DW_ERR_RESOLUTION, 0, 0},
+        {204, 85, 178, 0, DW_OK, 2, 2},
+        {204, 779, 800, 0, DW_OK, 16, 16},
+        {204, 179, 278, 0, DW_OK, 4, 4},
         /* rows of their own, and their neighbours, which are rounded to the hundred */
-        {300, 453, 453, 0, DW_OK, 4, 4},    {300, 454, 454, 0, DW_OK, 5, 5},    {300, 455, 455, 0, DW_OK, 4, 4},
-        {300, 680, 680, 0, DW_OK, 6, 6},    {300, 681, 681, 0, DW_OK, 7, 7},    {300, 682, 682, 0, DW_OK, 6, 6},
-        {300, 726, 726, 0, DW_ERR_RESOLUTION, 0, 0}, {300, 727, 727, 0, DW_OK, 8, 8},
-        {300, 728, 728, 0, DW_ERR_RESOLUTION, 0, 0}, {300, 908, 908, 0, DW_ERR_RESOLUTION, 0, 0},
-        {300, 909, 909, 0, DW_OK, 10, 10},  {300, 910, 910, 0, DW_ERR_RESOLUTION, 0, 0},
-        {200, 454, 454, 0, DW_OK, 7, 7},    {600, 681, 681, 0, DW_OK, 4, 4},
-        {400, 727, 727, 0, DW_OK, 6, 6},    {600, 909, 909, 0, DW_OK, 5, 5},
-        {300, 453, 453, 1, DW_ERR_RESOLUTION, 0, 0}, {300, 455, 455, 1, DW_ERR_RESOLUTION, 0, 0},
-        {600, 681, 681, 1, DW_OK, 3, 3},    {300, 727, 727, 1, DW_OK, 7, 7},    {400, 909, 909, 1, DW_OK, 6, 6},
-        {300, 908, 908, 1, DW_ERR_RESOLUTION, 0, 0}, {300, 680, 680, 1, DW_ERR_RESOLUTION, 0, 0},
+        {300, 453, 453, 0, DW_OK, 4, 4},
+        {300, 454, 454, 0, DW_OK, 5, 5},
+        {300, 455, 455, 0, DW_OK, 4, 4},
+        {300, 680, 680, 0, DW_OK, 6, 6},
+        {300, 681, 681, 0, DW_OK, 7, 7},
+        {300, 682, 682, 0, DW_OK, 6, 6},
+        {300, 726, 726, 0, DW_ERR_RESOLUTION, 0, 0},
+        {300, 727, 727, 0, DW_OK, 8, 8},
+        {300, 728, 728, 0, DW_ERR_RESOLUTION, 0, 0},
+        {300, 908, 908, 0, DW_ERR_RESOLUTION, 0, 0},
+        {300, 909, 909, 0, DW_OK, 10, 10},
+        {300, 910, 910, 0, DW_ERR_RESOLUTION, 0, 0},
+        {200, 454, 454, 0, DW_OK, 7, 7},
+        {600, 681, 681, 0, DW_OK, 4, 4},
+        {400, 727, 727, 0, DW_OK, 6, 6},
+        {600, 909, 909, 0, DW_OK, 5, 5},
+        {300, 453, 453, 1, DW_ERR_RESOLUTION, 0, 0},
+        {300, 455, 455, 1, DW_ERR_RESOLUTION, 0, 0},
+        {600, 681, 681, 1, DW_OK, 3, 3},
+        {300, 727, 727, 1, DW_OK, 7, 7},
+        {400, 909, 909, 1, DW_OK, 6, 6},
+        {300, 908, 908, 1, DW_ERR_RESOLUTION, 0, 0},
+        {300, 680, 680, 1, DW_ERR_RESOLUTION, 0, 0},
         /* 190 to 289 count as 200, 290 to 389 as 300 */
-        {300, 189, 189, 0, DW_ERR_RESOLUTION, 0, 0}, {300, 190, 190, 0, DW_OK, 2, 2},
-        {200, 289, 289, 0, DW_OK, 3, 3},    {200, 290, 290, 0, DW_OK, 5, 5},
-        {200, 389, 389, 0, DW_OK, 5, 5},    {200, 390, 390, 0, DW_OK, 6, 6},
+        {300, 189, 189, 0, DW_ERR_RESOLUTION, 0, 0},
+        {300, 190, 190, 0, DW_OK, 2, 2},
+        {200, 289, 289, 0, DW_OK, 3, 3},
+        {200, 290, 290, 0, DW_OK, 5, 5},
+        {200, 389, 389, 0, DW_OK, 5, 5},
+        {200, 390, 390, 0, DW_OK, 6, 6},
     };
     for (const Case &c : cases) {
         GridParams p = Request(c.scan, c.px, c.py, 16);
@@ -108,8 +137,8 @@ TEST(Geometry, WidthAndHeightToCharsAndLines) {
         uint32_t flags;
         uint16_t chars, lines;
     } cases[] = {
-        {10, 0, 0, 4, 0},      {136, 0, 0, 16, 0},   {1000, 0, 0, 84, 0},  /* clamped, 17 -> 16 */
-        {640, 10, 1, 80, 24},  {640, 62, 1, 80, 24}, {640, 63, 1, 80, 48}, /* 47 lines -> 24, 48 -> 48 */
+        {10, 0, 0, 4, 0},     {136, 0, 0, 16, 0},   {1000, 0, 0, 84, 0},  /* clamped, 17 -> 16 */
+        {640, 10, 1, 80, 24}, {640, 62, 1, 80, 24}, {640, 63, 1, 80, 48}, /* 47 lines -> 24, 48 -> 48 */
         {0, 63, 0, 0, 48},
     };
     for (const Case &c : cases) {
@@ -134,11 +163,11 @@ TEST(Geometry, AFreeDimensionNeverGivesTheUnfoundFourByTwentyFour) {
         uint32_t flags;
         uint16_t wantChars, wantLines;
     } cases[] = {
-        {4, 0, 0, 0, 4, 48},                       /* lines free */
-        {0, 10, 0, 0, 4, 48},                      /* width to 4 characters, lines free */
-        {0, 0, 31, 0, 8, 24},                      /* 24 lines, characters free */
-        {0, 32, 31, DW_FLAG_HEIGHT_FIXED, 4, 24},  /* both fixed */
-        {8, 0, 0, 0, 8, 24},                       /* already large enough */
+        {4, 0, 0, 0, 4, 48},                      /* lines free */
+        {0, 10, 0, 0, 4, 48},                     /* width to 4 characters, lines free */
+        {0, 0, 31, 0, 8, 24},                     /* 24 lines, characters free */
+        {0, 32, 31, DW_FLAG_HEIGHT_FIXED, 4, 24}, /* both fixed */
+        {8, 0, 0, 0, 8, 24},                      /* already large enough */
     };
     for (const Case &c : cases) {
         GridParams p = Request(300, 600, 600, c.chars, 10);
@@ -156,8 +185,10 @@ TEST(Geometry, LineHeightTruncatesDotsTimes1333) {
         uint16_t scan, print, height;
         uint16_t lines, symbolHeight;
     } cases[] = {
-        {200, 600, 91, 24, 19 * 24 / 10}, {200, 600, 92, 48, 19 * 48 / 10}, /* 47.9 and 48.4 lines */
-        {300, 600, 62, 24, 13 * 24 / 10}, {300, 600, 63, 48, 13 * 48 / 10},
+        {200, 600, 91, 24, 19 * 24 / 10},
+        {200, 600, 92, 48, 19 * 48 / 10}, /* 47.9 and 48.4 lines */
+        {300, 600, 62, 24, 13 * 24 / 10},
+        {300, 600, 63, 48, 13 * 48 / 10},
     };
     for (const Case &c : cases) {
         GridParams p = Request(c.scan, c.print, c.print, 0, 10);

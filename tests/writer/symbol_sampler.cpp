@@ -14,7 +14,8 @@ std::vector<uint8_t> SampleCells(const MonoBitmap &b, int dX, int dY, int chars,
         const uint8_t *row = b.bits + size_t(16 + r * dY + dY / 2) * size_t(b.bytesPerLine);
         for (int c = 0; c < chars * 8; ++c) {
             const int x = 16 + c * dX + dX / 2;
-            if ((row[x / 8] >> (7 - x % 8)) & 1) cells[size_t(r) * size_t(chars) + size_t(c / 8)] |= uint8_t(0x80 >> (c % 8));
+            if ((row[x / 8] >> (7 - x % 8)) & 1)
+                cells[size_t(r) * size_t(chars) + size_t(c / 8)] |= uint8_t(0x80 >> (c % 8));
         }
     }
     return cells;
@@ -27,7 +28,8 @@ SampledSymbol DecodeCells(const std::vector<uint8_t> &cells, int chars, int line
     for (int g = 0; g < lines / 3; ++g) {
         const uint8_t *group = cells.data() + size_t(4 * g) * size_t(chars);
         for (int j = 0; j < chars; ++j)
-            if (CheckLineByte(group[j], group[chars + j], group[2 * chars + j]) != group[3 * chars + j]) ++out.badCheckLines;
+            if (CheckLineByte(group[j], group[chars + j], group[2 * chars + j]) != group[3 * chars + j])
+                ++out.badCheckLines;
         std::copy(group, group + 3 * chars, symbolOrder.begin() + std::ptrdiff_t(3 * g) * chars);
     }
     EccInterleave(2, stream.data(), symbolOrder.data(), uint32_t(chars / 4), uint32_t(lines / 24));
