@@ -7,7 +7,7 @@ namespace dw::channel {
 
 namespace {
 
-// The part of scan pixel `cell` that print pixel p covers, for every pair that overlaps.
+/* The part of scan pixel `cell` that print pixel p covers, for every pair that overlaps. */
 struct Overlap {
     int64_t cell;
     float weight;

@@ -1,5 +1,5 @@
-// The scanner's sampling: ink coverage of the printed page averaged over each
-// scan pixel, with the toner's spread around every printed dot.
+/* The scanner's sampling: ink coverage of the printed page averaged over each
+ * scan pixel, with the toner's spread around every printed dot. */
 #ifndef DW_CHANNEL_AREA_AVERAGE_H
 #define DW_CHANNEL_AREA_AVERAGE_H
 
@@ -10,9 +10,9 @@
 
 namespace dw::channel {
 
-// Coverage in [0, 1] per scan pixel, rows top first. `scale` is scan pixels
-// per print pixel; `gain` is the spread in print pixels (0 to 1): a bare
-// print pixel takes that much ink from each inked 4-neighbour.
+/* Coverage in [0, 1] per scan pixel, rows top first. `scale` is scan pixels
+ * per print pixel; `gain` is the spread in print pixels (0 to 1): a bare
+ * print pixel takes that much ink from each inked 4-neighbour. */
 std::vector<float> AreaAverage(const PrintLayout &layout, const MonoBitmap &symbol, double scale, double gain,
                                int64_t scanWidth, int64_t scanHeight);
 

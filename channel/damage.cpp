@@ -7,7 +7,7 @@ namespace dw::channel {
 
 namespace {
 
-// The pixels of a MonoBitmap or a PageImage, painted black or white.
+/* The pixels of a MonoBitmap or a PageImage, painted black or white. */
 struct Canvas {
     uint8_t *bits;
     int64_t width, height, bytesPerLine;
@@ -28,17 +28,17 @@ struct Canvas {
 Canvas CanvasOf(MonoBitmap &bitmap) { return {bitmap.bits, bitmap.width, bitmap.height, bitmap.bytesPerLine, true}; }
 
 Canvas CanvasOf(PageImage &page) {
-    // A page whose pixels are short of its geometry is left alone.
+    /* A page whose pixels are short of its geometry is left alone. */
     const bool whole = page.pixels.size() >=
                        size_t(std::max(0, page.bytesPerLine)) * size_t(std::max(0, page.height));
     return {page.pixels.data(), whole ? page.width : 0, whole ? page.height : 0, page.bytesPerLine,
             page.bitsPerPixel == 1};
 }
 
-// A coordinate cut down to [0, limit] before it becomes an index.
+/* A coordinate cut down to [0, limit] before it becomes an index. */
 int64_t Clip(double v, int64_t limit) { return int64_t(std::clamp(v, 0.0, double(limit))); }
 
-// Every pixel whose centre lies within `radius` of the segment (x0,y0)-(x1,y1).
+/* Every pixel whose centre lies within `radius` of the segment (x0,y0)-(x1,y1). */
 void PaintCapsule(const Canvas &canvas, double x0, double y0, double x1, double y1, double radius, Ink ink) {
     if (canvas.bits == nullptr || !(radius > 0) || !std::isfinite(x0 + y0 + x1 + y1 + radius)) return;
     const int64_t left = Clip(std::floor(std::min(x0, x1) - radius), canvas.width);

@@ -1,4 +1,4 @@
-// dwchannel: prints a symbol bitmap and scans it again, in simulation.
+/* dwchannel: prints a symbol bitmap and scans it again, in simulation. */
 #include <cerrno>
 #include <cmath>
 #include <cstdio>

@@ -13,7 +13,7 @@ namespace dw::channel {
 void Blur(std::vector<float> &grey, int64_t width, int64_t height, double sigma) {
     if (!(sigma > 0)) return;
     EnsureMagick();
-    // Grey levels travel as fractions of white.
+    /* Grey levels travel as fractions of white. */
     std::vector<float> unit(grey.size());
     std::transform(grey.begin(), grey.end(), unit.begin(), [](float g) { return g / 255.0f; });
     Magick::Image image(unsigned(width), unsigned(height), "I", Magick::FloatPixel, unit.data());

@@ -12,7 +12,7 @@ namespace dw::channel {
 
 namespace {
 
-// Pages beyond this many scan pixels are refused rather than half-built.
+/* Pages beyond this many scan pixels are refused rather than half-built. */
 constexpr int64_t kMaxScanPixels = int64_t(1) << 28;
 
 bool CheckRequest(const MonoBitmap &symbol, const ChannelOptions &options, std::string *error) {
@@ -40,8 +40,8 @@ bool CheckRequest(const MonoBitmap &symbol, const ChannelOptions &options, std::
     return true;
 }
 
-// Black where the grey lies below the middle of paper and ink (twice the middle
-// given, to stay in integers); a negative page swaps the two.
+/* Black where the grey lies below the middle of paper and ink (twice the middle
+ * given, to stay in integers); a negative page swaps the two. */
 PageImage Threshold(const PageImage &grey, int twiceMiddle, bool negative) {
     PageImage bilevel = BlankPage(grey.width, grey.height, 1);
     for (int32_t y = 0; y < grey.height; ++y) {
@@ -60,7 +60,7 @@ bool PrintAndScan(const MonoBitmap &symbol, const ChannelOptions &options, Chann
     const SeverityParams &severity = SeverityTable(options.severity);
     const double degrees = std::isnan(options.rotationDegrees) ? severity.rotationDegrees : options.rotationDegrees;
     const double scale = double(options.scanDpi) / double(options.printDpi);
-    // Separate streams, so that switching the text off leaves the noise as it was.
+    /* Separate streams, so that switching the text off leaves the noise as it was. */
     Random textRandom(options.seed), noiseRandom(options.seed ^ 0x9E3779B9u);
 
     const int64_t margin = std::llround(options.marginInches * options.printDpi);

@@ -9,13 +9,13 @@ namespace dw::channel {
 
 namespace {
 
-// Text of 12 points: lines 1/6 inch apart, letters 0.07 inch high, words of
-// 0.12 to 0.6 inch with 0.06 inch spaces, kept 1/4 inch clear of the symbol.
+/* Text of 12 points: lines 1/6 inch apart, letters 0.07 inch high, words of
+ * 0.12 to 0.6 inch with 0.06 inch spaces, kept 1/4 inch clear of the symbol. */
 void AddTextLines(PrintLayout &layout, int64_t top, int64_t bottom, double dpi, Random &random) {
     const int64_t pitch = int64_t(dpi / 6), letters = int64_t(dpi * 0.07), space = int64_t(dpi * 0.06);
     const int64_t left = int64_t(dpi * 0.1), right = layout.width - int64_t(dpi * 0.1);
     for (int64_t y = top; y + letters <= bottom; y += pitch) {
-        // A ragged right edge, as in running text.
+        /* A ragged right edge, as in running text. */
         const int64_t end = right - int64_t(random.Uniform(0.0, 0.25 * (right - left)));
         for (int64_t x = left; x < end;) {
             const int64_t word = std::min(end, x + int64_t(random.Uniform(0.12, 0.6) * dpi));

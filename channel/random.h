@@ -1,5 +1,5 @@
-// The channel's one source of chance: reproducible from a seed on every
-// platform (the standard fixes mt19937's sequence, not its distributions).
+/* The channel's one source of chance: reproducible from a seed on every
+ * platform (the standard fixes mt19937's sequence, not its distributions). */
 #ifndef DW_CHANNEL_RANDOM_H
 #define DW_CHANNEL_RANDOM_H
 
@@ -14,11 +14,11 @@ class Random {
 public:
     explicit Random(uint32_t seed) : engine_(seed) {}
 
-    // Uniform in [0, 1).
+    /* Uniform in [0, 1). */
     double Uniform() { return double(engine_() >> 5) * (1.0 / 134217728.0); }
     double Uniform(double low, double high) { return low + (high - low) * Uniform(); }
 
-    // Standard normal, by Box-Muller.
+    /* Standard normal, by Box-Muller. */
     double Normal() {
         if (haveSpare_) {
             haveSpare_ = false;

@@ -32,7 +32,7 @@ std::vector<float> RotateCoverage(const std::vector<float> &coverage, int64_t wi
         for (int64_t i = 0; i < width; ++i) {
             double sx, sy;
             rotation.Backward(double(i) + 0.5, double(j) + 0.5, &sx, &sy);
-            // Bilinear between the four pixel centres around the source point.
+            /* Bilinear between the four pixel centres around the source point. */
             sx -= 0.5;
             sy -= 0.5;
             const double fx = std::floor(sx), fy = std::floor(sy);

@@ -40,7 +40,7 @@ FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uin
     size_t got;
     while (bytes->size() < maxBytes &&
            (got = std::fread(chunk, 1, std::min(sizeof chunk, maxBytes - bytes->size()), file)) > 0) {
-        if (bytes->size() + got > bytes->capacity()) // doubling, never past the cap
+        if (bytes->size() + got > bytes->capacity()) /* doubling, never past the cap */
             bytes->reserve(std::min(std::max(2 * bytes->capacity(), bytes->size() + got), maxBytes));
         bytes->insert(bytes->end(), chunk, chunk + got);
     }

@@ -1,4 +1,4 @@
-// Whole files in memory; "-" is standard input or output.
+/* Whole files in memory; "-" is standard input or output. */
 #ifndef DW_IMAGING_FILE_BYTES_H
 #define DW_IMAGING_FILE_BYTES_H
 
@@ -11,13 +11,13 @@ namespace dw {
 
 enum class FileRead { kOk, kFailed, kTooLarge };
 
-// Reads at most maxBytes; a longer file or stream is kTooLarge after maxBytes + 1
-// bytes, so /dev/zero or an endless pipe costs no more than that.
+/* Reads at most maxBytes; a longer file or stream is kTooLarge after maxBytes + 1
+ * bytes, so /dev/zero or an endless pipe costs no more than that. */
 FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uint8_t> *bytes, std::string *error);
-// A new file gets `mode` (less the umask); 0600 keeps a decoded document private.
+/* A new file gets `mode` (less the umask); 0600 keeps a decoded document private. */
 bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error, unsigned mode = 0666);
 
-// The lower-case text after the last dot of the file name, "" when none.
+/* The lower-case text after the last dot of the file name, "" when none. */
 std::string FileExtension(const std::string &path);
 
 } // namespace dw

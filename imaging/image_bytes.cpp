@@ -33,7 +33,7 @@ LoadFailure ImageBytes::Open(const std::string &path, ImageBytes *out, std::stri
         return LoadFailure::kNone;
     }
     if (file != nullptr) std::fclose(file);
-    // A pipe, a device or standard input: read it once, up to the cap.
+    /* A pipe, a device or standard input: read it once, up to the cap. */
     const FileRead read = ReadFileBytes(path, kMaxImageFileBytes, &out->owned_, error);
     if (read != FileRead::kOk) return read == FileRead::kTooLarge ? LoadFailure::kTooLarge : LoadFailure::kUnreadable;
     out->data_ = out->owned_.data();

@@ -1,7 +1,7 @@
-// The bytes of one image file as the decoders take them: a regular file is read where it
-// lies, a pipe or standard input is read into memory first (it cannot seek), and a
-// buffer given by the caller is used as it is. No source holds more than
-// kMaxImageFileBytes.
+/* The bytes of one image file as the decoders take them: a regular file is read where it
+ * lies, a pipe or standard input is read into memory first (it cannot seek), and a
+ * buffer given by the caller is used as it is. No source holds more than
+ * kMaxImageFileBytes. */
 #ifndef DW_IMAGING_IMAGE_BYTES_H
 #define DW_IMAGING_IMAGE_BYTES_H
 
@@ -22,19 +22,19 @@ public:
     ImageBytes &operator=(const ImageBytes &) = delete;
     ~ImageBytes();
 
-    // Opens the file ("-": standard input). kNone, or why not with *error.
+    /* Opens the file ("-": standard input). kNone, or why not with *error. */
     static LoadFailure Open(const std::string &path, ImageBytes *out, std::string *error);
     ImageBytes() = default;
 
-    // Up to `size` bytes from the current position; the count read.
+    /* Up to `size` bytes from the current position; the count read. */
     size_t Read(void *to, size_t size);
     bool Seek(uint64_t position);
     uint64_t Tell() const { return position_; }
     uint64_t Size() const { return size_; }
-    // The first bytes of the file, at most `size`, without moving the position.
+    /* The first bytes of the file, at most `size`, without moving the position. */
     size_t Peek(uint8_t *to, size_t size);
-    // The whole file in memory (read from a file when it lies there), for decoders
-    // that take a buffer only.
+    /* The whole file in memory (read from a file when it lies there), for decoders
+     * that take a buffer only. */
     bool Whole(const uint8_t **data, size_t *size, std::string *error);
 
 private:

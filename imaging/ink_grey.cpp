@@ -4,7 +4,7 @@ namespace dw {
 
 namespace {
 
-// The level below which `share` of the samples lie (share in thousandths).
+/* The level below which `share` of the samples lie (share in thousandths). */
 int Percentile(const uint64_t (&counts)[256], uint64_t samples, uint64_t thousandths) {
     const uint64_t rank = samples * thousandths / 1000;
     uint64_t seen = 0;

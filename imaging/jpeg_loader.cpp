@@ -1,5 +1,5 @@
-// JPEG through libjpeg-turbo, which gives grey straight from a colour file (its luma
-// channel, without the chroma), scanline by scanline into the page.
+/* JPEG through libjpeg-turbo, which gives grey straight from a colour file (its luma
+ * channel, without the chroma), scanline by scanline into the page. */
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +17,7 @@ namespace dw {
 
 namespace {
 
-// A progressive file of more scans than this costs time out of all proportion to its size.
+/* A progressive file of more scans than this costs time out of all proportion to its size. */
 constexpr int kMaxScans = 200;
 
 struct ErrorJump {
@@ -43,7 +43,7 @@ void CountScans(j_common_ptr info) {
     }
 }
 
-// Source manager over ImageBytes, a buffer at a time.
+/* Source manager over ImageBytes, a buffer at a time. */
 struct Source {
     jpeg_source_mgr manager;
     ImageBytes *bytes;
@@ -56,7 +56,7 @@ void TermSource(j_decompress_ptr) {}
 boolean FillBuffer(j_decompress_ptr info) {
     Source *s = reinterpret_cast<Source *>(info->src);
     size_t got = s->bytes->Read(s->buffer, sizeof s->buffer);
-    if (got == 0) { // a truncated file ends in an end-of-image marker, as libjpeg's own sources do
+    if (got == 0) { /* a truncated file ends in an end-of-image marker, as libjpeg's own sources do */
         s->buffer[0] = 0xFF;
         s->buffer[1] = JPEG_EOI;
         got = 2;
@@ -79,7 +79,7 @@ void SkipData(j_decompress_ptr info, long count) {
     }
 }
 
-// The orientation tag of an Exif block (APP1), 1 when there is none.
+/* The orientation tag of an Exif block (APP1), 1 when there is none. */
 unsigned ExifOrientation(const jpeg_saved_marker_ptr markers) {
     for (jpeg_saved_marker_ptr m = markers; m != nullptr; m = m->next) {
         const uint8_t *d = m->data;
@@ -105,14 +105,14 @@ unsigned ExifOrientation(const jpeg_saved_marker_ptr markers) {
     return 1;
 }
 
-// Everything between setjmp and the end stays plain data, so a jump leaks nothing.
+/* Everything between setjmp and the end stays plain data, so a jump leaks nothing. */
 struct Decoding {
     jpeg_decompress_struct info;
     ErrorJump error;
     jpeg_progress_mgr progress;
     Source source;
-    GreyRows *rows = nullptr;  // here, not on the stack, so that a jump cannot clobber it
-    std::vector<uint8_t> line; // one colour row
+    GreyRows *rows = nullptr;  /* here, not on the stack, so that a jump cannot clobber it */
+    std::vector<uint8_t> line; /* one colour row */
 };
 
 } // namespace
@@ -149,10 +149,10 @@ FormatLoad LoadJpeg(ImageBytes &bytes, PageImage *out, std::string *error) {
     if (!WithinImageLimits(info.image_width, info.image_height, error)) {
         result = FormatLoad::kTooLarge;
     } else if (!greyable || ExifOrientation(info.marker_list) != 1) {
-        result = FormatLoad::kElsewhere; // CMYK and turned pages
+        result = FormatLoad::kElsewhere; /* CMYK and turned pages */
     } else {
-        // colour is decoded as colour: its grey is then the intensity, or the channel in
-        // which its ink stands out most
+        /* colour is decoded as colour: its grey is then the intensity, or the channel in
+         * which its ink stands out most */
         const bool colour = info.jpeg_color_space != JCS_GRAYSCALE;
         info.out_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
         jpeg_start_decompress(&info);
@@ -177,7 +177,7 @@ FormatLoad LoadJpeg(ImageBytes &bytes, PageImage *out, std::string *error) {
             SetPageDpi(DpiFromInch(info.X_density), DpiFromInch(info.Y_density), &rows->page());
         else if (info.density_unit == 2)
             SetPageDpi(DpiFromCentimetre(info.X_density), DpiFromCentimetre(info.Y_density), &rows->page());
-        if (colour) // grey of 0 and 255 only: pure black and white colour
+        if (colour) /* grey of 0 and 255 only: pure black and white colour */
             rows->CheckBilevel();
         rows->Finish(out);
         result = FormatLoad::kLoaded;

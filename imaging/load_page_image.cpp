@@ -13,8 +13,8 @@ namespace dw {
 
 namespace {
 
-// What the images are called when GraphicsMagick cannot be loaded for them: a format of
-// its own by the file's extension ("BMP images"), a variant of the common ones as this image.
+/* What the images are called when GraphicsMagick cannot be loaded for them: a format of
+ * its own by the file's extension ("BMP images"), a variant of the common ones as this image. */
 std::string MagickFormatName(FileFormat format, const std::string &hint) {
     if (format != FileFormat::kOther || hint.empty()) return "this image";
     std::string name = hint;
@@ -30,15 +30,15 @@ LoadFailure ThroughMagick(ImageBytes &bytes, FileFormat format, const std::strin
     return MagickDecode(data, size, hint, index, MagickFormatName(format, hint), out, error);
 }
 
-// For benchmarks and comparisons run through the command: DOTWEAVE_IMAGE_DECODER=magick
-// loads every file as before the formats' own decoders.
+/* For benchmarks and comparisons run through the command: DOTWEAVE_IMAGE_DECODER=magick
+ * loads every file as before the formats' own decoders. */
 bool MagickOnly() {
     const char *choice = std::getenv("DOTWEAVE_IMAGE_DECODER");
     return choice != nullptr && std::strcmp(choice, "magick") == 0;
 }
 
-// The format's own decoder where there is one, else (or for a variant it leaves, or data
-// it fails on) GraphicsMagick. A PDF has no second decoder.
+/* The format's own decoder where there is one, else (or for a variant it leaves, or data
+ * it fails on) GraphicsMagick. A PDF has no second decoder. */
 LoadFailure Decode(ImageBytes &bytes, const std::string &hint, uint32_t index, bool magickOnly, PageImage *out,
                    std::string *error) {
     if (bytes.Size() == 0) {
@@ -94,7 +94,7 @@ bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, s
         why = LoadFailure::kTooLarge;
     } else {
         ImageBytes bytes(data, size);
-        if (SniffFormat(bytes) == FileFormat::kPdf) // a document to render, not an image: files only
+        if (SniffFormat(bytes) == FileFormat::kPdf) /* a document to render, not an image: files only */
             *error = "PDF pages are loaded from files only";
         else
             why = Decode(bytes, "", 0, MagickOnly(), out, error);

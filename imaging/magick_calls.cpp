@@ -7,7 +7,7 @@ namespace dw {
 
 namespace {
 
-// The module, or null with *error; `what` (when given) says what cannot be done without it.
+/* The module, or null with *error; `what` (when given) says what cannot be done without it. */
 const MagickModule *Module(const std::string &what, std::string *error) {
     std::string why;
     const MagickModule *module = LoadModuleTable<MagickModule>(&why);

@@ -1,5 +1,5 @@
-// Reading and writing image files through GraphicsMagick, as dotweave-magick.so offers
-// them (magick_module.h). Nothing here throws.
+/* Reading and writing image files through GraphicsMagick, as dotweave-magick.so offers
+ * them (magick_module.h). Nothing here throws. */
 #ifndef DW_IMAGING_MAGICK_CODEC_H
 #define DW_IMAGING_MAGICK_CODEC_H
 

@@ -12,8 +12,8 @@ namespace dw {
 
 namespace {
 
-// GraphicsMagick's PNG reader reports its own size limits as a plain coder error, so
-// the size of a PNG file is taken from its IHDR chunk: width and height, big-endian.
+/* GraphicsMagick's PNG reader reports its own size limits as a plain coder error, so
+ * the size of a PNG file is taken from its IHDR chunk: width and height, big-endian. */
 bool PngOverLimits(const Magick::Blob &blob, std::string *error) {
     static const uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     const uint8_t *data = static_cast<const uint8_t *>(blob.data());
@@ -26,9 +26,9 @@ bool PngOverLimits(const Magick::Blob &blob, std::string *error) {
 
 } // namespace
 
-// Reads image `index` of the blob; the extension helps only formats that carry no
-// signature of their own. The header is read first (ping), and an image larger than
-// the limits is refused before its pixels are decoded.
+/* Reads image `index` of the blob; the extension helps only formats that carry no
+ * signature of their own. The header is read first (ping), and an image larger than
+ * the limits is refused before its pixels are decoded. */
 LoadFailure DecodeWithMagick(const uint8_t *data, size_t size, const std::string &hint, uint32_t index,
                              PageImage *out, std::string *error) {
     if (size == 0) {
@@ -43,7 +43,7 @@ LoadFailure DecodeWithMagick(const uint8_t *data, size_t size, const std::string
         if (failed && magick.empty()) break;
         try {
             const auto oneImageOf = [&](Magick::Image &image) {
-                image.quiet(true); // warnings about odd tags do not spoil a readable image
+                image.quiet(true); /* warnings about odd tags do not spoil a readable image */
                 image.subImage(index);
                 image.subRange(1);
                 if (!magick.empty()) image.magick(magick);
@@ -58,11 +58,11 @@ LoadFailure DecodeWithMagick(const uint8_t *data, size_t size, const std::string
             if (PageFromMagick(image, out, error)) return LoadFailure::kNone;
             return image.columns() == 0 || image.rows() == 0 ? LoadFailure::kNotImage : LoadFailure::kTooLarge;
         } catch (const Magick::ErrorResourceLimit &e) {
-            // The library's own limits (magick_init.cpp), met by the header or the decoder.
+            /* The library's own limits (magick_init.cpp), met by the header or the decoder. */
             *error = "the image is too large to be read";
             return LoadFailure::kTooLarge;
         } catch (const std::exception &) {
-            // what the decoder says names its own source lines, not the file's trouble
+            /* what the decoder says names its own source lines, not the file's trouble */
             failed = true;
         }
     }

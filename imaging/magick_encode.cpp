@@ -26,8 +26,8 @@ bool EncodeWithMagick(const PageImage &page, const std::string &magick, std::vec
         if (magick == "TIFF")
             image.compressType(page.bitsPerPixel == 1 ? Magick::Group4Compression : Magick::LZWCompression);
         if (page.bitsPerPixel == 8 && (magick == "BMP3" || magick == "PCX"))
-            image.type(Magick::PaletteType); // an 8-bit grey palette rather than 24-bit colour
-        if (magick == "BMP3") image.compressType(Magick::NoCompression); // run-length BMPs are not read everywhere
+            image.type(Magick::PaletteType); /* an 8-bit grey palette rather than 24-bit colour */
+        if (magick == "BMP3") image.compressType(Magick::NoCompression); /* run-length BMPs are not read everywhere */
         if (magick == "JPEG") image.quality(90);
         Magick::Blob blob;
         image.write(&blob);

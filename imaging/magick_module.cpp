@@ -1,4 +1,4 @@
-// The entry of dotweave-magick.so.
+/* The entry of dotweave-magick.so. */
 #include "imaging/magick_codec.h"
 #include "imaging/magick_module.h"
 

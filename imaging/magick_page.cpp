@@ -27,8 +27,8 @@ uint32_t DotsPerInch(double resolution, Magick::ResolutionType units) {
 
 Magick::Image MagickFromPage(const PageImage &page) {
     const unsigned w = unsigned(page.width), h = unsigned(page.height);
-    // Pixels go in through the pixel cache: an image built by importing an
-    // intensity map crashes the PCX coder of GraphicsMagick 1.3.40.
+    /* Pixels go in through the pixel cache: an image built by importing an
+     * intensity map crashes the PCX coder of GraphicsMagick 1.3.40. */
     Magick::Image image(Magick::Geometry(w, h), Magick::Color("white"));
     image.modifyImage();
     image.classType(Magick::DirectClass);
@@ -73,8 +73,8 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error) {
     page.dpiX = dpiX && dpiY ? dpiX : 0;
     page.dpiY = dpiX && dpiY ? dpiY : 0;
 
-    // A colour page becomes the grey in which its ink stands out most, judged on a sample
-    // of its pixels over white paper; grey and black-ink pages keep GraphicsMagick's intensity.
+    /* A colour page becomes the grey in which its ink stands out most, judged on a sample
+     * of its pixels over white paper; grey and black-ink pages keep GraphicsMagick's intensity. */
     const Magick::ImageType type = bilevel ? Magick::BilevelType : image.type();
     GreyFrom from = GreyFrom::kLuma;
     if (type != Magick::BilevelType && type != Magick::GrayscaleType && type != Magick::GrayscaleMatteType) {
@@ -90,7 +90,7 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error) {
         from = contrast.Choose();
     }
 
-    // Grey (and alpha) a band of rows at a time, so the only full copy is the page.
+    /* Grey (and alpha) a band of rows at a time, so the only full copy is the page. */
     const bool channel = from != GreyFrom::kLuma;
     const uint64_t channels = channel ? 4 : matte ? 2 : 1;
     const uint64_t bandRows = std::max<uint64_t>(1, (uint64_t(1) << 20) / (w * channels));
@@ -108,7 +108,7 @@ bool PageFromMagick(Magick::Image &image, PageImage *out, std::string *error) {
             for (uint64_t x = 0; x < w; ++x) {
                 const uint8_t *p = pixels + x * channels;
                 const unsigned alpha = channel ? p[3] : matte ? p[1] : 255u;
-                // transparent areas are bare paper
+                /* transparent areas are bare paper */
                 unsigned grey = channel ? GreyOf(from, OverWhite(p[0], alpha), OverWhite(p[1], alpha),
                                                  OverWhite(p[2], alpha))
                                         : OverWhite(p[0], alpha);

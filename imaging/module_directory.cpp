@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 std::mutex overrideMutex;
 std::string overrideDirectory;
 
-// The fixed folder: a program inside the build tree takes the modules built there, any
-// other the modules installed with it, found from the program's own file the way $ORIGIN
-// is (the kernel names that file, so nothing outside input sets can move it).
+/* The fixed folder: a program inside the build tree takes the modules built there, any
+ * other the modules installed with it, found from the program's own file the way $ORIGIN
+ * is (the kernel names that file, so nothing outside input sets can move it). */
 std::string FixedDirectory() {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);

@@ -11,10 +11,10 @@ namespace dw {
 namespace {
 
 std::mutex loadMutex;
-// The tables loaded so far, by the module's path and entry; the modules stay open.
+/* The tables loaded so far, by the module's path and entry; the modules stay open. */
 std::map<std::string, const void *> loaded;
 
-// The modules the build options may leave out, and what the build lacks without each.
+/* The modules the build options may leave out, and what the build lacks without each. */
 struct Optional {
     const char *file;
     bool built;
@@ -27,7 +27,7 @@ constexpr Optional kOptional[] = {
     {"dotweave-cups.so", DOTWEAVE_WITH_PRINT, "printing through CUPS", "DOTWEAVE_PRINT"},
 };
 
-// Whether this build left the module out; *error then says so and names the option.
+/* Whether this build left the module out; *error then says so and names the option. */
 bool LeftOut(const char *file, std::string *error) {
     for (const Optional &module : kOptional) {
         if (std::strcmp(module.file, file) == 0 && !module.built) {
@@ -41,7 +41,7 @@ bool LeftOut(const char *file, std::string *error) {
 std::string DlError(const std::string &path) {
     const char *text = dlerror();
     const std::string reason = text != nullptr ? text : "unknown error";
-    // dlerror names the file itself for most failures
+    /* dlerror names the file itself for most failures */
     return reason.compare(0, path.size(), path) == 0 ? reason : path + ": " + reason;
 }
 

@@ -1,5 +1,5 @@
-// PDF pages for the file layer, rendered by dotweave-pdf.so, which is loaded for the first
-// PDF file met.
+/* PDF pages for the file layer, rendered by dotweave-pdf.so, which is loaded for the first
+ * PDF file met. */
 #include "imaging/format_loaders.h"
 #include "imaging/module_loader.h"
 #include "imaging/pdf_module.h"
@@ -8,7 +8,7 @@ namespace dw {
 
 namespace {
 
-// The module and the whole file, or null with *error.
+/* The module and the whole file, or null with *error. */
 const PdfModule *Prepare(ImageBytes &bytes, const uint8_t **data, size_t *size, std::string *error) {
     std::string why;
     const PdfModule *module = LoadModuleTable<PdfModule>(&why);

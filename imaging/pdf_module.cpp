@@ -1,4 +1,4 @@
-// The entry of dotweave-pdf.so.
+/* The entry of dotweave-pdf.so. */
 #include "imaging/pdf_module.h"
 #include "imaging/pdf_render.h"
 

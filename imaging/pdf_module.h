@@ -1,4 +1,4 @@
-// The table of dotweave-pdf.so, the module that renders PDF pages through poppler.
+/* The table of dotweave-pdf.so, the module that renders PDF pages through poppler. */
 #ifndef DW_IMAGING_PDF_MODULE_H
 #define DW_IMAGING_PDF_MODULE_H
 
@@ -16,7 +16,7 @@ struct PdfModule {
     static constexpr uint32_t kVersion = 1;
 
     uint32_t version;
-    // As CountPdfPages and LoadPdf (format_loaders.h), of a file in memory.
+    /* As CountPdfPages and LoadPdf (format_loaders.h), of a file in memory. */
     bool (*countPages)(const uint8_t *data, size_t size, uint32_t *count, std::string *error);
     FormatLoad (*renderPage)(const uint8_t *data, size_t size, uint32_t index, PageImage *out, std::string *error);
 };

@@ -1,4 +1,4 @@
-// PDF pages rendered by poppler in 8-bit grey at kPdfRenderDpi, one page at a time.
+/* PDF pages rendered by poppler in 8-bit grey at kPdfRenderDpi, one page at a time. */
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-image.h>
@@ -23,7 +23,7 @@ namespace {
 
 void Silent(const std::string &, void *) {}
 
-// poppler's messages go nowhere; the loader says what failed.
+/* poppler's messages go nowhere; the loader says what failed. */
 std::unique_ptr<poppler::document> OpenDocument(const uint8_t *data, size_t size, std::string *error) {
     static std::once_flag once;
     std::call_once(once, [] { poppler::set_debug_error_function(Silent, nullptr); });
@@ -70,7 +70,7 @@ FormatLoad RenderPdfPage(const uint8_t *data, size_t size, uint32_t index, PageI
         *error = "not a readable PDF page";
         return FormatLoad::kBroken;
     }
-    // The size the page renders to, refused before a pixel is drawn.
+    /* The size the page renders to, refused before a pixel is drawn. */
     const poppler::rectf box = page->page_rect();
     const double w = std::ceil(box.width() / 72.0 * kPdfRenderDpi),
                  h = std::ceil(box.height() / 72.0 * kPdfRenderDpi);

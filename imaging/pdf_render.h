@@ -1,5 +1,5 @@
-// PDF pages through poppler, as dotweave-pdf.so offers them (pdf_module.h): the file in
-// memory, its pages counted or one rendered in 8-bit grey at kPdfRenderDpi.
+/* PDF pages through poppler, as dotweave-pdf.so offers them (pdf_module.h): the file in
+ * memory, its pages counted or one rendered in 8-bit grey at kPdfRenderDpi. */
 #ifndef DW_IMAGING_PDF_RENDER_H
 #define DW_IMAGING_PDF_RENDER_H
 

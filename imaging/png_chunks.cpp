@@ -11,7 +11,7 @@ namespace dw {
 
 namespace {
 
-// PNG's largest chunk length, width and height.
+/* PNG's largest chunk length, width and height. */
 constexpr uint32_t kMaxPngNumber = 0x7FFFFFFFu;
 
 uint32_t Big32(const uint8_t *p) {
@@ -20,7 +20,7 @@ uint32_t Big32(const uint8_t *p) {
 
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// A chunk is critical when the first letter of its type is upper case.
+/* A chunk is critical when the first letter of its type is upper case. */
 bool IsCritical(const uint8_t *type) { return (type[0] & 0x20) == 0; }
 
 bool Is(const uint8_t *type, const char *name) { return std::memcmp(type, name, 4) == 0; }
@@ -30,7 +30,7 @@ ChunkWalk Broken(const std::string &why, std::string *error) {
     return ChunkWalk::kBroken;
 }
 
-// The bit depths PNG allows for each colour type, and its one compression and filter method.
+/* The bit depths PNG allows for each colour type, and its one compression and filter method. */
 bool ValidHeader(const PngHeader &h, uint8_t compression, uint8_t filter) {
     if (h.width == 0 || h.height == 0 || h.width > kMaxPngNumber || h.height > kMaxPngNumber) return false;
     if (compression != 0 || filter != 0 || h.interlace > 1) return false;
@@ -47,12 +47,12 @@ bool ValidHeader(const PngHeader &h, uint8_t compression, uint8_t filter) {
 
 bool CrcMatches(const uint8_t *type, const uint8_t *data, size_t length, const uint8_t *stored) {
     const uint32_t ofType = libdeflate_crc32(0, type, 4);
-    // libdeflate_crc32 answers 0 for no buffer, which an empty chunk's data may be
+    /* libdeflate_crc32 answers 0 for no buffer, which an empty chunk's data may be */
     return (length == 0 ? ofType : libdeflate_crc32(ofType, data, length)) == Big32(stored);
 }
 
-// The header chunk, which must come first. An invalid header is left to libspng, which
-// names what is wrong with it.
+/* The header chunk, which must come first. An invalid header is left to libspng, which
+ * names what is wrong with it. */
 ChunkWalk ReadHeader(ImageBytes &bytes, PngHeader *header, std::string *error) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     uint8_t start[8 + 8 + 13 + 4];
@@ -80,7 +80,7 @@ ChunkWalk WalkPngChunks(ImageBytes &bytes, PngChunks *chunks, std::string *error
     if (const ChunkWalk header = ReadHeader(bytes, &chunks->header, error); header != ChunkWalk::kPlain)
         return header;
     bool sawImage = false, lastWasImage = false, sawResolution = false;
-    std::vector<uint8_t> other; // the data of any other chunk, for its CRC
+    std::vector<uint8_t> other; /* the data of any other chunk, for its CRC */
     for (;;) {
         uint8_t frame[8], crc[4];
         if (bytes.Read(frame, sizeof frame) != sizeof frame)
@@ -97,7 +97,7 @@ ChunkWalk WalkPngChunks(ImageBytes &bytes, PngChunks *chunks, std::string *error
         if (image && sawImage && !lastWasImage) return Broken("IDAT chunks with other chunks between them", error);
         uint8_t *data;
         if (image) {
-            // Bounded by the file's size, already checked against the cap on image files.
+            /* Bounded by the file's size, already checked against the cap on image files. */
             if (chunks->stream.empty()) ReserveOnHugePages(&chunks->stream, size_t(bytes.Size() - bytes.Tell()));
             chunks->stream.resize(chunks->stream.size() + length);
             data = chunks->stream.data() + chunks->stream.size() - length;
@@ -117,10 +117,10 @@ ChunkWalk WalkPngChunks(ImageBytes &bytes, PngChunks *chunks, std::string *error
             return ChunkWalk::kPlain;
         }
         if (Is(type, "IHDR")) return Broken("a second IHDR chunk", error);
-        // A palette or transparency in a grey file, and a resolution libspng would not
-        // take as it stands, are for libspng to judge.
+        /* A palette or transparency in a grey file, and a resolution libspng would not
+         * take as it stands, are for libspng to judge. */
         if (Is(type, "PLTE") || Is(type, "tRNS")) return ChunkWalk::kOther;
-        if (Is(type, "pHYs") && !sawImage) { // after the image it is ignored, as libspng does
+        if (Is(type, "pHYs") && !sawImage) { /* after the image it is ignored, as libspng does */
             if (sawResolution || length != 9 || data[8] > 1 || Big32(data) > kMaxPngNumber ||
                 Big32(data + 4) > kMaxPngNumber)
                 return ChunkWalk::kOther;

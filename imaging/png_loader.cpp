@@ -1,7 +1,7 @@
-// PNG: plain grey files through their own decoder (plain_png.cpp), every other one, and
-// any whose chunks that decoder leaves alone, through libspng, row by row into the page:
-// grey of 8 bits or fewer and 1-bit grey are decoded straight into the page's rows,
-// anything else through one row of RGBA.
+/* PNG: plain grey files through their own decoder (plain_png.cpp), every other one, and
+ * any whose chunks that decoder leaves alone, through libspng, row by row into the page:
+ * grey of 8 bits or fewer and 1-bit grey are decoded straight into the page's rows,
+ * anything else through one row of RGBA. */
 #include <spng.h>
 
 #include <memory>
@@ -30,7 +30,7 @@ FormatLoad Broken(int code, std::string *error) {
     return FormatLoad::kBroken;
 }
 
-// pHYs in pixels per metre, as GraphicsMagick took it: per centimetre, then per inch.
+/* pHYs in pixels per metre, as GraphicsMagick took it: per centimetre, then per inch. */
 void ApplyResolution(spng_ctx *ctx, PageImage *page) {
     spng_phys phys{};
     if (spng_get_phys(ctx, &phys) == 0 && phys.unit_specifier == 1)
@@ -47,7 +47,7 @@ FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *er
     bytes.Seek(0);
     spng_set_png_stream(ctx, ReadBytes, &bytes);
     spng_set_image_limits(ctx, kMaxImageSide, kMaxImageSide);
-    spng_set_chunk_limits(ctx, size_t(1) << 24, size_t(1) << 26); // text and other chunks kept small
+    spng_set_chunk_limits(ctx, size_t(1) << 24, size_t(1) << 26); /* text and other chunks kept small */
     spng_ihdr ihdr{};
     if (int r = spng_get_ihdr(ctx, &ihdr); r != 0) {
         if (r == SPNG_EWIDTH || r == SPNG_EHEIGHT || r == SPNG_EUSER_WIDTH || r == SPNG_EUSER_HEIGHT)
@@ -62,7 +62,7 @@ FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *er
     if (!plainGrey && ihdr.interlace_method != SPNG_INTERLACE_NONE) return FormatLoad::kElsewhere;
 
     if (plainGrey && ihdr.bit_depth == 1 && ihdr.interlace_method == SPNG_INTERLACE_NONE) {
-        // Packed as the page packs it: most significant bit first, 1 = white.
+        /* Packed as the page packs it: most significant bit first, 1 = white. */
         PageImage page = BlankPage(w, h, 1);
         if (int r = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE); r != 0)
             return Broken(r, error);
@@ -81,7 +81,7 @@ FormatLoad LoadPngThroughSpng(ImageBytes &bytes, PageImage *out, std::string *er
     const bool greyType = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE ||
                           ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
     GreyRows rows(w, h, !greyType ? StoredAs::kColour : ihdr.bit_depth == 1 ? StoredAs::kBilevel : StoredAs::kGrey);
-    if (plainGrey) { // interlaced 1-bit ones too
+    if (plainGrey) { /* interlaced 1-bit ones too */
         if (int r = spng_decode_image(ctx, rows.page().pixels.data(), rows.page().pixels.size(), SPNG_FMT_G8, 0);
             r != 0)
             return Broken(r, error);

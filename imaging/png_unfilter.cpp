@@ -1,11 +1,11 @@
-// Each filtered byte is predicted from its left neighbour a, the byte above b and the one
-// above-left c; Paeth's prediction and the average make every byte of a row wait for the
-// one before it, a serial chain a row at a time. Sixteen rows are therefore undone
-// together as the sixteen lanes of a vector, row i running i bytes behind row i - 1 so that
-// the bytes above it are done when it needs them: at step t, lane i undoes byte t - i of
-// its row. The rows are turned into those diagonals, sixteen steps at a time, by loading
-// sixteen bytes of row i from t - i and transposing the 16 x 16 block, and turned back the
-// same way. The vectors are the compiler's generic ones, so any target gets its own SIMD.
+/* Each filtered byte is predicted from its left neighbour a, the byte above b and the one
+ * above-left c; Paeth's prediction and the average make every byte of a row wait for the
+ * one before it, a serial chain a row at a time. Sixteen rows are therefore undone
+ * together as the sixteen lanes of a vector, row i running i bytes behind row i - 1 so that
+ * the bytes above it are done when it needs them: at step t, lane i undoes byte t - i of
+ * its row. The rows are turned into those diagonals, sixteen steps at a time, by loading
+ * sixteen bytes of row i from t - i and transposing the 16 x 16 block, and turned back the
+ * same way. The vectors are the compiler's generic ones, so any target gets its own SIMD. */
 #include "imaging/png_unfilter.h"
 
 #include <cstring>
@@ -18,7 +18,7 @@ namespace {
 using Bytes = uint8_t __attribute__((vector_size(16)));
 
 constexpr size_t kLanes = 16;
-// Room before a row's first byte in the working rows: lane i reads from 16 + t - i.
+/* Room before a row's first byte in the working rows: lane i reads from 16 + t - i. */
 constexpr size_t kBefore = 16;
 
 [[gnu::always_inline]] inline Bytes Load(const uint8_t *p) {
@@ -29,17 +29,17 @@ constexpr size_t kBefore = 16;
 
 [[gnu::always_inline]] inline void Store(uint8_t *p, Bytes v) { std::memcpy(p, &v, sizeof v); }
 
-// Written so that the compiler finds the targets' unsigned minimum and maximum.
+/* Written so that the compiler finds the targets' unsigned minimum and maximum. */
 [[gnu::always_inline]] inline Bytes Max(Bytes x, Bytes y) { return x > y ? x : y; }
 [[gnu::always_inline]] inline Bytes Min(Bytes x, Bytes y) { return x < y ? x : y; }
 [[gnu::always_inline]] inline Bytes Distance(Bytes x, Bytes y) { return Max(x, y) - Min(x, y); }
-// All ones in the lanes where the condition holds.
+/* All ones in the lanes where the condition holds. */
 [[gnu::always_inline]] inline Bytes AtLeast(Bytes x, Bytes y) { return Bytes(Max(x, y) == x); }
 [[gnu::always_inline]] inline Bytes Choose(Bytes mask, Bytes yes, Bytes no) { return (mask & yes) | (~mask & no); }
 
-// Paeth's predictor with 8-bit lanes: pa = |b - c|, pb = |a - c| and pc = |a + b - 2c|,
-// which is pa + pb when a - c and b - c have the same sign (saturated: it only has to
-// lose to both when it is larger) and |pa - pb| when not; ties go to a, then b.
+/* Paeth's predictor with 8-bit lanes: pa = |b - c|, pb = |a - c| and pc = |a + b - 2c|,
+ * which is pa + pb when a - c and b - c have the same sign (saturated: it only has to
+ * lose to both when it is larger) and |pa - pb| when not; ties go to a, then b. */
 [[gnu::always_inline]] inline Bytes Paeth(Bytes a, Bytes b, Bytes c) {
     const Bytes pa = Distance(b, c), pb = Distance(a, c);
     const Bytes sameSign = ~(AtLeast(a, c) ^ AtLeast(b, c));
@@ -50,7 +50,7 @@ constexpr size_t kBefore = 16;
     return Choose(Bytes(pa == least), a, Choose(Bytes(pb == least), b, c));
 }
 
-// Transposes the 16 x 16 bytes: afterwards byte i of x[j] is what byte j of x[i] was.
+/* Transposes the 16 x 16 bytes: afterwards byte i of x[j] is what byte j of x[i] was. */
 [[gnu::always_inline]] inline void Transpose(Bytes x[kLanes]) {
     Bytes y[kLanes];
 #pragma GCC unroll 16
@@ -83,32 +83,32 @@ constexpr size_t kBefore = 16;
     }
 }
 
-// The lanes moved down by one, lane 0 left zero.
+/* The lanes moved down by one, lane 0 left zero. */
 [[gnu::always_inline]] inline Bytes DownALane(Bytes v) {
     const Bytes zero{};
     return __builtin_shufflevector(zero, v, 0, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
 }
 
-// The lanes moved up by one, lane 15 left zero.
+/* The lanes moved up by one, lane 15 left zero. */
 [[gnu::always_inline]] inline Bytes UpALane(Bytes v) {
     const Bytes zero{};
     return __builtin_shufflevector(v, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
 }
 
-// The filters of the sixteen rows, one mask each: all ones in the lanes of its rows.
+/* The filters of the sixteen rows, one mask each: all ones in the lanes of its rows. */
 struct Filters {
     Bytes sub, up, average, paeth;
 };
 
-// Where the rows stand between blocks of sixteen steps: the last bytes undone (one for
-// each lane, its own a next time) and the bytes above them (c next time).
+/* Where the rows stand between blocks of sixteen steps: the last bytes undone (one for
+ * each lane, its own a next time) and the bytes above them (c next time). */
 struct Wave {
     Bytes last{}, above{};
 };
 
-// Sixteen steps of the wave: step j undoes diagonal j of `rows` (lane i: its byte j - i of
-// the block), under the row above the first one, whose bytes of the block are `prior`.
-// kAllPaeth when every row has Paeth's filter, as most rows of most files do.
+/* Sixteen steps of the wave: step j undoes diagonal j of `rows` (lane i: its byte j - i of
+ * the block), under the row above the first one, whose bytes of the block are `prior`.
+ * kAllPaeth when every row has Paeth's filter, as most rows of most files do. */
 template <bool kAllPaeth>
 [[gnu::always_inline]] inline void Steps(Bytes rows[kLanes], Bytes prior, const Filters &f, Wave *wave) {
     const Bytes firstLane = {0xFF};
@@ -127,7 +127,7 @@ template <bool kAllPaeth>
     }
 }
 
-// Undoes the rows of `work` block by block.
+/* Undoes the rows of `work` block by block. */
 template <bool kAllPaeth>
 void UndoWork(uint8_t *work, size_t rowBytes, size_t stride, const uint8_t *prior, const Filters &f) {
     Wave wave;
@@ -143,9 +143,9 @@ void UndoWork(uint8_t *work, size_t rowBytes, size_t stride, const uint8_t *prio
     }
 }
 
-// Undoes rows [first, first + count) of the image, count at most 16, each row copied from
-// `in` (type byte, then its bytes) into `work`, where it is undone in place, and out to
-// `out`. `prior` holds the row above, `rowBytes` wide, after kBefore zeros.
+/* Undoes rows [first, first + count) of the image, count at most 16, each row copied from
+ * `in` (type byte, then its bytes) into `work`, where it is undone in place, and out to
+ * `out`. `prior` holds the row above, `rowBytes` wide, after kBefore zeros. */
 void UndoSixteen(const uint8_t *const in[kLanes], size_t count, size_t rowBytes, size_t stride, uint8_t *work,
                  const uint8_t *prior, uint8_t *const out[kLanes]) {
     Bytes types{};
@@ -170,8 +170,8 @@ bool UnfilterRows(uint8_t *data, size_t rowBytes, size_t height) {
     const size_t inStride = rowBytes + 1;
     for (size_t y = 0; y < height; ++y)
         if (data[y * inStride] > 4) return false;
-    // Working rows: kBefore zeros (the bytes left of the first, which lanes read while
-    // they wait), the row, and room for the last block's loads and stores past its end.
+    /* Working rows: kBefore zeros (the bytes left of the first, which lanes read while
+     * they wait), the row, and room for the last block's loads and stores past its end. */
     const size_t stride = kBefore + rowBytes + 2 * kLanes;
     std::vector<uint8_t> work(kLanes * stride), prior(stride);
     for (size_t first = 0; first < height; first += kLanes) {
@@ -182,9 +182,9 @@ bool UnfilterRows(uint8_t *data, size_t rowBytes, size_t height) {
             in[i] = data + (first + i) * inStride;
             out[i] = data + (first + i) * rowBytes;
         }
-        // Row first + i lands at (first + i) * rowBytes, before the rows still to be read
-        // (the next one starts at (first + count) * inStride), and the rows undone here
-        // were copied out before any of them is written.
+        /* Row first + i lands at (first + i) * rowBytes, before the rows still to be read
+         * (the next one starts at (first + count) * inStride), and the rows undone here
+         * were copied out before any of them is written. */
         UndoSixteen(in, count, rowBytes, stride, work.data(), prior.data(), out);
         std::memcpy(prior.data() + kBefore, out[count - 1], rowBytes);
     }

@@ -1,5 +1,5 @@
-// Binary PNM: PBM (P4) and PGM (P5) rows are read straight into the page, PPM (P6)
-// through one row of RGB. Plain-text PNM and other maximum values go to GraphicsMagick.
+/* Binary PNM: PBM (P4) and PGM (P5) rows are read straight into the page, PPM (P6)
+ * through one row of RGB. Plain-text PNM and other maximum values go to GraphicsMagick. */
 #include <vector>
 
 #include "imaging/format_loaders.h"
@@ -10,7 +10,7 @@ namespace dw {
 
 namespace {
 
-// Reads one header number, skipping white space and comments. False at a non-digit.
+/* Reads one header number, skipping white space and comments. False at a non-digit. */
 bool HeaderNumber(ImageBytes &bytes, uint64_t *value) {
     uint8_t c = 0;
     for (;;) {
@@ -29,7 +29,7 @@ bool HeaderNumber(ImageBytes &bytes, uint64_t *value) {
         if (*value > (uint64_t(1) << 32)) return false;
         if (bytes.Read(&c, 1) != 1) return false;
     }
-    // the one white-space byte after the number has been read, as the format has it
+    /* the one white-space byte after the number has been read, as the format has it */
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
@@ -59,10 +59,10 @@ FormatLoad LoadPnm(ImageBytes &bytes, PageImage *out, std::string *error) {
     if (maxValue != (magic[1] == '4' ? 1 : 255)) return FormatLoad::kElsewhere;
     const int32_t w = int32_t(width), h = int32_t(height);
     const uint64_t rowBytes = magic[1] == '4' ? (width + 7) / 8 : magic[1] == '5' ? width : width * 3;
-    if (bytes.Tell() + rowBytes * height > bytes.Size()) // refused before the page is made
+    if (bytes.Tell() + rowBytes * height > bytes.Size()) /* refused before the page is made */
         return Short(error);
 
-    if (magic[1] == '4') { // 1 = black: the page's bits inverted
+    if (magic[1] == '4') { /* 1 = black: the page's bits inverted */
         PageImage page = BlankPage(w, h, 1);
         const uint8_t fill = w % 8 ? uint8_t(0xFFu >> (w % 8)) : 0;
         for (int32_t y = 0; y < h; ++y) {

@@ -12,8 +12,8 @@ namespace {
 struct FileFormat {
     const char *extension;
     const char *magick;
-    bool oneBit; // holds a 1-bit page without loss
-    bool grey;   // holds an 8-bit grey page
+    bool oneBit; /* holds a 1-bit page without loss */
+    bool grey;   /* holds an 8-bit grey page */
 };
 
 constexpr FileFormat kFormats[] = {

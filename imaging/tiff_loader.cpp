@@ -1,6 +1,6 @@
-// TIFF through libtiff, any page of the file: 1-bit and 8-bit grey rows go straight into
-// the page, RGB through one row; strips and tiles. Other layouts and pages not stored
-// top row first go to GraphicsMagick.
+/* TIFF through libtiff, any page of the file: 1-bit and 8-bit grey rows go straight into
+ * the page, RGB through one row; strips and tiles. Other layouts and pages not stored
+ * top row first go to GraphicsMagick. */
 #include <tiffio.h>
 
 #include <algorithm>
@@ -19,13 +19,13 @@ namespace dw {
 
 namespace {
 
-// No single allocation of libtiff, nor a tile of ours, may be larger than a full page of
-// 8-bit grey at the pixel limit.
+/* No single allocation of libtiff, nor a tile of ours, may be larger than a full page of
+ * 8-bit grey at the pixel limit. */
 constexpr tmsize_t kMaxAllocation = tmsize_t(kMaxImagePixels);
 
 struct Handle {
     ImageBytes *bytes;
-    std::string message; // libtiff's first error
+    std::string message; /* libtiff's first error */
 };
 
 tmsize_t ReadProc(thandle_t h, void *to, tmsize_t size) {
@@ -58,7 +58,7 @@ struct TiffClose {
     void operator()(TIFF *tif) const { TIFFClose(tif); }
 };
 
-// Opens the file with errors kept in *handle rather than printed.
+/* Opens the file with errors kept in *handle rather than printed. */
 std::unique_ptr<TIFF, TiffClose> Open(Handle *handle) {
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxAllocation);
@@ -76,7 +76,7 @@ FormatLoad Broken(const Handle &handle, std::string *error) {
     return FormatLoad::kBroken;
 }
 
-// Inverts the row where 0 is white, and makes the fill bits of a 1-bit row white.
+/* Inverts the row where 0 is white, and makes the fill bits of a 1-bit row white. */
 void Settle(uint8_t *row, int32_t bytes, bool minIsWhite, uint8_t fill) {
     if (minIsWhite)
         for (int32_t i = 0; i < bytes; ++i) row[i] = uint8_t(~row[i]);
@@ -138,7 +138,7 @@ FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::stri
     if (!(grey || rgb) || extraCount != 0 || orientation != ORIENTATION_TOPLEFT) return FormatLoad::kElsewhere;
     const int32_t w = int32_t(width), h = int32_t(height);
     const bool minIsWhite = photometric == PHOTOMETRIC_MINISWHITE;
-    const int32_t pixelBytes = rgb ? 3 : 1; // for bits == 8
+    const int32_t pixelBytes = rgb ? 3 : 1; /* for bits == 8 */
 
     PageImage mono;
     std::unique_ptr<GreyRows> rows;
@@ -149,7 +149,7 @@ FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::stri
     PageImage &page = bits == 1 ? mono : rows->page();
     const uint8_t fill = bits == 1 && w % 8 ? uint8_t(0xFFu >> (w % 8)) : 0;
     std::vector<uint8_t> line;
-    // Turns one decoded row of the file into the page's row y.
+    /* Turns one decoded row of the file into the page's row y. */
     auto put = [&](int32_t y, const uint8_t *from) {
         uint8_t *to = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
         if (bits == 1) {
@@ -186,8 +186,8 @@ FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::stri
             return Broken(handle, error);
         std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
         line.resize(rgb ? size_t(w) * 3 : size_t(page.bytesPerLine));
-        // One band of tiles at a time, gathered into file rows, then each row put; a band
-        // has no more rows than the image, however tall its tiles claim to be.
+        /* One band of tiles at a time, gathered into file rows, then each row put; a band
+         * has no more rows than the image, however tall its tiles claim to be. */
         std::vector<uint8_t> band(size_t(std::min(tileH, height)) * line.size());
         for (uint32_t top = 0; top < height; top += tileH) {
             for (uint32_t left = 0; left < width; left += tileW) {

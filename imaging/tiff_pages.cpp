@@ -9,8 +9,8 @@ namespace dw {
 
 namespace {
 
-// The file grows in memory: libtiff seeks back, and reads what it wrote, to link the
-// directories of the pages.
+/* The file grows in memory: libtiff seeks back, and reads what it wrote, to link the
+ * directories of the pages. */
 struct MemoryFile {
     std::vector<uint8_t> *bytes;
     uint64_t position = 0;
@@ -60,7 +60,7 @@ bool WritePage(TIFF *tiff, const PageImage &page, uint16_t number, uint16_t coun
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(page.height));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, oneBit ? 1 : 8);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    // a 1-bit page's 1 is white, as a grey page's 255
+    /* a 1-bit page's 1 is white, as a grey page's 255 */
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, oneBit ? COMPRESSION_CCITTFAX4 : COMPRESSION_LZW);
     TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
@@ -74,7 +74,7 @@ bool WritePage(TIFF *tiff, const PageImage &page, uint16_t number, uint16_t coun
     if (count > 1) TIFFSetField(tiff, TIFFTAG_PAGENUMBER, number, count);
     std::vector<uint8_t> row(size_t(page.bytesPerLine));
     for (int32_t y = 0; y < page.height; ++y) {
-        // libtiff may encode in place, so each row goes through a copy of its own
+        /* libtiff may encode in place, so each row goes through a copy of its own */
         const uint8_t *from = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
         std::copy(from, from + page.bytesPerLine, row.begin());
         if (TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) < 0) return false;
@@ -96,7 +96,7 @@ bool EncodeTiffPages(const std::vector<const PageImage *> &pages, std::vector<ui
         }
     file->clear();
     MemoryFile memory{file};
-    // libtiff's messages stay out of the terminal; a failure is answered below
+    /* libtiff's messages stay out of the terminal; a failure is answered below */
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);

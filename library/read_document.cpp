@@ -195,4 +195,4 @@ DW_API uint32_t dw_reader_missing(const dw_reader *reader, uint32_t *count, uint
     return uint32_t(reader->missing.size());
 }
 
-} // extern "C"
+} /* extern "C" */

@@ -65,4 +65,4 @@ DW_API int32_t dw_sheets_write(const dw_sheets *sheets, const char *path, dw_for
     });
 }
 
-} // extern "C"
+} /* extern "C" */

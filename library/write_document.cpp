@@ -64,4 +64,4 @@ DW_API uint32_t dw_sheets_symbols(const dw_sheets *sheets) {
     return sheets == nullptr ? 0 : sheets->set.parts.empty() ? 1 : uint32_t(sheets->set.parts.size());
 }
 
-} // extern "C"
+} /* extern "C" */

@@ -79,4 +79,4 @@ DW_API int32_t dw_write_options_set_password(dw_write_options *options, const ch
     });
 }
 
-} // extern "C"
+} /* extern "C" */

@@ -45,4 +45,4 @@ DW_API int32_t GetDataLength(GridParams *params, int32_t *maxLength) {
     return DW_OK;
 }
 
-} // extern "C"
+} /* extern "C" */

@@ -1,4 +1,4 @@
-// Symbols for the channel tests: solid blocks and seeded patterns.
+/* Symbols for the channel tests: solid blocks and seeded patterns. */
 #ifndef DW_TESTS_CHANNEL_FIXTURE_H
 #define DW_TESTS_CHANNEL_FIXTURE_H
 
@@ -10,7 +10,7 @@
 
 namespace dw::test {
 
-// The channel's names as every channel test uses them.
+/* The channel's names as every channel test uses them. */
 using channel::ChannelOptions;
 using channel::ChannelResult;
 using channel::PrintAndScan;
@@ -21,9 +21,9 @@ struct OwnedSymbol {
     MonoBitmap bitmap{};
 };
 
-// A width x height block, all black or all white.
+/* A width x height block, all black or all white. */
 OwnedSymbol SolidSymbol(int32_t width, int32_t height, bool black);
-// A width x height seeded random pattern inside a two-pixel black frame.
+/* A width x height seeded random pattern inside a two-pixel black frame. */
 OwnedSymbol PatternSymbol(int32_t width, int32_t height, uint32_t seed);
 
 } // namespace dw::test

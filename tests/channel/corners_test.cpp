@@ -1,4 +1,4 @@
-// The reported corners are where a printed black square really lands on the page.
+/* The reported corners are where a printed black square really lands on the page. */
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,13 +8,13 @@
 namespace dw::test {
 namespace {
 
-// Signed distance of (x, y) inside the convex quadrilateral (positive inside).
+/* Signed distance of (x, y) inside the convex quadrilateral (positive inside). */
 double Inside(const double (&corners)[4][2], double x, double y) {
     double nearest = INFINITY;
     for (int i = 0; i < 4; ++i) {
         const double *a = corners[i], *b = corners[(i + 1) % 4];
         const double ex = b[0] - a[0], ey = b[1] - a[1];
-        // The corners run clockwise as seen on the page (y down).
+        /* The corners run clockwise as seen on the page (y down). */
         nearest = std::min(nearest, ((y - a[1]) * ex - (x - a[0]) * ey) / std::hypot(ex, ey));
     }
     return nearest;
@@ -29,7 +29,7 @@ class Corners : public ::testing::TestWithParam<CornerCase> {};
 
 TEST_P(Corners, MatchTheMeasuredSquare) {
     const CornerCase &c = GetParam();
-    const int32_t side = int32_t(c.printDpi / 2); // half an inch
+    const int32_t side = int32_t(c.printDpi / 2); /* half an inch */
     const OwnedSymbol symbol = SolidSymbol(side, side, true);
     ChannelOptions options;
     options.severity = Severity::Clean;
@@ -42,8 +42,8 @@ TEST_P(Corners, MatchTheMeasuredSquare) {
     ASSERT_TRUE(PrintAndScan(symbol.bitmap, options, &result, &error)) << error;
     const PageImage &page = result.page;
 
-    // Every pixel a pixel clear of the reported outline is dark inside, light outside;
-    // the ink's centroid and amount match the outline's.
+    /* Every pixel a pixel clear of the reported outline is dark inside, light outside;
+     * the ink's centroid and amount match the outline's. */
     double inkSum = 0, inkX = 0, inkY = 0;
     int64_t wrong = 0;
     for (int64_t y = 0; y < page.height; ++y)
@@ -65,7 +65,7 @@ TEST_P(Corners, MatchTheMeasuredSquare) {
     }
     EXPECT_NEAR(inkX / inkSum, cx, 0.05);
     EXPECT_NEAR(inkY / inkSum, cy, 0.05);
-    // A side of the square keeps its length, and a positive angle lifts the right-hand side.
+    /* A side of the square keeps its length, and a positive angle lifts the right-hand side. */
     EXPECT_NEAR(std::hypot(result.corners[1][0] - result.corners[0][0], result.corners[1][1] - result.corners[0][1]),
                 scanSide, 1e-9);
     EXPECT_NEAR(result.corners[0][1] - result.corners[1][1], scanSide * std::sin(c.degrees * M_PI / 180), 1e-9);

@@ -1,4 +1,4 @@
-// Blots, scratches and lost bands land where asked, on bitmaps and on pages.
+/* Blots, scratches and lost bands land where asked, on bitmaps and on pages. */
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,17 +31,17 @@ TEST(Damage, BlotOnBitmapIsADisc) {
     const PageImage page = AsPage(symbol.bitmap);
     EXPECT_NEAR(double(CountGrey(page, 0)), M_PI * 100, 12.0);
     EXPECT_EQ(GreyAt(page, 29, 24), 0);
-    EXPECT_EQ(GreyAt(page, 39, 24), 0);   // centre 39.5 lies 9.5 from the middle
-    EXPECT_EQ(GreyAt(page, 40, 24), 255); // 10.5 away
+    EXPECT_EQ(GreyAt(page, 39, 24), 0);   /* centre 39.5 lies 9.5 from the middle */
+    EXPECT_EQ(GreyAt(page, 40, 24), 255); /* 10.5 away */
     EXPECT_EQ(GreyAt(page, 29, 35), 255);
 }
 
 TEST(Damage, ScratchAndBandOnGreyPage) {
     PageImage page = BlankPage(40, 30, 8);
     std::fill(page.pixels.begin(), page.pixels.end(), 100);
-    channel::Scratch(page, 0.0, 10.0, 40.0, 10.0, 2.0, Ink::White); // rows 9 and 10
-    channel::LoseBand(page, 25, 100, Ink::Black);                   // rows 25..29, the rest off the page
-    channel::InkBlot(page, -5.0, -5.0, 3.0);                        // wholly off the page
+    channel::Scratch(page, 0.0, 10.0, 40.0, 10.0, 2.0, Ink::White); /* rows 9 and 10 */
+    channel::LoseBand(page, 25, 100, Ink::Black);                   /* rows 25..29, the rest off the page */
+    channel::InkBlot(page, -5.0, -5.0, 3.0);                        /* wholly off the page */
     for (int64_t y = 0; y < 30; ++y) {
         const int want = y == 9 || y == 10 ? 255 : y >= 25 ? 0 : 100;
         for (int64_t x = 0; x < 40; ++x) ASSERT_EQ(GreyAt(page, x, y), want) << x << "," << y;

@@ -1,5 +1,5 @@
-// Solid ink and bare paper come out at the severity's grey levels; the page's
-// variants (negative, 1-bit, JPEG) keep to them.
+/* Solid ink and bare paper come out at the severity's grey levels; the page's
+ * variants (negative, 1-bit, JPEG) keep to them. */
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +11,7 @@ namespace {
 
 using channel::SeverityTable;
 
-// Mean grey of the 21 x 21 pixels around the page centre, and its extremes.
+/* Mean grey of the 21 x 21 pixels around the page centre, and its extremes. */
 struct Window {
     double mean;
     int low, high;
@@ -59,7 +59,7 @@ TEST_P(SeverityLevels, SolidAreasAverageToInkAndPaper) {
     for (const bool black : {true, false}) {
         const ChannelResult result = Scan(SolidSymbol(240, 240, black), options);
         const Window centre = CentreWindow(result.page);
-        // 441 pixels average the noise down to a fifth of a level or so.
+        /* 441 pixels average the noise down to a fifth of a level or so. */
         EXPECT_NEAR(centre.mean, black ? params.inkLevel : params.paperLevel, 1.5) << params.name;
         EXPECT_LE(centre.high - centre.low, int(8 * params.noiseSigma) + 1) << params.name;
     }
@@ -82,7 +82,7 @@ TEST(GreyLevels, NegativeOneBitAndJpegVariants) {
     for (size_t i = 0; i < plain.page.pixels.size(); ++i)
         ASSERT_EQ(inverted.page.pixels[i], 255 - plain.page.pixels[i]) << i;
 
-    // The 1-bit page is the grey page cut at the middle of paper and ink.
+    /* The 1-bit page is the grey page cut at the middle of paper and ink. */
     ChannelOptions oneBit = options;
     oneBit.oneBit = true;
     const ChannelResult bilevel = Scan(symbol, oneBit);

@@ -1,4 +1,4 @@
-// The scanned page's size and resolution, reproducibility from the seed, refusals.
+/* The scanned page's size and resolution, reproducibility from the seed, refusals. */
 #include <gtest/gtest.h>
 
 #include "channel_fixture.h"
@@ -9,8 +9,8 @@ namespace {
 struct SizeCase {
     uint32_t printDpi, scanDpi;
     int32_t symbolWidth, symbolHeight;
-    int32_t pageWidth, pageHeight; // symbol plus 3/4 inch all round, at the scan resolution, rounded up
-    double symbolLeft;             // where the unrotated symbol starts
+    int32_t pageWidth, pageHeight; /* symbol plus 3/4 inch all round, at the scan resolution, rounded up */
+    double symbolLeft;             /* where the unrotated symbol starts */
 };
 
 class PageSize : public ::testing::TestWithParam<SizeCase> {};
@@ -57,7 +57,7 @@ TEST(Seed, SameSeedSamePageOtherSeedOtherPage) {
     ASSERT_EQ(first.page.pixels.size(), other.page.pixels.size());
     size_t differing = 0;
     for (size_t i = 0; i < first.page.pixels.size(); ++i) differing += first.page.pixels[i] != other.page.pixels[i];
-    // Sensor noise of 14 levels changes most pixels.
+    /* Sensor noise of 14 levels changes most pixels. */
     EXPECT_GT(differing, first.page.pixels.size() / 2);
 }
 
@@ -73,7 +73,7 @@ TEST(Refusals, BadRequestsSayWhy) {
     zeroScan.scanDpi = 0;
     tooFar.rotationDegrees = 60;
     noMargin.marginInches = 0;
-    noMargin.rotationDegrees = 10; // turns the symbol's corners off a page without margins
+    noMargin.rotationDegrees = 10; /* turns the symbol's corners off a page without margins */
     badMargin.marginInches = NAN;
     MonoBitmap grey = symbol.bitmap;
     grey.bitsPerPixel = 8;

@@ -1,8 +1,8 @@
-// The formats' own decoders give the page GraphicsMagick gave for the same file, pixel for
-// pixel and with the same depth and resolution. Colour JPEG is the one exception: its grey
-// is the file's luma channel, where GraphicsMagick took the intensity of the colour it
-// decoded (chroma upsampled, clipped to 0..255); on this speckled picture, the worst case
-// for chroma, pixels differ by up to 8 levels, 0.56 on average.
+/* The formats' own decoders give the page GraphicsMagick gave for the same file, pixel for
+ * pixel and with the same depth and resolution. Colour JPEG is the one exception: its grey
+ * is the file's luma channel, where GraphicsMagick took the intensity of the colour it
+ * decoded (chroma upsampled, clipped to 0..255); on this speckled picture, the worst case
+ * for chroma, pixels differ by up to 8 levels, 0.56 on average. */
 #include <list>
 
 #include <Magick++.h>
@@ -15,10 +15,10 @@ namespace {
 
 using FormatLoaders = ImagingTest;
 
-constexpr unsigned kW = 45, kH = 29; // odd sizes: fill bits and partial tiles
+constexpr unsigned kW = 45, kH = 29; /* odd sizes: fill bits and partial tiles */
 
-// A seeded colour picture: smooth ramps with pseudo-random speckle, or, with `bilevel`,
-// pure black and white only.
+/* A seeded colour picture: smooth ramps with pseudo-random speckle, or, with `bilevel`,
+ * pure black and white only. */
 Magick::Image Picture(bool colour, bool bilevel, uint32_t seed) {
     Magick::Image image(Magick::Geometry(kW, kH), Magick::Color("white"));
     image.modifyImage();
@@ -44,11 +44,11 @@ Magick::Image Picture(bool colour, bool bilevel, uint32_t seed) {
 }
 
 struct Case {
-    const char *name; // also the file's name
+    const char *name; /* also the file's name */
     const char *magick;
     bool colour, bilevel;
     void (*adjust)(Magick::Image &);
-    int tolerance; // largest grey difference allowed; 0 = identical
+    int tolerance; /* largest grey difference allowed; 0 = identical */
 };
 
 void Nothing(Magick::Image &) {}

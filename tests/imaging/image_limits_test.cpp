@@ -1,5 +1,5 @@
-// Images and files over the limits are refused from their headers, before any pixel is
-// decoded; images at the limits still load.
+/* Images and files over the limits are refused from their headers, before any pixel is
+ * decoded; images at the limits still load. */
 #include "imaging/file_bytes.h"
 #include "imaging/image_limits.h"
 #include "imaging/magick_init.h"
@@ -20,7 +20,7 @@ class ImageLimits : public ImagingTest {};
 
 std::vector<uint8_t> Text(const std::string &text) { return {text.begin(), text.end()}; }
 
-// A BMP header (24-bit, no pixels) declaring the given size.
+/* A BMP header (24-bit, no pixels) declaring the given size. */
 std::vector<uint8_t> BmpHeader(int32_t width, int32_t height) {
     std::vector<uint8_t> b = {'B', 'M', 54, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0};
     for (int32_t v : {width, height})
@@ -30,8 +30,8 @@ std::vector<uint8_t> BmpHeader(int32_t width, int32_t height) {
     return b;
 }
 
-// A little-endian TIFF header and one directory declaring a grey image of that size,
-// one strip that is not there.
+/* A little-endian TIFF header and one directory declaring a grey image of that size,
+ * one strip that is not there. */
 std::vector<uint8_t> TiffHeader(uint32_t width, uint32_t height) {
     std::vector<uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0};
     const uint16_t tags[][3] = {{256, 4, 0},   {257, 4, 0}, {258, 3, 8}, {259, 3, 1},  {262, 3, 1},
@@ -48,8 +48,8 @@ std::vector<uint8_t> TiffHeader(uint32_t width, uint32_t height) {
     return b;
 }
 
-// The start of a baseline grey JPEG of that size: a quantisation table, the frame and the
-// scan header, no data.
+/* The start of a baseline grey JPEG of that size: a quantisation table, the frame and the
+ * scan header, no data. */
 std::vector<uint8_t> JpegHeader(uint16_t width, uint16_t height) {
     std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
     b.insert(b.end(), 64, 1);
@@ -84,7 +84,7 @@ TEST_F(ImageLimits, OversizedImagesAreRefusedFromTheirHeaders) {
         const char *what;
         std::vector<uint8_t> file;
     } cases[] = {
-        // 76 KB, a valid 1-bit image: 4.3 GB once decoded
+        /* 76 KB, a valid 1-bit image: 4.3 GB once decoded */
         {"1-bit PNG of 20000 x 20000", UniformPng(20000, 20000, 1, 0, std::vector<uint8_t>(2500, 0xFF))},
         {"1-bit PNG of 60000 x 60000, header only", PngFile(60000, 60000, 1, 0, {}, 0)},
         {"grey PNG of 16000 x 16000, header only", PngFile(16000, 16000, 8, 0, {}, 0)},
@@ -112,7 +112,7 @@ TEST_F(ImageLimits, OversizedImagesAreRefusedFromTheirHeaders) {
         EXPECT_EQ(failure, LoadFailure::kTooLarge) << c.what << ": " << error;
         EXPECT_NE(error.find("too large"), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(page.width, 0) << c.what;
-        // a guard, not a timing: a decoded bomb takes seconds and gigabytes
+        /* a guard, not a timing: a decoded bomb takes seconds and gigabytes */
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.what;
         failure = LoadFailure::kNone;
         EXPECT_FALSE(LoadPageImageFromMemory(c.file.data(), c.file.size(), &page, &error, &failure)) << c.what;
@@ -149,7 +149,7 @@ TEST_F(ImageLimits, ImagesAtTheLimitsLoad) {
 }
 
 TEST_F(ImageLimits, TransparencyIsPaperWithoutASecondImage) {
-    // grey and alpha pairs: clear black, opaque black, half-covered black, opaque grey
+    /* grey and alpha pairs: clear black, opaque black, half-covered black, opaque grey */
     WriteAll(Path("alpha.png"), UniformPng(4, 2, 8, 4, {0, 0, 0, 255, 0, 128, 200, 255}));
     PageImage page;
     std::string error;
@@ -181,7 +181,7 @@ TEST_F(ImageLimits, FilesAreReadUpToTheirCap) {
     } cases[] = {
         {Path("at-cap"), FileRead::kOk, cap},
         {Path("over-cap"), FileRead::kTooLarge, 0},
-        {"/dev/zero", FileRead::kTooLarge, 0}, // endless: stops one byte past the cap
+        {"/dev/zero", FileRead::kTooLarge, 0}, /* endless: stops one byte past the cap */
         {Path("missing"), FileRead::kFailed, 0},
     };
     for (const auto &c : cases) {

@@ -1,4 +1,4 @@
-// Temporary files and small generated pictures for the imaging tests.
+/* Temporary files and small generated pictures for the imaging tests. */
 #ifndef DW_TESTS_IMAGING_FIXTURE_H
 #define DW_TESTS_IMAGING_FIXTURE_H
 
@@ -13,7 +13,7 @@
 
 namespace dw::test {
 
-// A fresh directory per test, removed afterwards.
+/* A fresh directory per test, removed afterwards. */
 class ImagingTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -26,7 +26,7 @@ private:
     std::string dir_;
 };
 
-// A 1-bit bitmap with a seeded pseudo-random pattern and a few fill bytes per row.
+/* A 1-bit bitmap with a seeded pseudo-random pattern and a few fill bytes per row. */
 struct OwnedMono {
     std::vector<uint8_t> bits;
     MonoBitmap bitmap{};

@@ -1,4 +1,4 @@
-// Loading files that other programs write: palettes, colour, orientation, errors.
+/* Loading files that other programs write: palettes, colour, orientation, errors. */
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,10 +12,10 @@ namespace {
 
 using LoadPage = ImagingTest;
 
-// 13 x 5, black where (x + 2y) % 3 == 0.
+/* 13 x 5, black where (x + 2y) % 3 == 0. */
 bool PatternBlack(int x, int y) { return (x + 2 * y) % 3 == 0; }
 
-// A 1-bit BMP whose palette lists white first, so pixel index 0 is white.
+/* A 1-bit BMP whose palette lists white first, so pixel index 0 is white. */
 TEST_F(LoadPage, PaletteWhiteFirstIsInverted) {
     EnsureMagick();
     Magick::Image image(Magick::Geometry(13, 5), Magick::Color("white"));
@@ -35,7 +35,7 @@ TEST_F(LoadPage, PaletteWhiteFirstIsInverted) {
     image.magick("BMP3");
     image.write(Path("white-first.bmp"));
 
-    // The file really is 1-bit with white as entry 0 (blue, green, red at offset 54).
+    /* The file really is 1-bit with white as entry 0 (blue, green, red at offset 54). */
     const std::vector<uint8_t> file = ReadAll(Path("white-first.bmp"));
     ASSERT_GT(file.size(), 62u);
     ASSERT_EQ(file[28], 1) << "bits per pixel";
@@ -60,11 +60,11 @@ TEST_F(LoadPage, ColourWithBlackInkBecomesLuma) {
     EnsureMagick();
     struct Case {
         const char *colour;
-        int grey; // 0.299 R + 0.587 G + 0.114 B
+        int grey; /* 0.299 R + 0.587 G + 0.114 B */
     };
     const Case cases[] = {{"#ff0000", 76},  {"#00ff00", 150}, {"#0000ff", 29},
                           {"#ffffff", 255}, {"#000000", 0},   {"#806040", 102}};
-    // black ink on white paper, no colour holds more contrast: the six colours in the first row
+    /* black ink on white paper, no colour holds more contrast: the six colours in the first row */
     Magick::Image image(Magick::Geometry(40, 10), Magick::Color("white"));
     image.type(Magick::TrueColorType);
     for (unsigned y = 1; y < 10; ++y)
@@ -107,7 +107,7 @@ TEST_F(LoadPage, ColouredInkBecomesTheChannelInWhichItStandsOut) {
         for (unsigned y = 0; y < 10; ++y)
             for (unsigned x = 0; x < 40; ++x)
                 if ((x + y) % 3 == 0) image.pixelColor(x, y, colour(c.ink));
-        // each format through its own decoder, and through GraphicsMagick; JPEG only near
+        /* each format through its own decoder, and through GraphicsMagick; JPEG only near */
         for (const char *format : {"PNG", "PPM", "TIFF", "JPEG"}) {
             image.magick(format);
             image.quality(100);
@@ -132,7 +132,7 @@ TEST_F(LoadPage, ColouredInkBecomesTheChannelInWhichItStandsOut) {
 TEST_F(LoadPage, BottomUpTiffIsTurnedUpright) {
     EnsureMagick();
     Magick::Image image(Magick::Geometry(4, 3), Magick::Color("white"));
-    image.pixelColor(0, 0, Magick::Color("black")); // stored first row, which is the page's bottom
+    image.pixelColor(0, 0, Magick::Color("black")); /* stored first row, which is the page's bottom */
     image.orientation(Magick::BottomLeftOrientation);
     image.magick("TIFF");
     image.write(Path("bottom-up.tif"));

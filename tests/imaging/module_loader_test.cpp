@@ -1,7 +1,7 @@
-// The modules behind GraphicsMagick and poppler: a missing one makes the reads and writes
-// that need it fail with a message naming the module file, never a crash, while the
-// formats read without it go on loading; pages loaded from many threads at once share one
-// loaded module.
+/* The modules behind GraphicsMagick and poppler: a missing one makes the reads and writes
+ * that need it fail with a message naming the module file, never a crash, while the
+ * formats read without it go on loading; pages loaded from many threads at once share one
+ * loaded module. */
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -24,7 +24,8 @@ protected:
         empty_ = Path("empty");
         std::filesystem::create_directory(empty_);
         PageImage page = BlankPage(40, 24, 8);
-        for (int32_t x = 0; x < page.width; ++x) page.pixels[size_t(x)] = uint8_t(x * 6); // a ramp in the first row
+        for (int32_t x = 0; x < page.width; ++x)
+            page.pixels[size_t(x)] = uint8_t(x * 6); /* a ramp in the first row */
         page_ = page;
         std::string error;
         for (const char *name : {"page.bmp", "page.png", "page.pgm"})
@@ -46,7 +47,7 @@ TEST_F(ModuleLoaderTest, TheFixedDirectoryIsTheBuildTreesModuleFolder) {
 
 struct MissingCase {
     const char *file;
-    const char *message; // what the error says could not be done
+    const char *message; /* what the error says could not be done */
     const char *module;
 };
 
@@ -56,7 +57,7 @@ class MissingModuleTest : public ModuleLoaderTest, public ::testing::WithParamIn
 
 TEST_P(MissingModuleTest, ReadingFailsAsAFailedDecodeNamingTheModule) {
     const MissingCase &c = GetParam();
-    if (std::string(c.file) == "page.pdf") // any bytes will do: the module is asked before poppler looks
+    if (std::string(c.file) == "page.pdf") /* any bytes will do: the module is asked before poppler looks */
         WriteAll(Path(c.file), {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n'});
     SetModuleDirectoryForTests(empty_);
     PageImage page;
@@ -103,7 +104,7 @@ TEST_F(ModuleLoaderTest, TheModuleComesBackWithItsDirectory) {
 }
 
 TEST_F(ModuleLoaderTest, AModuleWithoutTheEntryIsRefused) {
-    // a real shared object, but not a module of ours
+    /* a real shared object, but not a module of ours */
     std::filesystem::copy_file(ModuleDirectory() + "/dotweave-pdf.so", empty_ + "/dotweave-magick.so");
     SetModuleDirectoryForTests(empty_);
     PageImage page;

@@ -1,4 +1,4 @@
-// A symbol bitmap saved in every 1-bit format loads back bit for bit, with its resolution.
+/* A symbol bitmap saved in every 1-bit format loads back bit for bit, with its resolution. */
 #include "imaging_fixture.h"
 
 namespace dw::test {
@@ -12,7 +12,7 @@ struct MonoFormat {
 class MonoRoundTrip : public ImagingTest, public ::testing::WithParamInterface<MonoFormat> {};
 
 TEST_P(MonoRoundTrip, BitsAndResolutionSurvive) {
-    // An odd width, so the last byte of every row is partly fill.
+    /* An odd width, so the last byte of every row is partly fill. */
     const OwnedMono mono = RandomMono(77, 41, 7);
     const std::string path = Path(std::string("symbol.") + GetParam().extension);
     std::string error;
@@ -28,7 +28,7 @@ TEST_P(MonoRoundTrip, BitsAndResolutionSurvive) {
         const uint8_t *want = mono.bits.data() + size_t(y) * size_t(mono.bitmap.bytesPerLine);
         const uint8_t *got = page.pixels.data() + size_t(y) * 10;
         for (int i = 0; i < 9; ++i) ASSERT_EQ(got[i], want[i]) << "row " << y << " byte " << i;
-        // 77 = 9 * 8 + 5: the top five bits are pixels, the rest fill (white).
+        /* 77 = 9 * 8 + 5: the top five bits are pixels, the rest fill (white). */
         ASSERT_EQ(got[9], want[9] | 0x07) << "row " << y;
     }
     EXPECT_EQ(page.dpiX, GetParam().keepsDpi ? 600u : 0u);
@@ -48,7 +48,7 @@ TEST_F(MonoFile, TiffIsGroup4) {
     std::string error;
     ASSERT_TRUE(SaveMonoBitmap(Path("g4.tif"), mono.bitmap, 300, 300, &error)) << error;
     const std::vector<uint8_t> file = ReadAll(Path("g4.tif"));
-    // Little-endian TIFF: directory offset at 4, then 12-byte entries; tag 259 = compression, 4 = Group 4.
+    /* Little-endian TIFF: directory offset at 4, then 12-byte entries; tag 259 = compression, 4 = Group 4. */
     ASSERT_GE(file.size(), 8u);
     ASSERT_EQ(file[0], 'I');
     const uint32_t ifd = file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24;

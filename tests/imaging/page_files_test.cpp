@@ -1,5 +1,5 @@
-// Files of several pages: every image of a TIFF and every page of a PDF is a page of its
-// own, loaded by its number; a file of one image has one page.
+/* Files of several pages: every image of a TIFF and every page of a PDF is a page of its
+ * own, loaded by its number; a file of one image has one page. */
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 using PageFiles = ImagingTest;
 
-// Page k of the TIFF: white with a dark square at (4k, 3k); G4, LZW grey and LZW colour.
+/* Page k of the TIFF: white with a dark square at (4k, 3k); G4, LZW grey and LZW colour. */
 Magick::Image TiffPage(unsigned k) {
     Magick::Image image(Magick::Geometry(40, 30), Magick::Color("white"));
     image.modifyImage();
@@ -50,7 +50,7 @@ TEST_F(PageFiles, EveryImageOfATiffIsAPage) {
         ASSERT_TRUE(LoadPageImageThroughMagick(Path("three.tif"), k, &magick, &error)) << k << ": " << error;
         EXPECT_EQ(page.bitsPerPixel, magick.bitsPerPixel) << k;
         EXPECT_EQ(page.pixels, magick.pixels) << k;
-        for (uint32_t other = 0; other < 3; ++other) // the square of this page only
+        for (uint32_t other = 0; other < 3; ++other) /* the square of this page only */
             EXPECT_EQ(GreyAt(page, 4 * other + 2, 3 * other + 2) < 128, other == k) << k << " " << other;
     }
     PageImage past;
@@ -61,7 +61,7 @@ TEST_F(PageFiles, EveryImageOfATiffIsAPage) {
 }
 
 TEST_F(PageFiles, EveryPageOfAPdfIsRenderedAt600Dpi) {
-    // Two pages of 1 x 0.5 inch; page k has a black square of 0.1 inch at (0.2 + 0.5k, 0.1).
+    /* Two pages of 1 x 0.5 inch; page k has a black square of 0.1 inch at (0.2 + 0.5k, 0.1). */
     cairo_surface_t *surface = cairo_pdf_surface_create(Path("two.pdf").c_str(), 72, 36);
     cairo_t *cr = cairo_create(surface);
     for (int k = 0; k < 2; ++k) {

@@ -1,6 +1,6 @@
-// The plain grey PNG decoder against libspng: the same page, pixel for pixel and with the
-// same resolution, for every filter, width and chunk layout both take; a clear refusal of
-// damaged files; and every other kind of file left to libspng.
+/* The plain grey PNG decoder against libspng: the same page, pixel for pixel and with the
+ * same resolution, for every filter, width and chunk layout both take; a clear refusal of
+ * damaged files; and every other kind of file left to libspng. */
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -51,7 +51,7 @@ void ExpectSamePage(const PageImage &a, const PageImage &b, const std::string &w
 
 size_t RowBytes(uint32_t width, int depth) { return depth == 8 ? width : (width + 7) / 8; }
 
-// Row y's filter: one for all rows (0 to 4), or 5: y % 5.
+/* Row y's filter: one for all rows (0 to 4), or 5: y % 5. */
 std::vector<uint8_t> Types(int mode, uint32_t height) {
     std::vector<uint8_t> types(height);
     for (uint32_t y = 0; y < height; ++y) types[y] = uint8_t(mode < 5 ? mode : y % 5);
@@ -78,7 +78,7 @@ TEST(PlainPng, SamePageAsLibspngForEveryFilterAndWidth) {
                     ASSERT_EQ(plain.load, FormatLoad::kLoaded) << what << ": " << plain.error;
                     ASSERT_EQ(spng.load, FormatLoad::kLoaded) << what << ": " << spng.error;
                     ExpectSamePage(plain.page, spng.page, what);
-                    // and both are the picture, the fill bits of 1-bit rows made white
+                    /* and both are the picture, the fill bits of 1-bit rows made white */
                     Bytes expected = rows;
                     if (depth == 1 && width % 8 != 0)
                         for (uint32_t y = 0; y < height; ++y)
@@ -87,11 +87,11 @@ TEST(PlainPng, SamePageAsLibspngForEveryFilterAndWidth) {
                 }
 }
 
-// A picture of 23 x 19 grey pixels, or 45 x 19 1-bit ones, every row filtered its own way.
+/* A picture of 23 x 19 grey pixels, or 45 x 19 1-bit ones, every row filtered its own way. */
 struct Picture {
     uint32_t width, height;
     int depth;
-    Bytes stream; // compressed
+    Bytes stream; /* compressed */
     Bytes rows;
 };
 
@@ -116,7 +116,7 @@ TEST(PlainPng, ChunkLayoutsGiveLibspngsPage) {
         const struct {
             const char *what;
             Bytes file;
-            uint32_t dpi; // of the page
+            uint32_t dpi; /* of the page */
         } cases[] = {
             {"one IDAT", Whole(p), 0},
             {"IDATs of 7 bytes", Start(p) + IdatChunks(p.stream, 7) + End(), 0},
@@ -161,13 +161,13 @@ Bytes Flipped(Bytes file, size_t at) {
 TEST(PlainPng, DamagedFilesAreRefusedWithTheReason) {
     const Picture p = MakePicture(8);
     const Bytes whole = Whole(p);
-    const size_t idatData = Start(p).size() + 8; // the first byte of the IDAT's data
+    const size_t idatData = Start(p).size() + 8; /* the first byte of the IDAT's data */
     const size_t rowBytes = RowBytes(p.width, 8);
     const Bytes filtered = FilterRows(p.rows, rowBytes, Types(5, p.height));
     const Bytes shortRows(filtered.begin(), filtered.end() - long(rowBytes + 1));
     Bytes badType = filtered;
     badType[3 * (rowBytes + 1)] = 5;
-    Bytes badBlock = p.stream; // a block of the reserved type
+    Bytes badBlock = p.stream; /* a block of the reserved type */
     badBlock[2] |= 0x06;
     Bytes badAdler = p.stream;
     badAdler.back() ^= 1;
@@ -176,8 +176,8 @@ TEST(PlainPng, DamagedFilesAreRefusedWithTheReason) {
         const char *what;
         Bytes file;
         const char *reason;
-        // libspng stops reading at the image's last row, skips ancillary chunks whose CRC
-        // fails and takes any chunk type
+        /* libspng stops reading at the image's last row, skips ancillary chunks whose CRC
+         * fails and takes any chunk type */
         bool libspngTakes;
     } cases[] = {
         {"bad CRC in the IHDR", Flipped(whole, 20), "bad CRC in the IHDR chunk", false},
@@ -223,7 +223,7 @@ TEST(PlainPng, DamagedFilesAreRefusedWithTheReason) {
         EXPECT_EQ(plain.error, std::string("not a readable PNG: ") + c.reason) << c.what;
         EXPECT_TRUE(plain.page.pixels.empty()) << c.what;
         EXPECT_EQ(spng.load == FormatLoad::kLoaded, c.libspngTakes) << c.what << ": " << spng.error;
-        // LoadPng takes the plain decoder's word for it
+        /* LoadPng takes the plain decoder's word for it */
         const Decoded either = Either(c.file);
         EXPECT_EQ(either.load, FormatLoad::kBroken) << c.what;
     }
@@ -266,7 +266,7 @@ TEST(PlainPng, LeavesOtherFilesToLibspng) {
 }
 
 TEST(PlainPng, TheImageLimitsComeFromTheHeader) {
-    // a valid 1-bit page whose IDAT is never read: 40000 x 40000 is over the pixel limit
+    /* a valid 1-bit page whose IDAT is never read: 40000 x 40000 is over the pixel limit */
     const Bytes file = PngStart(40000, 40000, 1) + PngChunk("IDAT", Deflated(Bytes(5001, 0)), false) + End();
     const Decoded plain = Plain(file);
     EXPECT_EQ(plain.load, FormatLoad::kTooLarge);

@@ -24,7 +24,7 @@ void Chunk(std::vector<uint8_t> *out, const char *type, const std::vector<uint8_
 
 std::vector<uint8_t> PngFile(uint32_t width, uint32_t height, int depth, int colourType,
                              const std::vector<uint8_t> &row, uint32_t rows) {
-    std::vector<uint8_t> line(1, 0); // filter type 0
+    std::vector<uint8_t> line(1, 0); /* filter type 0 */
     line.insert(line.end(), row.begin(), row.end());
     z_stream z{};
     deflateInit(&z, 9);

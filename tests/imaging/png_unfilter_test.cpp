@@ -1,6 +1,6 @@
-// Undoing the row filters gives back the rows that were filtered, for every filter, every
-// mix of filters among the sixteen rows undone together, and widths and heights around
-// the vector's sixteen lanes.
+/* Undoing the row filters gives back the rows that were filtered, for every filter, every
+ * mix of filters among the sixteen rows undone together, and widths and heights around
+ * the vector's sixteen lanes. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +12,8 @@
 namespace dw::test {
 namespace {
 
-// Filter types row by row: one type for all (0 to 4), or 5: row y takes y % 5, or 6: a
-// seeded draw per row.
+/* Filter types row by row: one type for all (0 to 4), or 5: row y takes y % 5, or 6: a
+ * seeded draw per row. */
 std::vector<uint8_t> Types(int mode, size_t height, uint32_t seed) {
     std::vector<uint8_t> types(height);
     const Bytes draws = RandomBytes(height, seed);
@@ -28,7 +28,7 @@ TEST(PngUnfilter, GivesBackTheFilteredRows) {
             for (int mode = 0; mode <= 6; ++mode) {
                 ++seed;
                 Bytes rows = RandomBytes(rowBytes * height, seed);
-                if (seed % 3 == 0) // only black and white: ties everywhere in Paeth's choice
+                if (seed % 3 == 0) /* only black and white: ties everywhere in Paeth's choice */
                     for (uint8_t &v : rows) v = v & 1 ? 255 : 0;
                 Bytes data = FilterRows(rows, rowBytes, Types(mode, height, seed));
                 ASSERT_TRUE(UnfilterRows(data.data(), rowBytes, height));
@@ -38,8 +38,8 @@ TEST(PngUnfilter, GivesBackTheFilteredRows) {
 }
 
 TEST(PngUnfilter, PaethsChoiceForEveryNeighbourhood) {
-    // For each c, one picture holding every a and b: pixel 2k + 1 of row 2p + 1 has a = p
-    // left of it, b = k above it and c above-left.
+    /* For each c, one picture holding every a and b: pixel 2k + 1 of row 2p + 1 has a = p
+     * left of it, b = k above it and c above-left. */
     constexpr size_t kSide = 512;
     for (int c = 0; c < 256; ++c) {
         Bytes rows(kSide * kSide);

@@ -1,4 +1,4 @@
-// Grey pages through every format, the choice of format by extension, and refusals.
+/* Grey pages through every format, the choice of format by extension, and refusals. */
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,7 +23,7 @@ PageImage GreyRamp(int32_t width, int32_t height) {
 
 struct GreyFormat {
     const char *extension;
-    int tolerance; // largest difference of one pixel; 0 = lossless
+    int tolerance; /* largest difference of one pixel; 0 = lossless */
     bool keepsDpi;
 };
 
@@ -42,7 +42,7 @@ TEST_P(GreyRoundTrip, PixelsAndResolutionSurvive) {
     if (GetParam().tolerance == 0) {
         EXPECT_EQ(back.pixels, page.pixels);
     } else {
-        // A smooth ramp survives JPEG closely; the worst pixel says how closely.
+        /* A smooth ramp survives JPEG closely; the worst pixel says how closely. */
         int worst = 0;
         for (size_t i = 0; i < page.pixels.size(); ++i)
             worst = std::max(worst, std::abs(int(back.pixels[i]) - int(page.pixels[i])));
@@ -93,7 +93,7 @@ TEST_F(SavePage, Refusals) {
     struct Case {
         const char *name;
         std::function<bool(std::string *)> save;
-        const char *mentions; // the message names the culprit
+        const char *mentions; /* the message names the culprit */
     };
     const Case cases[] = {
         {"mono .xyz", [&](std::string *e) { return SaveMonoBitmap(Path("a.xyz"), mono.bitmap, 0, 0, e); }, ".xyz"},

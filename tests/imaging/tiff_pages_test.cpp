@@ -1,5 +1,5 @@
-// TIFF files of several pages: each page back as it was written, in order, 1-bit pages in
-// CCITT Group 4 and grey ones in LZW, with their resolutions.
+/* TIFF files of several pages: each page back as it was written, in order, 1-bit pages in
+ * CCITT Group 4 and grey ones in LZW, with their resolutions. */
 #include <tiffio.h>
 
 #include "imaging/tiff_pages.h"
@@ -30,14 +30,14 @@ PageImage GreyPage(int32_t width, int32_t height) {
     return page;
 }
 
-// The pixels a page shows, without the padding of its rows.
+/* The pixels a page shows, without the padding of its rows. */
 std::vector<uint8_t> Shown(const PageImage &page) {
     const size_t rowBytes = page.bitsPerPixel == 1 ? size_t(page.width + 7) / 8 : size_t(page.width);
     std::vector<uint8_t> shown;
     for (int32_t y = 0; y < page.height; ++y) {
         const uint8_t *row = page.pixels.data() + size_t(y) * size_t(page.bytesPerLine);
         shown.insert(shown.end(), row, row + rowBytes);
-        if (page.bitsPerPixel == 1 && page.width % 8) // only the pixels of the last byte count
+        if (page.bitsPerPixel == 1 && page.width % 8) /* only the pixels of the last byte count */
             shown.back() |= uint8_t(0xFF >> (page.width % 8));
     }
     return shown;

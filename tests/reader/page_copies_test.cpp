@@ -12,8 +12,8 @@ namespace {
 TEST(HalvePage, GreyBlocksAreAveragedAndRounded) {
     /* 5 x 3: the odd last column and row are dropped */
     const std::vector<uint8_t> grey = {
-        0,   255, 10, 11, 99, //
-        255, 255, 12, 13, 99, //
+        0,   255, 10, 11, 99, /*  */
+        255, 255, 12, 13, 99, /*  */
         99,  99,  99, 99, 99,
     };
     dw::OwnedImage half;
@@ -28,7 +28,7 @@ TEST(HalvePage, OneBitPagesBecomeGreyWithLightAsWhite) {
     /* 16 x 2, 1 = light: blocks of 0, 1, 2, 3 and 4 light pixels, then three dark blocks */
     const std::vector<uint8_t> mono = {
         0b00101111,
-        0b11000000, //
+        0b11000000, /*  */
         0b00000001,
         0b11000000,
     };
