@@ -13,18 +13,24 @@ bool IsFolder(const std::string &path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+/* "out/" and "out" are one folder: the messages join it to a name with one slash. */
+std::string FolderName(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 } // namespace
 
 bool ResolveDecodeOutput(const std::string &output, DecodeOutput *target, std::string *error) {
     *target = DecodeOutput{};
     if (output == "-") return target->standardOutput = true;
     if (output.empty()) return true;
-    if (IsFolder(output)) return target->directory = output, true;
+    if (IsFolder(output)) return target->directory = FolderName(output), true;
     if (output.back() == '/') {
         std::error_code failure;
         std::filesystem::create_directories(output, failure);
         if (failure) return *error = "cannot create the folder " + output + ": " + failure.message(), false;
-        target->directory = output;
+        target->directory = FolderName(output);
         return true;
     }
     const size_t slash = output.find_last_of('/');

@@ -132,7 +132,7 @@ TEST_F(DecodeCommand, OutputIsAFolderOrTheFile) {
         bool read; /* the page was read before the answer */
     } cases[] = {
         {"out", "out/report.txt", 0, "", true},
-        {"new/", "new/report.txt", 0, "", true},
+        {"new/", "new/report.txt", 0, "new/report.txt: 700 bytes", true}, /* one slash between them */
         {"deep/er/", "deep/er/report.txt", 0, "", true},
         {"restored.txt", "restored.txt", 0, "", true},
         {"out/copy.txt", "out/copy.txt", 0, "", true},
