@@ -11,10 +11,10 @@ constexpr uint16_t kCoarserScans[] = {204, 200};
 
 bool WithinQuarter(const SymbolOptions &o, uint32_t payloadLength, const PrintableArea &area) {
     GridParams p;
-    if (PrepareRequest(o, payloadLength, &p) != DW_OK || !FitsArea(p, area)) return false;
     uint16_t width = 0, height = 0;
-    if (GetGridSize(&p, &width, &height) != DW_OK) return false;
-    return uint64_t(width) * height * 4 <= uint64_t(area.width) * area.height;
+    if (PrepareRequest(o, payloadLength, &p) != DW_OK || GetGridSize(&p, &width, &height) != DW_OK) return false;
+    return width <= area.width && height <= area.height &&
+           uint64_t(width) * height * 4 <= uint64_t(area.width) * area.height;
 }
 
 } // namespace

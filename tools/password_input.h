@@ -1,13 +1,15 @@
 #pragma once
 /* Where a password comes from: the terminal without echo, a file's first line, or an
  * open file descriptor. Never the command line, never shown. */
+#include "dotweave/document.h"
+
 #include <cstddef>
 #include <string>
 
 namespace dw::cli {
 
 /* The longest password taken from any source; a longer line is refused, not cut. */
-inline constexpr size_t kMaxPasswordBytes = 1024;
+inline constexpr size_t kMaxPasswordBytes = DW_MAX_PASSWORD;
 
 /* Why no password was had; each has its own exit code. */
 enum class PasswordFailure {
