@@ -2,6 +2,7 @@
 
 #include "document/file_name.h"
 #include "dotweave/dotweave.h"
+#include "support/live_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -68,8 +69,11 @@ int32_t WriteDocumentFile(const std::string &directory, std::string_view name, s
     }
     std::string temp;
     Fd file;
+    /* the temporary holds the whole document, decrypted: a signal must not leave it behind */
+    LiveFile live;
     for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
         temp = TemporaryName();
+        live.Cover(directory + "/" + temp);
         file.fd = openat(dir.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file.fd < 0 && errno != EEXIST) break;
     }

@@ -1,10 +1,10 @@
 #include "imaging/file_bytes.h"
 
+#include "support/output_file.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -59,20 +59,8 @@ FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uin
 }
 
 bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error, unsigned mode) {
-    std::unique_ptr<std::FILE, FileCloser> owned;
-    std::FILE *file = stdout;
-    if (path != "-") {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(mode));
-        owned.reset(fd < 0 ? nullptr : fdopen(fd, "wb"));
-        if (fd >= 0 && !owned) close(fd);
-        if (!owned) {
-            *error = "cannot create " + path + ": " + std::strerror(errno);
-            return false;
-        }
-        file = owned.get();
-    }
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    ok = (path == "-" ? std::fflush(file) == 0 : std::fclose(owned.release()) == 0) && ok;
+    if (path != "-") return WriteWholeFile(path, data, size, mode, error);
+    const bool ok = std::fwrite(data, 1, size, stdout) == size && std::fflush(stdout) == 0;
     if (!ok) *error = "cannot write " + Describe(path) + ": " + std::strerror(errno);
     return ok;
 }

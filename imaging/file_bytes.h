@@ -14,7 +14,8 @@ enum class FileRead { kOk, kFailed, kTooLarge };
 /* Reads at most maxBytes; a longer file or stream is kTooLarge after maxBytes + 1
  * bytes, so /dev/zero or an endless pipe costs no more than that. */
 FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uint8_t> *bytes, std::string *error);
-/* A new file gets `mode` (less the umask); 0600 keeps a decoded document private. */
+/* A file gets `mode` (less the umask); 0600 keeps a decoded document private. It is written
+ * beside its name and renamed when complete (support/output_file.h). */
 bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error, unsigned mode = 0666);
 
 /* The lower-case text after the last dot of the file name, "" when none. */

@@ -64,6 +64,9 @@ bool LoadPageImageThroughMagick(const std::string &path, uint32_t index, PageIma
  * standard output. The resolution goes into the file where the format has room. */
 bool SaveMonoBitmap(const std::string &path, const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY,
                     std::string *error);
+/* The bytes SaveMonoBitmap would write to path, into *file. */
+bool EncodeMonoBitmap(const std::string &path, const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY,
+                      std::vector<uint8_t> *file, std::string *error);
 
 /* Saves a 1-bit or 8-bit page: .png, .tif/.tiff, .bmp, .pcx, .pgm, .pbm (1-bit
  * pages only), .jpg/.jpeg (8-bit pages only); "-" writes PNG to standard output. */

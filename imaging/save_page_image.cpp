@@ -44,6 +44,28 @@ bool CheckPage(const PageImage &page, std::string *error) {
     return true;
 }
 
+/* The file's bytes for the page, in the format of path's extension. */
+bool EncodePageImage(const std::string &path, const PageImage &page, std::vector<uint8_t> *file, std::string *error) {
+    if (!CheckPage(page, error)) return false;
+    const FileFormat *format = FormatOf(path);
+    if (format == nullptr) {
+        *error = "unknown image file extension in " + path +
+                 " (use .png, .tif, .tiff, .bmp, .pcx, .pbm, .pgm, .jpg or .jpeg)";
+        return false;
+    }
+    if (page.bitsPerPixel == 1 ? !format->oneBit : !format->grey) {
+        *error = std::string("a ") + (page.bitsPerPixel == 1 ? "1-bit" : "grey") + " page cannot be saved as ." +
+                 format->extension;
+        return false;
+    }
+    const bool tiff = std::string(format->magick) == "TIFF";
+    if (!(tiff ? EncodeTiffPages({&page}, file, error) : MagickEncode(page, format->magick, file, error))) {
+        *error = "cannot encode " + path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 PageImage PageOfBitmap(const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY) {
@@ -59,29 +81,12 @@ PageImage PageOfBitmap(const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY) {
 }
 
 bool SavePageImage(const std::string &path, const PageImage &page, std::string *error) {
-    if (!CheckPage(page, error)) return false;
-    const FileFormat *format = FormatOf(path);
-    if (format == nullptr) {
-        *error = "unknown image file extension in " + path +
-                 " (use .png, .tif, .tiff, .bmp, .pcx, .pbm, .pgm, .jpg or .jpeg)";
-        return false;
-    }
-    if (page.bitsPerPixel == 1 ? !format->oneBit : !format->grey) {
-        *error = std::string("a ") + (page.bitsPerPixel == 1 ? "1-bit" : "grey") + " page cannot be saved as ." +
-                 format->extension;
-        return false;
-    }
     std::vector<uint8_t> file;
-    const bool tiff = std::string(format->magick) == "TIFF";
-    if (!(tiff ? EncodeTiffPages({&page}, &file, error) : MagickEncode(page, format->magick, &file, error))) {
-        *error = "cannot encode " + path + ": " + *error;
-        return false;
-    }
-    return WriteFileBytes(path, file.data(), file.size(), error);
+    return EncodePageImage(path, page, &file, error) && WriteFileBytes(path, file.data(), file.size(), error);
 }
 
-bool SaveMonoBitmap(const std::string &path, const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY,
-                    std::string *error) {
+bool EncodeMonoBitmap(const std::string &path, const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY,
+                      std::vector<uint8_t> *file, std::string *error) {
     if (bitmap.bits == nullptr || bitmap.bitsPerPixel != 1 || bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.bytesPerLine < (int64_t(bitmap.width) + 7) / 8) {
         *error = "not a monochrome bitmap";
@@ -93,7 +98,14 @@ bool SaveMonoBitmap(const std::string &path, const MonoBitmap &bitmap, uint32_t 
                  " (use .png, .tif, .tiff, .bmp, .pcx or .pbm)";
         return false;
     }
-    return SavePageImage(path, PageOfBitmap(bitmap, dpiX, dpiY), error);
+    return EncodePageImage(path, PageOfBitmap(bitmap, dpiX, dpiY), file, error);
+}
+
+bool SaveMonoBitmap(const std::string &path, const MonoBitmap &bitmap, uint32_t dpiX, uint32_t dpiY,
+                    std::string *error) {
+    std::vector<uint8_t> file;
+    return EncodeMonoBitmap(path, bitmap, dpiX, dpiY, &file, error) &&
+           WriteFileBytes(path, file.data(), file.size(), error);
 }
 
 } // namespace dw

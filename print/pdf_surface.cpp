@@ -5,8 +5,6 @@
 #include <cairo.h>
 
 #include <bit>
-#include <cerrno>
-#include <cstring>
 #include <cmath>
 #include <cstddef>
 
@@ -48,8 +46,9 @@ cairo_surface_t *BlackMask(const MonoBitmap &band, int32_t rows) {
 
 cairo_status_t WriteToFile(void *user, const unsigned char *data, unsigned int length) {
     auto *sink = static_cast<FileSink *>(user);
-    if (std::fwrite(data, 1, length, sink->file) == length) return CAIRO_STATUS_SUCCESS;
-    if (sink->error == 0) sink->error = errno != 0 ? errno : EIO;
+    std::string error;
+    if (sink->error.empty() && sink->file.Write(data, length, &error)) return CAIRO_STATUS_SUCCESS;
+    if (sink->error.empty()) sink->error = error;
     return CAIRO_STATUS_WRITE_ERROR;
 }
 
@@ -77,9 +76,7 @@ PageSurface::PageSurface(const std::string &path, PageFormat format, SheetSize s
         return;
     }
     path_ = path;
-    sink_.file = std::fopen(path.c_str(), "wb");
-    if (sink_.file == nullptr) {
-        error_ = "cannot create " + path + ": " + std::strerror(errno);
+    if (!sink_.file.Open(path, 0666, &error_)) {
         Close();
         return;
     }
@@ -104,17 +101,12 @@ PageSurface::~PageSurface() { Close(); }
 void PageSurface::Close() {
     if (context_ != nullptr) cairo_destroy(context_);
     if (document_ != nullptr) cairo_surface_destroy(document_);
-    if (sink_.file != nullptr && std::fclose(sink_.file) != 0 && sink_.error == 0) sink_.error = errno;
-    sink_.file = nullptr;
     context_ = nullptr;
     document_ = nullptr;
     surface_.blitRows = nullptr;
 }
 
-std::string PageSurface::WriteError() const {
-    return "cannot write " + path_ +
-           (sink_.error != 0 ? std::string(": ") + std::strerror(sink_.error) : std::string());
-}
+std::string PageSurface::WriteError() const { return sink_.error.empty() ? "cannot write " + path_ : sink_.error; }
 
 bool PageSurface::Finish() {
     if (document_ == nullptr) {
@@ -125,10 +117,18 @@ bool PageSurface::Finish() {
     context_ = nullptr;
     cairo_surface_finish(document_);
     const bool drawn = cairo_surface_status(document_) == CAIRO_STATUS_SUCCESS;
-    Close(); /* closing the file may fail too */
-    const bool written = drawn && sink_.error == 0;
-    if (!written) error_ = WriteError();
-    return written;
+    Close();
+    /* closing and renaming the file may fail too */
+    std::string committed;
+    const bool written = drawn && sink_.error.empty() && sink_.file.Commit(&committed);
+    if (sink_.error.empty()) sink_.error = committed;
+    if (!written) {
+        sink_.file.Discard();
+        error_ = WriteError();
+        return false;
+    }
+    sink_.file.Forget();
+    return true;
 }
 
 int32_t PageSurface::BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows) {
@@ -168,7 +168,7 @@ bool PageSurface::EndPage() {
     }
     cairo_show_page(context_);
     if (cairo_status(context_) != CAIRO_STATUS_SUCCESS) {
-        error_ = sink_.error != 0 ? WriteError() : "cannot draw a page of " + path_ + " (out of memory)";
+        error_ = !sink_.error.empty() ? WriteError() : "cannot draw a page of " + path_ + " (out of memory)";
         return false;
     }
     return true;

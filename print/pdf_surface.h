@@ -1,9 +1,9 @@
 #pragma once
 #include "dotweave/writer.h"
 #include "print/paper.h"
+#include "support/output_file.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -18,10 +18,10 @@ struct SheetSize {
     double widthPt = 0, heightPt = 0;
 };
 
-/* The file a document is written to, and the errno of its first failed write. */
+/* The file a document is written to, and what its first failed write said. */
 struct FileSink {
-    FILE *file = nullptr;
-    int error = 0;
+    OutputFile file;
+    std::string error;
 };
 
 /* The nominal size of a paper. */
@@ -57,13 +57,14 @@ public:
     cairo_t *context() { return context_; }
     /* Ends the current page; what is drawn next goes on a new one. False with error(). */
     bool EndPage();
-    /* Writes the pages and closes the file; false (with error()) when that failed. */
+    /* Writes the pages and gives the file its name; false (with error()) when that failed.
+     * Until then the document is a temporary beside it, removed on failure. */
     bool Finish();
 
 private:
     static int32_t BlitRows(void *user, int32_t x, int32_t y, const MonoBitmap *band, int32_t rows);
     bool Draw(const MonoBitmap &bitmap, int32_t rows, int32_t x, int32_t y);
-    /* "cannot write PATH: why", from the errno of the file's first failed write */
+    /* "cannot write PATH: why", from the file's first failed write */
     std::string WriteError() const;
     void Close();
 

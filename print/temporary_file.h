@@ -1,7 +1,9 @@
 #pragma once
 /* A temporary file that does not outlive the command: removed when the object goes, and
  * also when the process is ended by SIGINT, SIGTERM or SIGHUP while it exists (the signal
- * then takes its usual course). One such file at a time per process. */
+ * then takes its usual course, support/live_files.h). */
+#include "support/live_files.h"
+
 #include <string>
 
 namespace dw {
@@ -21,6 +23,7 @@ public:
 private:
     std::string path_;
     std::string error_;
+    LiveFile live_;
 };
 
 } // namespace dw

@@ -7,8 +7,8 @@
 #include "sheets/output_names.h"
 #include "sheets/part_caption.h"
 #include "sheets/part_image.h"
+#include "support/output_file.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace dw::sheets {
@@ -26,25 +26,34 @@ bool WriteTiff(const std::string &output, const std::vector<std::unique_ptr<Owne
     return WriteFileBytes(output, file.data(), file.size(), error);
 }
 
+/* Every image to a temporary of its own, then all of them given their names at once. */
+bool WriteNumbered(const std::string &output, const std::vector<std::unique_ptr<OwnedBitmap>> &bitmaps,
+                   const SymbolOptions &s, std::vector<std::string> *files, std::string *error) {
+    std::vector<OutputFile> written;
+    std::vector<std::string> names;
+    std::vector<uint8_t> bytes;
+    for (size_t k = 0; k < bitmaps.size(); ++k) {
+        names.push_back(NumberedPath(output, uint32_t(k + 1)));
+        OutputFile &file = written.emplace_back();
+        if (!EncodeMonoBitmap(names.back(), bitmaps[k]->bitmap, s.printDpiX, s.printDpiY, &bytes, error) ||
+            !file.Open(names.back(), 0666, error) || !file.Write(bytes.data(), bytes.size(), error) ||
+            !file.Close(error))
+            return false;
+    }
+    if (!CommitAll(written, error)) return false;
+    *files = std::move(names);
+    return true;
+}
+
 } // namespace
 
 bool WriteBitmapFiles(const std::string &output, bool oneTiff,
                       const std::vector<std::unique_ptr<OwnedBitmap>> &bitmaps, const SymbolOptions &s,
                       std::vector<std::string> *files, std::string *error) {
     files->clear();
-    if (oneTiff) {
-        if (!WriteTiff(output, bitmaps, s, error)) return std::remove(output.c_str()), false;
-        files->push_back(output);
-        return true;
-    }
-    for (size_t k = 0; k < bitmaps.size(); ++k) {
-        files->push_back(NumberedPath(output, uint32_t(k + 1)));
-        if (!SaveMonoBitmap(files->back(), bitmaps[k]->bitmap, s.printDpiX, s.printDpiY, error)) {
-            for (const std::string &f : *files) std::remove(f.c_str());
-            files->clear();
-            return false;
-        }
-    }
+    if (!oneTiff) return WriteNumbered(output, bitmaps, s, files, error);
+    if (!WriteTiff(output, bitmaps, s, error)) return false;
+    files->push_back(output);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "sheets/part_caption.h"
 
-#include <cstdio>
 
 namespace dw::sheets {
 namespace {
@@ -56,11 +55,9 @@ bool WriteSheets(const std::string &path, PageFormat format, SheetSize sheet, co
     } else if (drawn) {
         drawn = PlaceOnPages(&surface, options.symbol, *content.parts, *content.placements);
     }
-    const bool written = surface.ok() && surface.Finish() && drawn;
-    if (!written) {
-        *error = surface.error();
-        std::remove(path.c_str());
-    }
+    /* a document not finished is never given its name (PageSurface) */
+    const bool written = drawn && surface.ok() && surface.Finish();
+    if (!written) *error = surface.error();
     return written;
 }
 

@@ -21,7 +21,7 @@ struct SheetContent {
 };
 
 /* Writes the file; false when it could not be, with the writer's failure in *result (DW_OK
- * when the file was the trouble) and a message in *error; then nothing is left at path. */
+ * when the file was the trouble) and a message in *error; then path is as it was. */
 bool WriteSheets(const std::string &path, PageFormat format, SheetSize sheet, const SheetOptions &options,
                  const SheetContent &content, ProgressCallback progress, int32_t *result, std::string *error);
 
