@@ -1,4 +1,5 @@
 /* dotweave: stores a file on paper as one dense symbol and reads it back. */
+#include "support/live_files.h"
 #include "tools/commands.h"
 #include "tools/exit_codes.h"
 #include "tools/report.h"
@@ -78,6 +79,8 @@ int Run(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     GuardStandardDescriptors();
+    /* SIGINT, SIGTERM and SIGHUP remove the outputs being written, then end the command */
+    dw::RemoveLiveFilesOnSignals();
     const int code = Run(argc, argv);
     dw::cli::FinishJson(code);
     /* what was printed must have arrived: a full disk or a closed output is a failure */
