@@ -32,14 +32,19 @@ constexpr bool kAddressSanitizer = false;
 
 constexpr int kExitDone = 0, kExitFailed = 1, kExitNoMemory = 2;
 
-/* The address space the process has mapped, in bytes; 0 when unknown. */
-uint64_t MappedBytes() {
-    unsigned long long pages = 0;
-    if (std::FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+/* A process's address space and resident memory, in bytes; 0 when unknown. */
+struct Memory {
+    uint64_t mapped = 0, resident = 0;
+};
+
+Memory MemoryOf(const std::string &process) {
+    unsigned long long mapped = 0, resident = 0;
+    if (std::FILE *statm = std::fopen(("/proc/" + process + "/statm").c_str(), "r")) {
+        if (std::fscanf(statm, "%llu %llu", &mapped, &resident) != 2) mapped = resident = 0;
         std::fclose(statm);
     }
-    return uint64_t(pages) * uint64_t(sysconf(_SC_PAGESIZE));
+    const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    return {mapped * page, resident * page};
 }
 
 [[noreturn]] void BeTheChild(const RenderBudget &budget, uint64_t mapped, SharedArea &area,
@@ -50,8 +55,10 @@ uint64_t MappedBytes() {
     const rlim_t cpu = budget.seconds + 1; /* should the parent be gone */
     const rlimit cpuLimit{cpu, cpu};
     setrlimit(RLIMIT_CPU, &cpuLimit);
+    /* a hard stop far above the budget the parent watches: an allocation refused here may
+     * be taken in stride, and the page drawn wrong rather than not at all */
     if (!kAddressSanitizer && mapped != 0) {
-        const rlim_t bytes = mapped + budget.megabytes * 1024 * 1024;
+        const rlim_t bytes = mapped + (2 * budget.megabytes + 512) * 1024 * 1024;
         const rlimit memory{bytes, bytes};
         setrlimit(RLIMIT_AS, &memory);
     }
@@ -66,25 +73,30 @@ uint64_t MappedBytes() {
     _exit(code);
 }
 
-/* Waits for the child until the deadline; false when it is still running then. */
-bool WaitFor(pid_t child, std::chrono::steady_clock::time_point deadline, int *status) {
+/* Waits for the child, looking at its memory every 5 ms: kDone once it has ended (with
+ * *status), else kOverTime or kOverMemory when it went past the budget and still runs. */
+ChildOutcome WaitFor(pid_t child, const RenderBudget &budget, int *status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(budget.seconds);
+    const std::string process = std::to_string(child);
+    const uint64_t start = MemoryOf(process).resident, allowed = budget.megabytes * 1024 * 1024;
     const int handle = int(syscall(SYS_pidfd_open, child, 0));
+    ChildOutcome outcome = ChildOutcome::kDone;
     for (;;) {
         const pid_t ended = waitpid(child, status, WNOHANG);
         if (ended == child || (ended < 0 && errno != EINTR)) break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            if (handle >= 0) close(handle);
-            return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            outcome = ChildOutcome::kOverTime;
+            break;
+        }
+        if (const uint64_t now = MemoryOf(process).resident; now > start && now - start > allowed) {
+            outcome = ChildOutcome::kOverMemory;
+            break;
         }
         pollfd ready{handle, POLLIN, 0};
-        /* without a pidfd (an old kernel), a look every 2 ms */
-        if (handle < 0 || poll(&ready, 1, int(std::min<long long>(left.count(), 1000))) < 0)
-            usleep(2000);
+        if (handle < 0 || poll(&ready, 1, 5) < 0) usleep(5000); /* without a pidfd, a sleep */
     }
     if (handle >= 0) close(handle);
-    return true;
+    return outcome;
 }
 
 } // namespace
@@ -101,8 +113,7 @@ SharedArea::~SharedArea() { munmap(image_, bytes_); }
 
 ChildOutcome RunInChild(const RenderBudget &budget, std::mutex &forkLock, SharedArea &area,
                         const std::function<bool(SharedImage *)> &work, std::string *how) {
-    const uint64_t mapped = MappedBytes();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(budget.seconds);
+    const uint64_t mapped = MemoryOf("self").mapped;
     pid_t child;
     {
         const std::lock_guard<std::mutex> held(forkLock);
@@ -114,10 +125,10 @@ ChildOutcome RunInChild(const RenderBudget &budget, std::mutex &forkLock, Shared
     }
     if (child == 0) BeTheChild(budget, mapped, area, work);
     int status = 0;
-    if (!WaitFor(child, deadline, &status)) {
+    if (const ChildOutcome over = WaitFor(child, budget, &status); over != ChildOutcome::kDone) {
         kill(child, SIGKILL);
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-        return ChildOutcome::kOverTime;
+        return over;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == kExitDone) return ChildOutcome::kDone;
     if (WIFEXITED(status) && WEXITSTATUS(status) == kExitFailed) return ChildOutcome::kFailed;
