@@ -1,5 +1,6 @@
 #include "sheets/debug_image.h"
 
+#include "imaging/image_limits.h"
 #include "imaging/magick_calls.h"
 
 #include <algorithm>
@@ -135,7 +136,8 @@ void PlaceFrameOnPage(ReadTrace *t) {
     }
 }
 
-bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadTrace &t, std::string *error) {
+bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadTrace &t, std::string *error,
+                     std::string *note) {
     Canvas canvas(page);
     const int thick = std::max(1, page.width / 1200);
     if (t.frameTaken && t.charsPerLine && t.dataLines) {
@@ -168,7 +170,12 @@ bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadT
     }
     int legendHeight = 0;
     const std::vector<uint8_t> legend = DrawLegend(page.width, DebugLegend(), &legendHeight);
-    canvas.AppendBelow(legend, legendHeight);
+    /* a page at the image limits has no room for the strip: the picture of the read matters more */
+    std::string over;
+    if (WithinImageLimits(uint64_t(page.width), uint64_t(page.height) + uint64_t(legendHeight), &over))
+        canvas.AppendBelow(legend, legendHeight);
+    else if (note != nullptr)
+        *note = "the debug image has no legend: with it, " + over;
     return canvas.Write(path, error);
 }
 

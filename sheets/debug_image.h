@@ -34,7 +34,9 @@ void PlaceFrameOnPage(ReadTrace *trace);
 const std::vector<LegendEntry> &DebugLegend();
 
 /* The picture, with the key to its colours in a strip below the page; false with a
- * message when it cannot be written. */
-bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadTrace &trace, std::string *error);
+ * message when it cannot be written. A page so large that the strip would take the picture
+ * past the image limits (image_limits.h) is drawn without it, and *note says so. */
+bool WriteDebugImage(const std::string &path, const PageImage &page, const ReadTrace &trace, std::string *error,
+                     std::string *note = nullptr);
 
 } // namespace dw::sheets
