@@ -274,8 +274,11 @@ bool WriteReadPicture(const std::string &path, const PageImage &page, sheets::Re
             trace->candidates.push_back({f.x0, f.y0, f.x1, f.y1, f.x2, f.y2, f.x3, f.y3});
         }
     sheets::PlaceFrameOnPage(trace);
-    std::string error;
-    if (sheets::WriteDebugImage(path, page, *trace, &error)) return true;
+    std::string error, note;
+    if (sheets::WriteDebugImage(path, page, *trace, &error, &note)) {
+        if (!note.empty()) Warn(note);
+        return true;
+    }
     Fail(kExitIo, error);
     return false;
 }
