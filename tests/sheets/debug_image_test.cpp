@@ -1,5 +1,6 @@
-/* The debug image carries the key to its colours below the page, and a picture that
- * cannot be written is a failure, of the function and of the command. */
+/* The debug image carries the key to its colours below the page, unless the page is at
+ * the image limits, and a picture that cannot be written is a failure, of the function and
+ * of the command. */
 #include "tests/support/random_bytes.h"
 #include "tests/tools/tool_fixture.h"
 #include "sheets/debug_image.h"
@@ -126,6 +127,59 @@ TEST_F(DebugImageCommand, AFailedReadShowsItsFurthestReadOnTheSymbol) {
                 << "colour at " << px << "," << py;
         }
     EXPECT_GT(coloured, 1000) << "the read is drawn";
+}
+
+} // namespace
+
+namespace {
+
+/* A page at both image limits, 2048 x 65535 (65535 rows, 2^27 - 2048 pixels): the strip
+ * would take it past both, so the picture is the page alone, and the document is written. */
+TEST_F(DebugImageCommand, APageAtTheImageLimitsIsDrawnWithoutItsLegend) {
+    Write("doc.txt", {'t', 'a', 'l', 'l', '\n'});
+    ASSERT_EQ(Run(Tool() + " encode doc.txt -o symbol.png -q && gm convert symbol.png symbol.pbm"), 0);
+    /* the symbol's 1-bit rows at the top left of a white page, written as a binary PBM */
+    std::ifstream in(dir + "/symbol.pbm", std::ios::binary);
+    std::string magic;
+    int symbolWidth = 0, symbolHeight = 0;
+    in >> magic >> symbolWidth >> symbolHeight;
+    in.get();
+    ASSERT_EQ(magic, "P4");
+    const size_t symbolRow = size_t(symbolWidth + 7) / 8;
+    std::vector<char> symbol(symbolRow * size_t(symbolHeight));
+    ASSERT_TRUE(in.read(symbol.data(), std::streamsize(symbol.size())));
+    constexpr int kWidth = 2048, kHeight = 65535, kMargin = 64; /* 8-pixel steps: whole bytes */
+    ASSERT_LT(symbolWidth + kMargin, kWidth);
+    std::ofstream page(dir + "/page.pbm", std::ios::binary);
+    page << "P4\n" << kWidth << " " << kHeight << "\n";
+    std::vector<char> row(kWidth / 8);
+    for (int y = 0; y < kHeight; ++y) {
+        std::fill(row.begin(), row.end(), 0); /* 0 is white in a PBM */
+        if (y >= kMargin && y < kMargin + symbolHeight)
+            for (size_t b = 0; b < symbolRow; ++b) {
+                const uint8_t bits = uint8_t(symbol[size_t(y - kMargin) * symbolRow + b]);
+                /* the last byte's padding bits are not the symbol's */
+                const int used = b + 1 == symbolRow && symbolWidth % 8 ? symbolWidth % 8 : 8;
+                row[kMargin / 8 + b] = char(bits & uint8_t(0xFF << (8 - used)));
+            }
+        page.write(row.data(), std::streamsize(row.size()));
+    }
+    page.close();
+    ASSERT_EQ(Run("mkdir out"), 0);
+    ASSERT_EQ(Run(Tool() + " decode page.pbm -o out --debug-image debug.ppm"), 0) << Text("stderr");
+    EXPECT_EQ(Text("out/doc.txt"), "tall\n");
+    EXPECT_NE(Text("stderr").find("dotweave decode: warning: the debug image has no legend: with it, the image is "
+                                  "too large (2048 x "),
+              std::string::npos)
+        << Text("stderr");
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(ReadPpm(dir + "/debug.ppm", &width, &height, &rgb));
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight) << "the page alone";
+    const LegendEntry &taken = DebugLegend()[1];
+    EXPECT_TRUE(ColoursIn(rgb, width, 0, kMargin + symbolHeight + 8).count({taken.r, taken.g, taken.b}))
+        << "the frame taken is drawn";
 }
 
 } // namespace
