@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
+#include <stdio_ext.h>
 #include <memory>
 
 namespace dw {
@@ -17,7 +18,7 @@ struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-std::string Describe(const std::string &path) { return path == "-" ? std::string("standard input/output") : path; }
+std::string Describe(const std::string &path) { return path == "-" ? std::string("standard input") : path; }
 
 } // namespace
 
@@ -60,9 +61,17 @@ FileRead ReadFileBytes(const std::string &path, size_t maxBytes, std::vector<uin
 
 bool WriteFileBytes(const std::string &path, const void *data, size_t size, std::string *error, unsigned mode) {
     if (path != "-") return WriteWholeFile(path, data, size, mode, error);
-    const bool ok = std::fwrite(data, 1, size, stdout) == size && std::fflush(stdout) == 0;
-    if (!ok) *error = "cannot write " + Describe(path) + ": " + std::strerror(errno);
-    return ok;
+    if (std::fwrite(data, 1, size, stdout) == size && std::fflush(stdout) == 0) return true;
+    *error = StandardOutputFailure(errno);
+    /* said once, here: what is left is dropped, so that no later flush fails and says it again */
+    __fpurge(stdout);
+    std::clearerr(stdout);
+    return false;
+}
+
+std::string StandardOutputFailure(int error) {
+    /* a closed standard output is /dev/null opened for reading (main.cpp): writes fail with EBADF */
+    return std::string("cannot write standard output: ") + (error == EBADF ? "it is closed" : std::strerror(error));
 }
 
 std::string FileExtension(const std::string &path) {
