@@ -1,4 +1,5 @@
 /* dotweave: stores a file on paper as one dense symbol and reads it back. */
+#include "imaging/file_bytes.h"
 #include "support/live_files.h"
 #include "tools/commands.h"
 #include "tools/exit_codes.h"
@@ -87,8 +88,7 @@ int main(int argc, char **argv) {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
     if (!flushed || std::ferror(stdout)) {
-        std::fprintf(stderr, "dotweave: cannot write standard output%s%s\n", flushed ? "" : ": ",
-                     flushed ? "" : std::strerror(errno));
+        std::fprintf(stderr, "dotweave: %s\n", dw::StandardOutputFailure(flushed ? EIO : errno).c_str());
         return code == dw::cli::kExitOk ? dw::cli::kExitIo : code;
     }
     return code;
