@@ -17,8 +17,8 @@ namespace dw {
 /* What the child hands back: an 8-bit grey image, rows packed, or why there is none. */
 struct SharedImage {
     int32_t width = 0, height = 0;
-    size_t capacity = 0;  /* pixels the area after the header holds */
-    int32_t code = 0;     /* the work's own word for its failure */
+    size_t capacity = 0; /* pixels the area after the header holds */
+    int32_t code = 0;    /* the work's own word for its failure */
     char message[256] = {};
     uint8_t *pixels() { return reinterpret_cast<uint8_t *>(this + 1); }
 };

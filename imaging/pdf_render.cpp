@@ -126,12 +126,15 @@ FormatLoad RenderPdfPage(const uint8_t *data, size_t size, uint32_t index, PageI
     const RenderBudget budget = PdfRenderBudget();
     SharedArea area(kMaxImagePixels);
     std::string how;
-    const ChildOutcome outcome = RunInChild(budget, gPoppler, area, [&](SharedImage *image) {
-        std::string why;
-        image->code = int32_t(DrawPage(data, size, index, image, &why));
-        std::snprintf(image->message, sizeof image->message, "%s", why.c_str());
-        return image->code == int32_t(FormatLoad::kLoaded);
-    }, &how);
+    const ChildOutcome outcome = RunInChild(
+        budget, gPoppler, area,
+        [&](SharedImage *image) {
+            std::string why;
+            image->code = int32_t(DrawPage(data, size, index, image, &why));
+            std::snprintf(image->message, sizeof image->message, "%s", why.c_str());
+            return image->code == int32_t(FormatLoad::kLoaded);
+        },
+        &how);
     SharedImage &image = *area.image();
     if (outcome == ChildOutcome::kOverTime || outcome == ChildOutcome::kOverMemory) {
         *error = Skipped(index, outcome, budget);

@@ -2,7 +2,6 @@
 
 #include "sheets/part_caption.h"
 
-
 namespace dw::sheets {
 namespace {
 

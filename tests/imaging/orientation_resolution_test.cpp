@@ -108,9 +108,10 @@ std::vector<uint8_t> MagickFile(const Grid &grid, const char *format) {
 
 /* The JPEG with an Exif block stating the orientation, right after its start. */
 std::vector<uint8_t> WithExifOrientation(std::vector<uint8_t> jpeg, int orientation) {
-    const std::vector<uint8_t> exif = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
-                                       0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, uint8_t(orientation), 0, 0,
-                                       0, 0, 0, 0};
+    const std::vector<uint8_t> exif = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0,
+                                       'M',  'M',  0, 42, 0,   0,   0,   8,   0, 1,
+                                       0x01, 0x12, 0, 3,  0,   0,   0,   1,   0, uint8_t(orientation),
+                                       0,    0,    0, 0,  0,   0};
     jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
     return jpeg;
 }
@@ -158,7 +159,8 @@ TEST_F(OrientationAndResolution, EveryWayOfStatingAResolutionIsTakenAlike) {
     /* a BMP's pixels per metre at bytes 38 and 42 */
     const auto bmp = [&](uint32_t x, uint32_t y) {
         std::vector<uint8_t> file = MagickFile(grid, "BMP3");
-        for (int i = 0; i < 4; ++i) file[size_t(38 + i)] = uint8_t(x >> (8 * i)), file[size_t(42 + i)] = uint8_t(y >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            file[size_t(38 + i)] = uint8_t(x >> (8 * i)), file[size_t(42 + i)] = uint8_t(y >> (8 * i));
         return file;
     };
     const auto png = [&](const Bytes &phys) {

@@ -73,7 +73,7 @@ TEST_F(RenderBudgetTest, APageThatNeedsMoreMemoryThanItsBudgetIsStopped) {
     std::string error;
     EXPECT_FALSE(LoadPageImageAt(Path("large.pdf"), 0, &page, &error));
     EXPECT_EQ(error, Path("large.pdf") + ": page 1 needs more than 64 MB to render and is skipped (the budget of a "
-                                          "PDF page, DOTWEAVE_PDF_PAGE_MEGABYTES)");
+                                         "PDF page, DOTWEAVE_PDF_PAGE_MEGABYTES)");
     unsetenv("DOTWEAVE_PDF_PAGE_MEGABYTES");
     ASSERT_TRUE(LoadPageImageAt(Path("large.pdf"), 0, &page, &error)) << error;
     EXPECT_EQ(page.width, 10000);
@@ -99,10 +99,14 @@ TEST_F(RenderBudgetTest, TheEnvironmentSetsTheBudgetWithinItsRanges) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.seconds ? c.seconds : "(unset)") + ", " + (c.megabytes ? c.megabytes : "(unset)"));
-        if (c.seconds) setenv("DOTWEAVE_PDF_PAGE_SECONDS", c.seconds, 1);
-        else unsetenv("DOTWEAVE_PDF_PAGE_SECONDS");
-        if (c.megabytes) setenv("DOTWEAVE_PDF_PAGE_MEGABYTES", c.megabytes, 1);
-        else unsetenv("DOTWEAVE_PDF_PAGE_MEGABYTES");
+        if (c.seconds)
+            setenv("DOTWEAVE_PDF_PAGE_SECONDS", c.seconds, 1);
+        else
+            unsetenv("DOTWEAVE_PDF_PAGE_SECONDS");
+        if (c.megabytes)
+            setenv("DOTWEAVE_PDF_PAGE_MEGABYTES", c.megabytes, 1);
+        else
+            unsetenv("DOTWEAVE_PDF_PAGE_MEGABYTES");
         const RenderBudget budget = PdfRenderBudget();
         EXPECT_EQ(budget.seconds, c.expected.seconds);
         EXPECT_EQ(budget.megabytes, c.expected.megabytes);

@@ -71,9 +71,9 @@ TEST_F(StandardOutput, TheCommandSaysItOnce) {
     for (const auto &command : commands)
         for (const auto &output : outputs) {
             SCOPED_TRACE(std::string(command.args) + " " + output.redirect);
-            const int status = std::system(("cd " + Path("") + " && " + tool + " " + command.args + " " +
-                                            output.redirect + " 2> said.txt")
-                                               .c_str());
+            const int status = std::system(
+                ("cd " + Path("") + " && " + tool + " " + command.args + " " + output.redirect + " 2> said.txt")
+                    .c_str());
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 3);
             const auto said = ReadAll(Path("said.txt"));

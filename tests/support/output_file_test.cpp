@@ -47,7 +47,8 @@ protected:
         return names;
     }
     /* Runs the body in a child process and returns its wait status. */
-    template <class Body> static int InChild(Body body) {
+    template <class Body>
+    static int InChild(Body body) {
         const pid_t pid = fork();
         if (pid == 0) {
             body();
@@ -194,6 +195,8 @@ TEST_P(SignalDuringOutput, AnIgnoredSignalStaysIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringOutput, testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int> &info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 } // namespace
