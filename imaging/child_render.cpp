@@ -30,7 +30,8 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-constexpr int kExitDone = 0, kExitFailed = 1, kExitNoMemory = 2;
+/* the child's own exit codes, apart from a sanitizer's (1) */
+constexpr int kExitDone = 0, kExitFailed = 90, kExitNoMemory = 91;
 
 /* A process's address space and resident memory, in bytes; 0 when unknown. */
 struct Memory {
@@ -51,7 +52,8 @@ Memory MemoryOf(const std::string &process) {
                              const std::function<bool(SharedImage *)> &work) {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL); /* the parent's handlers are its own */
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 2), close(null);
+    /* poppler's allocator says "Out of memory" before it aborts; a sanitizer's report is kept */
+    if (const int null = kAddressSanitizer ? -1 : open("/dev/null", O_WRONLY); null >= 0) dup2(null, 2), close(null);
     const rlim_t cpu = budget.seconds + 1; /* should the parent be gone */
     const rlimit cpuLimit{cpu, cpu};
     setrlimit(RLIMIT_CPU, &cpuLimit);

@@ -49,7 +49,8 @@ private:
  * budget's seconds or its resident memory grows by more than the budget's megabytes (seen
  * every 5 ms). Its address space is held to twice that and 512 MB more than the process
  * has, a stop for what grows faster (not under AddressSanitizer, whose reservations dwarf
- * any such figure). The child's standard error goes nowhere. forkLock is held while forking: every other use of
+ * any such figure). The child's standard error goes nowhere (under AddressSanitizer it stays,
+ * for its reports). forkLock is held while forking: every other use of
  * the work's libraries in this process holds it too, so that no lock of theirs is taken
  * into the child. *how says how a child that broke ended. */
 ChildOutcome RunInChild(const RenderBudget &budget, std::mutex &forkLock, SharedArea &area,
