@@ -18,6 +18,8 @@ namespace dw {
 LoadFailure MagickDecode(const uint8_t *data, size_t size, const std::string &hint, uint32_t index,
                          const std::string &what, PageImage *out, std::string *error);
 bool MagickEncode(const PageImage &page, const std::string &magick, std::vector<uint8_t> *file, std::string *error);
+/* The RGB picture as the image file at path, in the format of its extension, written beside
+ * it and renamed when complete (support/output_file.h); "-" is standard output. */
 bool MagickWriteRgb(const std::string &path, int32_t width, int32_t height, const uint8_t *rgb, std::string *error);
 
 } // namespace dw

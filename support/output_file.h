@@ -25,6 +25,8 @@ public:
     bool Open(const std::string &target, unsigned mode, std::string *error);
     int fd() const { return fd_; }
     const std::string &target() const { return target_; }
+    /* Where the bytes go: the temporary, or the target when it is written in place. */
+    const std::string &path() const { return temporary_.empty() ? target_ : temporary_; }
     /* Writes every byte, or false with *error "cannot write TARGET: why". */
     bool Write(const void *data, size_t size, std::string *error);
     /* Ends the writing (the bytes on disk, the descriptor closed); false with *error, the

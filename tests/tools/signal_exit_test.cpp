@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"EncodePngsTwoPublished", "encode big.bin -o out.png -q", 3, SIGINT},
                       OutputCase{"EncodeImage", "encode small.txt -o out.bmp -q", 1, SIGHUP},
                       OutputCase{"Decode", "decode small.png -o out -q", 1, SIGTERM},
+                      OutputCase{"DecodeDebugImage", "decode small.png -o out -q --debug-image seen.png", 1, SIGTERM},
                       OutputCase{"DecodeInterrupted", "decode small.png -o out -q", 1, SIGINT}),
     [](const ::testing::TestParamInfo<OutputCase> &info) { return std::string(info.param.name); });
 
