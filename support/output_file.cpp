@@ -1,10 +1,10 @@
 #include "support/output_file.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -31,7 +31,8 @@ std::string TemporaryBeside(const std::string &file) {
     const size_t slash = file.find_last_of('/');
     const std::string directory = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
     unsigned long long r = 0;
-    if (getrandom(&r, sizeof r, 0) != sizeof r) r = (unsigned long long)getpid() << 32 ^ (unsigned long long)&r;
+    if (getrandom(&r, sizeof r, 0) != sizeof r)
+        r = (unsigned long long)getpid() << 32 ^ (unsigned long long)time(nullptr);
     char name[32];
     std::snprintf(name, sizeof name, ".dotweave-%016llx", r);
     return directory + name;
