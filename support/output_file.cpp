@@ -68,6 +68,11 @@ bool OutputFile::Open(const std::string &target, unsigned mode, std::string *err
         return true;
     }
     destination_ = Resolved(target);
+    /* a file replaced keeps its permissions, and one this process may not write stays as it is */
+    struct stat existing {};
+    const bool replacing = stat(destination_.c_str(), &existing) == 0;
+    if (replacing && access(destination_.c_str(), W_OK) != 0)
+        return *error = "cannot create " + target + Why(errno), false;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         temporary_ = TemporaryBeside(destination_);
         /* covered before it exists: a signal between the two finds nothing to remove */
@@ -81,6 +86,7 @@ bool OutputFile::Open(const std::string &target, unsigned mode, std::string *err
         temporary_.clear();
         return *error = "cannot create " + target + Why(why), false;
     }
+    if (replacing) fchmod(fd_, existing.st_mode & 07777);
     return true;
 }
 

@@ -3,7 +3,8 @@
  * only when complete: no one sees it half written, and a failure, an exception or a signal
  * (live_files.h) leaves neither a temporary nor a partial target. A target that exists and
  * is not a regular file (/dev/null, /dev/full, a pipe) is written in place; a link to a file
- * keeps linking, to the new file. */
+ * keeps linking, to the new file. A file replaced keeps its permissions, and one the process
+ * may not write is refused, as writing it in place would be. */
 #include "support/live_files.h"
 
 #include <string>

@@ -106,6 +106,28 @@ TEST_F(OutputFileTest, AnOutputNotCommittedLeavesNothing) {
     EXPECT_EQ(error, "cannot create " + Path("missing/out.txt") + ": No such file or directory");
 }
 
+TEST_F(OutputFileTest, AReplacedFileKeepsItsPermissions) {
+    std::string error;
+    Put("private.txt", "old");
+    ASSERT_EQ(chmod(Path("private.txt").c_str(), 0600), 0);
+    ASSERT_TRUE(dw::WriteWholeFile(Path("private.txt"), "new", 3, 0666, &error)) << error;
+    struct stat st {};
+    ASSERT_EQ(stat(Path("private.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Text("private.txt"), "new");
+}
+
+TEST_F(OutputFileTest, AFileThatMayNotBeWrittenIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    std::string error;
+    Put("kept.txt", "old");
+    ASSERT_EQ(chmod(Path("kept.txt").c_str(), 0444), 0);
+    EXPECT_FALSE(dw::WriteWholeFile(Path("kept.txt"), "new", 3, 0666, &error));
+    EXPECT_EQ(error, "cannot create " + Path("kept.txt") + ": Permission denied");
+    EXPECT_EQ(Text("kept.txt"), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"kept.txt"});
+}
+
 TEST_F(OutputFileTest, ALinkKeepsLinkingAndADeviceIsWrittenInPlace) {
     Put("real.txt", "old");
     ASSERT_EQ(symlink("real.txt", Path("link.txt").c_str()), 0);
