@@ -7,8 +7,7 @@ from . import _dotweave, _errors
 from ._passwords import password_bytes
 
 PAPERS = {"a4": 0, "letter": 1}
-_FORMATS = {".pdf": 0, ".ps": 1, ".tif": 2, ".tiff": 2, ".png": 3}
-PDF, POSTSCRIPT, TIFF, IMAGES = 0, 1, 2, 3
+_FORMATS = {".pdf": 0, ".ps": 1, ".tif": 2, ".tiff": 2, ".png": None}
 
 
 class Sheets:
@@ -67,7 +66,30 @@ class Sheets:
         if extension not in _FORMATS:
             raise ValueError(f"cannot write {path}: {extension or 'no extension'} is not a format the sheets are "
                              "written in (use .pdf, .ps, .tif, .tiff, .png)")
+        if _FORMATS[extension] is None:
+            return self._save_png(path)
         _errors.check(self._handle.write(path, _FORMATS[extension]))
+
+    def _save_png(self, path):
+        """Numbered 1-bit PNGs with their resolution, through PIL: the library writes PNG
+        through a module that a Python process may not find beside its interpreter. Each
+        file is written under a temporary name first; on a failure none is left."""
+        stem = os.path.splitext(path)[0]
+        written = []
+        try:
+            for k in range(len(self)):
+                final = f"{stem}-{k + 1}.png"
+                temporary = f"{final}.{os.getpid()}.part"
+                written.append(temporary)
+                self.image(k).save(temporary, format="PNG", dpi=self.layout["print_dpi"])
+            for k, temporary in enumerate(written):
+                os.replace(temporary, f"{stem}-{k + 1}.png")
+                written[k] = f"{stem}-{k + 1}.png"
+        except BaseException:
+            for name in written:
+                if os.path.exists(name):
+                    os.unlink(name)
+            raise
 
     def __repr__(self):
         return f"<dotweave.Sheets: {len(self)} sheets, {self.parts} symbols>"
