@@ -69,7 +69,15 @@ def _parser():
     return parser
 
 
+WRITTEN = (".pdf", ".ps", ".tif", ".tiff", ".png")
+
+
 def _encode(args):
+    extension = os.path.splitext(args.output)[1].lower()
+    if extension not in WRITTEN:
+        print(f"python3 -m dotweave encode: cannot write {args.output}: {extension or 'no extension'} is not a "
+              f"format encode writes here (use {', '.join(WRITTEN)})", file=sys.stderr)
+        return EXIT_IO
     password = from_source(args)
     if password is None and args.encrypt:
         password = ask_twice()
