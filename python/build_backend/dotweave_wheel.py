@@ -48,23 +48,26 @@ def _build(build_dir, fresh, jobs):
     if fresh:
         subprocess.run(["cmake", "-S", SOURCE, "-B", build_dir, f"-DPython3_EXECUTABLE={sys.executable}", *MINIMAL],
                        check=True, stdout=sys.stderr)
+    # the module and the libraries it links; the command and the rest are not built
     subprocess.run(["cmake", "--build", build_dir, "-j", str(jobs), "--target", "dotweave_python"], check=True,
                    stdout=sys.stderr)
 
 
 def _stage(build_dir, staging):
-    """The package as installed (its extension with the $ORIGIN path), and the project's
-    shared libraries of the build tree, each by its SONAME."""
-    subprocess.run(["cmake", "--install", build_dir, "--prefix", staging, "--component", "python"], check=True,
-                   stdout=sys.stderr)
+    """The package and the libraries as installed (the extension with its $ORIGIN path, the
+    libraries without the build tree's); answers the package folder and the project's
+    shared libraries, each by its SONAME."""
+    for component in ("python", "libraries"):
+        subprocess.run(["cmake", "--install", build_dir, "--prefix", staging, "--component", component], check=True,
+                       stdout=sys.stderr)
     package = next(os.path.join(root, "dotweave") for root, dirs, _ in os.walk(staging)
                    if "dotweave" in dirs and os.path.exists(os.path.join(root, "dotweave", "__init__.py")))
     libraries = {}
-    for folder in ("library", "writer", "reader", "framing"):
-        for name in os.listdir(os.path.join(build_dir, folder)):
+    for root, _, files in os.walk(staging):
+        for name in files:
             match = re.fullmatch(r"(lib(?:dotweave|dwwr32n|dwrd32n|framing)\.so\.\d+\.\d+)\.\d+", name)
             if match:  # the real file, under its SONAME
-                libraries[match.group(1)] = os.path.join(build_dir, folder, name)
+                libraries[match.group(1)] = os.path.join(root, name)
     return package, libraries
 
 
