@@ -126,16 +126,17 @@ DW_API const uint8_t *dw_reader_bytes(const dw_reader *reader, uint32_t *length)
  * in `parts`, at most `size` of them; answers how many are missing. */
 DW_API uint32_t dw_reader_missing(const dw_reader *reader, uint32_t *count, uint32_t *parts, uint32_t size);
 
-/* ---- Since 0.3: the document written safely; every symbol of the pages ------------------ */
+/* ---- Since 0.3: a document written safely; every symbol of the pages -------------------- */
 
-/* After DW_OK: writes the document under its stored name directly inside `folder`, mode
- * 0600, through a temporary file renamed into place (a link of that name is replaced,
- * never followed; a failed write leaves nothing). An existing entry of that name is kept
- * unless `overwrite`. DW_OK; DW_ERR_BAD_REQUEST when there is no document or no folder;
- * DW_ERR_WRITE otherwise, with the system's errno in *error_number when given (EEXIST:
- * the name is taken). */
-DW_API int32_t dw_reader_save(const dw_reader *reader, const char *folder, int32_t overwrite,
-                              int32_t *error_number);
+/* Writes `length` bytes as the file `name` (a stored name: 1 to 64 bytes of UTF-8 without
+ * separators or control characters) directly inside `folder`, mode 0600, through a temporary
+ * file renamed into place: a link of that name is replaced, never followed, and a failed
+ * write leaves nothing. An existing entry of that name is kept unless `overwrite`. DW_OK;
+ * DW_ERR_BAD_REQUEST for a name that is not plain or a missing argument; DW_ERR_WRITE
+ * otherwise, with the system's errno in *error_number when given (EEXIST: the name is
+ * taken, ENOENT: no such folder). */
+DW_API int32_t dw_save_document(const char *folder, const char *name, const uint8_t *bytes, uint32_t length,
+                                int32_t overwrite, int32_t *error_number);
 
 /* After DW_OK: the number of symbols the document was put together from, 1 for a document
  * in one symbol; 0 before a read that succeeded. */

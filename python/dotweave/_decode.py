@@ -12,8 +12,8 @@ class Document:
     written), .parts (the symbols it was put together from, 1 for one symbol)."""
 
     def __init__(self, reader):
-        self._reader = reader
-        self.name = reader.name().decode("utf-8", "surrogateescape")
+        self._stored_name = reader.name()
+        self.name = self._stored_name.decode("utf-8", "surrogateescape")
         self.data = reader.data()
         self.parts = reader.parts()
 
@@ -23,7 +23,7 @@ class Document:
         the path. An existing file of that name is kept unless `overwrite`:
         FileExistsError."""
         folder = os.fspath(folder)
-        code, error = self._reader.save(folder, bool(overwrite))
+        code, error = _dotweave.save_document(folder, self._stored_name, self.data, bool(overwrite))
         path = os.path.join(folder, self.name)
         if code == _dotweave.OK:
             return path

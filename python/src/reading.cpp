@@ -88,17 +88,6 @@ public:
         return py::make_tuple(count, py::cast(parts));
     }
 
-    /* (result, errno) of writing the document into the folder. */
-    py::tuple Save(const std::string &folder, bool overwrite) const {
-        int32_t error = 0;
-        int32_t result;
-        {
-            py::gil_scoped_release released;
-            result = dw_reader_save(reader_.get(), folder.c_str(), overwrite ? 1 : 0, &error);
-        }
-        return py::make_tuple(result, error);
-    }
-
     /* Each symbol read: (page, corners as four (x, y), chars per line, part, parts, payload). */
     py::list Symbols() const {
         py::list out;
@@ -117,9 +106,25 @@ private:
     std::unique_ptr<dw_reader, ReaderFree> reader_;
 };
 
+/* (result, errno) of writing the bytes as the file `name` inside the folder. */
+py::tuple SaveDocument(const std::string &folder, const py::bytes &name, const py::bytes &data, bool overwrite) {
+    const std::string file(name);
+    const std::string_view bytes(data);
+    int32_t error = 0;
+    int32_t result;
+    {
+        py::gil_scoped_release released;
+        result = dw_save_document(folder.c_str(), file.c_str(), reinterpret_cast<const uint8_t *>(bytes.data()),
+                                  uint32_t(bytes.size()), overwrite ? 1 : 0, &error);
+    }
+    return py::make_tuple(result, error);
+}
+
 } // namespace
 
 void BindReading(py::module_ &m) {
+    m.def("save_document", &SaveDocument, py::arg("folder"), py::arg("name"), py::arg("data"), py::arg("overwrite"),
+          "The library's safe writer: (result, errno).");
     py::class_<Reader>(m, "Reader", "A libdotweave reader: pages added, then one read (the layer above owns it).")
         .def(py::init<>())
         .def("add_grey", &Reader::AddGrey, py::arg("pixels"), py::arg("dpi"))
@@ -132,7 +137,6 @@ void BindReading(py::module_ &m) {
         .def("data", &Reader::Data)
         .def("parts", [](const Reader &r) { return r.Parts(); })
         .def("missing", &Reader::Missing)
-        .def("save", &Reader::Save, py::arg("folder"), py::arg("overwrite"))
         .def("symbols", &Reader::Symbols);
 }
 

@@ -1,5 +1,5 @@
-/* libdotweave's calls of version 0.3: the document written by the safe writer, the number
- * of parts it came from, and every symbol of a page listed with where it lies. */
+/* libdotweave's calls of version 0.3: a document written by the safe writer, the number
+ * of parts a read put together, and every symbol of a page listed with where it lies. */
 #include "dotweave/document.h"
 #include "sheets/part_caption.h"
 #include "tests/support/random_bytes.h"
@@ -67,28 +67,33 @@ TEST(DocumentLibrarySave, WritesTheDocumentOnceAndReplacesItOnlyWhenAsked) {
     Write(bytes, 0, &w);
     Reader r;
     AddSheets(w.sheets, r.reader);
-    int32_t error = -1;
-    EXPECT_EQ(dw_reader_save(r.reader, "/tmp", 0, &error), DW_ERR_BAD_REQUEST) << "nothing read yet";
-    EXPECT_EQ(dw_reader_parts(r.reader), 0u);
+    EXPECT_EQ(dw_reader_parts(r.reader), 0u) << "nothing read yet";
     ASSERT_EQ(dw_reader_read(r.reader), DW_OK);
     EXPECT_EQ(dw_reader_parts(r.reader), 1u);
+    uint32_t length = 0;
+    const uint8_t *read = dw_reader_bytes(r.reader, &length);
+    const char *name = dw_reader_name(r.reader);
 
     const std::filesystem::path dir = dw::test::MakeTempDir("dw-save");
-    ASSERT_EQ(dw_reader_save(r.reader, dir.c_str(), 0, &error), DW_OK);
+    int32_t error = -1;
+    ASSERT_EQ(dw_save_document(dir.c_str(), name, read, length, 0, &error), DW_OK);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(Contents(dir / "doc.bin"), std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(std::filesystem::status(dir / "doc.bin").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     std::ofstream(dir / "doc.bin", std::ios::trunc) << "kept";
-    EXPECT_EQ(dw_reader_save(r.reader, dir.c_str(), 0, &error), DW_ERR_WRITE);
+    EXPECT_EQ(dw_save_document(dir.c_str(), name, read, length, 0, &error), DW_ERR_WRITE);
     EXPECT_EQ(error, EEXIST);
     EXPECT_EQ(Contents(dir / "doc.bin"), "kept");
-    ASSERT_EQ(dw_reader_save(r.reader, dir.c_str(), 1, &error), DW_OK);
+    ASSERT_EQ(dw_save_document(dir.c_str(), name, read, length, 1, &error), DW_OK);
     EXPECT_EQ(Contents(dir / "doc.bin").size(), bytes.size());
 
-    EXPECT_EQ(dw_reader_save(r.reader, (dir / "absent").c_str(), 0, &error), DW_ERR_WRITE);
+    EXPECT_EQ(dw_save_document((dir / "absent").c_str(), name, read, length, 0, &error), DW_ERR_WRITE);
     EXPECT_EQ(error, ENOENT);
+    for (const char *unsafe : {"../doc.bin", "a/b", "", ".."})
+        EXPECT_EQ(dw_save_document(dir.c_str(), unsafe, read, length, 0, &error), DW_ERR_BAD_REQUEST) << unsafe;
+    EXPECT_EQ(dw_save_document(dir.c_str(), nullptr, read, length, 0, &error), DW_ERR_BAD_REQUEST);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file is left";
     std::filesystem::remove_all(dir);
 }
