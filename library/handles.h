@@ -41,7 +41,7 @@ struct dw_reader {
     dw::UnpackedDocument document; /* after a read that succeeded */
     uint32_t partCount = 0;        /* after DW_ERR_PARTS_MISSING */
     std::vector<uint16_t> missing;
-    uint32_t partsRead = 0; /* the symbols the document was put together from */
+    uint32_t partsRead = 0;                       /* the symbols the document was put together from */
     std::vector<dw::library::PageSymbol> symbols; /* after dw_reader_read_symbols */
 };
 

@@ -125,8 +125,8 @@ int32_t ReadPageSymbols(const dw::PageImage &page, uint32_t index, std::vector<d
                   &count) == DW_OK)
         for (int16_t i = 0; i < std::min<int16_t>(count, DW_MAX_FRAMES); ++i) {
             const Box box = BoxOf(candidates[i]);
-            if (box.Area() > 0 && std::none_of(groups.begin(), groups.end(),
-                                               [&](const auto &g) { return Overlap(g.first, box); }))
+            if (box.Area() > 0 &&
+                std::none_of(groups.begin(), groups.end(), [&](const auto &g) { return Overlap(g.first, box); }))
                 groups.emplace_back(box, candidates[i]);
         }
     if (groups.size() < 2) return ReadOne(page, 0, 0, groups.empty() ? nullptr : &groups[0].second, index, symbols);

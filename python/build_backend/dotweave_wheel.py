@@ -58,8 +58,8 @@ def _stage(build_dir, staging):
     libraries without the build tree's); answers the package folder and the project's
     shared libraries, each by its SONAME."""
     for component in ("python", "libraries"):
-        subprocess.run(["cmake", "--install", build_dir, "--prefix", staging, "--component", component, "--strip"], check=True,
-                       stdout=sys.stderr)
+        subprocess.run(["cmake", "--install", build_dir, "--prefix", staging, "--component", component, "--strip"],
+                       check=True, stdout=sys.stderr)
     package = next(os.path.join(root, "dotweave") for root, dirs, _ in os.walk(staging)
                    if "dotweave" in dirs and os.path.exists(os.path.join(root, "dotweave", "__init__.py")))
     libraries = {}

@@ -116,7 +116,8 @@ def add_page(reader, page, dpi=0):
         if page.dtype == np.bool_ and page.ndim == 2:
             return _add_bool(reader, page, dpi)
         return _check(reader.add_grey(grey_of(page), dpi))
-    raise TypeError(f"a page is a path, the bytes of an image file, a PIL image or a numpy array, not {type(page).__name__}")
+    raise TypeError("a page is a path, the bytes of an image file, a PIL image or a numpy array, "
+                    f"not {type(page).__name__}")
 
 
 def add_pages(reader, pages, dpi=0):

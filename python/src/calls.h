@@ -16,7 +16,7 @@ namespace dotweave_python {
 struct CallState {
     std::atomic<bool> cancel{false}; /* a signal arrived, or a callable raised */
     std::mutex failed;
-    std::exception_ptr error; /* the first exception of a callable, raised when the call returns */
+    std::exception_ptr error;  /* the first exception of a callable, raised when the call returns */
     pybind11::object progress; /* callable(done, total) or None */
     pybind11::object password; /* callable(attempt) -> bytes | None, or None */
 

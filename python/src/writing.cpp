@@ -33,7 +33,7 @@ using Options = std::unique_ptr<dw_write_options, OptionsFree>;
 struct WriteRequest {
     int32_t paper = DW_PAPER_A4;
     std::optional<std::tuple<uint16_t, uint16_t>> margins;
-    std::optional<std::tuple<uint16_t, uint16_t, uint16_t>> resolutions; /* print x, print y, scan */
+    std::optional<std::tuple<uint16_t, uint16_t, uint16_t>> resolutions;  /* print x, print y, scan */
     std::optional<std::tuple<uint16_t, uint16_t, uint16_t, bool>> symbol; /* width, height, chars, compact */
     std::optional<uint32_t> ecc;
     bool compress = true;
@@ -131,8 +131,8 @@ void BindWriting(py::module_ &m) {
         .def("symbols", &Sheets::Symbols)
         .def("bitmap", &Sheets::Bitmap, py::arg("index"))
         .def("write", &Sheets::Write, py::arg("path"), py::arg("format"));
-    m.def("write_document", &WriteDocument, py::arg("data"), py::arg("name"), py::arg("request"),
-          py::arg("progress"), "A document onto sheets: (result, Sheets or None).");
+    m.def("write_document", &WriteDocument, py::arg("data"), py::arg("name"), py::arg("request"), py::arg("progress"),
+          "A document onto sheets: (result, Sheets or None).");
 }
 
 } // namespace dotweave_python

@@ -4,7 +4,6 @@ import os
 import random
 import subprocess
 
-import numpy as np
 import pytest
 from PIL import Image
 
@@ -55,7 +54,3 @@ def big():
     """A 150,000-byte document in parts on several sheets, encrypted."""
     data = document_bytes(150000, 2)
     return {"data": data, "sheets": dotweave.encode(data, name="big.bin", password="correct horse")}
-
-
-def as_grey(image):
-    return np.asarray(image.convert("L"))

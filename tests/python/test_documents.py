@@ -149,3 +149,16 @@ def test_encode_takes_a_path_and_stores_its_base_name(tmp_path):
         dotweave.encode(b"bytes need a name")
     with pytest.raises(ValueError):
         dotweave.encode(b"x", name="a/b")
+
+
+def test_encode_reports_each_symbol_drawn_and_an_exception_there_cancels():
+    data = document_bytes(120000, 12)
+    told = []
+    sheets = dotweave.encode(data, name="told.bin", progress=lambda done, total: told.append((done, total)))
+    assert told[-1] == (sheets.parts, sheets.parts) and len(told) == sheets.parts
+
+    def refuse(done, total):
+        raise RuntimeError("no more")
+
+    with pytest.raises(RuntimeError, match="no more"):
+        dotweave.encode(data, name="told.bin", progress=refuse)
