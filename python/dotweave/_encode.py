@@ -1,5 +1,6 @@
 """encode: a document onto sheets, and the Sheets it answers."""
 import os
+import tempfile
 
 import numpy as np
 
@@ -73,26 +74,43 @@ class Sheets:
     def _save_png(self, path):
         """Numbered 1-bit PNGs with their resolution, through PIL: the library writes PNG
         through a module that a Python process may not find beside its interpreter. Each
-        file is written under a temporary name first; on a failure none is left."""
+        file is written to a fresh temporary file in its folder (never following a link)
+        and renamed into place once all are written; on a failure none is left."""
         stem = os.path.splitext(path)[0]
+        folder = os.path.dirname(os.path.abspath(path))
+        umask = _umask()
         written = []
         try:
             for k in range(len(self)):
-                final = f"{stem}-{k + 1}.png"
-                temporary = f"{final}.{os.getpid()}.part"
+                fd, temporary = tempfile.mkstemp(prefix=".dotweave-", suffix=".png.part", dir=folder)
                 written.append(temporary)
-                self.image(k).save(temporary, format="PNG", dpi=self.layout["print_dpi"])
+                with os.fdopen(fd, "wb") as f:
+                    self.image(k).save(f, format="PNG", dpi=self.layout["print_dpi"])
+                os.chmod(temporary, 0o666 & ~umask)
             for k, temporary in enumerate(written):
                 os.replace(temporary, f"{stem}-{k + 1}.png")
                 written[k] = f"{stem}-{k + 1}.png"
         except BaseException:
             for name in written:
-                if os.path.exists(name):
+                if os.path.lexists(name):
                     os.unlink(name)
             raise
 
     def __repr__(self):
         return f"<dotweave.Sheets: {len(self)} sheets, {self.parts} symbols>"
+
+
+def _umask():
+    """The process's umask, read without setting it (os.umask would change it for every
+    thread for a moment)."""
+    try:
+        with open("/proc/self/status") as status:
+            for line in status:
+                if line.startswith("Umask:"):
+                    return int(line.split()[1], 8)
+    except OSError:
+        pass
+    return 0o022
 
 
 def _document_bytes(data, name):
