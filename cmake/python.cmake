@@ -23,10 +23,16 @@ if(DOTWEAVE_PYTHON AND NOT python_found)
 endif()
 
 if(DOTWEAVE_PYTHON)
-  # site-packages, relative to the install prefix, as the interpreter names it
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/python_site_dir.py ${CMAKE_INSTALL_PREFIX}
-    OUTPUT_VARIABLE site_dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  set(DOTWEAVE_PYTHON_INSTALL_DIR ${site_dir} CACHE STRING "Where the Python package is installed, relative to the prefix")
+  # site-packages, relative to the install prefix, as the interpreter names it for the
+  # prefix of this configuration (worked out again when the prefix changes)
+  set(DOTWEAVE_PYTHON_SITE_DIR "" CACHE STRING
+    "Where the Python package is installed, relative to the prefix (empty: the interpreter's)")
+  if(DOTWEAVE_PYTHON_SITE_DIR)
+    set(DOTWEAVE_PYTHON_INSTALL_DIR ${DOTWEAVE_PYTHON_SITE_DIR})
+  else()
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/python_site_dir.py ${CMAKE_INSTALL_PREFIX}
+      OUTPUT_VARIABLE DOTWEAVE_PYTHON_INSTALL_DIR OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endif()
   # the package as the tests import it from the build tree
   set(DOTWEAVE_PYTHON_BUILD_DIR ${PROJECT_BINARY_DIR}/python)
   add_subdirectory(python)
