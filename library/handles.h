@@ -20,6 +20,18 @@ struct dw_sheets {
     dw::sheets::SheetSet set;
 };
 
+namespace dw::library {
+
+/* A symbol of dw_reader_read_symbols, as dw_symbol tells it. */
+struct PageSymbol {
+    int32_t corners[8]{};
+    uint32_t page = 0;
+    uint16_t charsPerLine = 0, part = 0, parts = 0;
+    std::vector<uint8_t> payload;
+};
+
+} // namespace dw::library
+
 struct dw_reader {
     std::vector<dw::PageImage> pages;
     dw_progress_fn progress = nullptr;
@@ -29,6 +41,8 @@ struct dw_reader {
     dw::UnpackedDocument document; /* after a read that succeeded */
     uint32_t partCount = 0;        /* after DW_ERR_PARTS_MISSING */
     std::vector<uint16_t> missing;
+    uint32_t partsRead = 0;                       /* the symbols the document was put together from */
+    std::vector<dw::library::PageSymbol> symbols; /* after dw_reader_read_symbols */
 };
 
 namespace dw::library {

@@ -11,6 +11,7 @@
 #include "readroad/page_workers.h"
 #include "readroad/read_road.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -68,6 +69,7 @@ int32_t Gather(dw_reader *reader, const std::vector<PageRead> &reads, std::vecto
     }
     if (!taken) return firstFailure;
     const int32_t result = gathering.Finish(decoded);
+    reader->partsRead = std::max<uint32_t>(1, gathering.parts().count());
     if (result == DW_ERR_PARTS_MISSING) {
         reader->partCount = gathering.parts().count();
         reader->missing = gathering.parts().Missing();
@@ -92,6 +94,7 @@ dw::PasswordSource AskCaller(const dw_reader &reader) {
 int32_t Read(dw_reader *reader) {
     reader->document = {};
     reader->partCount = 0;
+    reader->partsRead = 0;
     reader->missing.clear();
     if (reader->pages.empty()) return DW_ERR_BAD_REQUEST;
     std::vector<PageRead> reads;
@@ -193,6 +196,10 @@ DW_API uint32_t dw_reader_missing(const dw_reader *reader, uint32_t *count, uint
     for (uint32_t k = 0; parts != nullptr && k < size && k < reader->missing.size(); ++k)
         parts[k] = reader->missing[k];
     return uint32_t(reader->missing.size());
+}
+
+DW_API uint32_t dw_reader_parts(const dw_reader *reader) {
+    return reader == nullptr || reader->document.fileName.empty() ? 0 : reader->partsRead;
 }
 
 } /* extern "C" */

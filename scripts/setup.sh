@@ -25,6 +25,10 @@ packages=(
   clang libclang-rt-14-dev
   # print tests: a private CUPS scheduler, its real filters, and lpadmin/lpstat/lpoptions
   cups-daemon cups-filters cups-client
+  # the Python module (pybind11), its tests (pytest, numpy, PIL), the wheel built offline
+  # and tried in a fresh virtual environment, and the Debian packages' dependencies
+  python3-dev pybind11-dev python3-pybind11 python3-pytest python3-numpy python3-pil
+  python3-venv python3-pip python3-setuptools python3-wheel dpkg-dev
 )
 
 # The reader program LumaglyphRead and its tests: Qt 6 Widgets, SANE with its test and

@@ -126,6 +126,42 @@ DW_API const uint8_t *dw_reader_bytes(const dw_reader *reader, uint32_t *length)
  * in `parts`, at most `size` of them; answers how many are missing. */
 DW_API uint32_t dw_reader_missing(const dw_reader *reader, uint32_t *count, uint32_t *parts, uint32_t size);
 
+/* ---- Since 0.3: a document written safely; every symbol of the pages -------------------- */
+
+/* Writes `length` bytes as the file `name` (a stored name: 1 to 64 bytes of UTF-8 without
+ * separators or control characters) directly inside `folder`, mode 0600, through a temporary
+ * file renamed into place: a link of that name is replaced, never followed, and a failed
+ * write leaves nothing. An existing entry of that name is kept unless `overwrite`. DW_OK;
+ * DW_ERR_BAD_REQUEST for a name that is not plain or a missing argument; DW_ERR_WRITE
+ * otherwise, with the system's errno in *error_number when given (EEXIST: the name is
+ * taken, ENOENT: no such folder). */
+DW_API int32_t dw_save_document(const char *folder, const char *name, const uint8_t *bytes, uint32_t length,
+                                int32_t overwrite, int32_t *error_number);
+
+/* After DW_OK: the number of symbols the document was put together from, 1 for a document
+ * in one symbol; 0 before a read that succeeded. */
+DW_API uint32_t dw_reader_parts(const dw_reader *reader);
+
+/* One symbol found on a page. */
+typedef struct dw_symbol {
+    int32_t corners[8];      /* the frame's corners in the page's pixels: top left x, y, top right,
+                                bottom right, bottom left (the page as given, before any turn) */
+    uint32_t page;           /* the page it is on, from 0 in the order the pages were added */
+    uint16_t chars_per_line; /* the symbol's width */
+    uint16_t part, parts;    /* its part number (from 1) and the count; 0 and 0 for a whole document */
+    uint32_t length;         /* the payload's bytes */
+    const uint8_t *payload;  /* valid until the reader is freed or reads again */
+} dw_symbol;
+
+/* Reads every symbol of every page on its own (the pages in parallel, progress and
+ * cancelling as dw_reader_read), without putting a document together. DW_OK when one
+ * symbol read at least; else the first page's failure, or DW_ERR_CANCELLED. */
+DW_API int32_t dw_reader_read_symbols(dw_reader *reader);
+/* After dw_reader_read_symbols: how many symbols read, in the order of the pages. */
+DW_API uint32_t dw_reader_symbol_count(const dw_reader *reader);
+/* Symbol `index` (from 0) into *symbol. DW_OK, or DW_ERR_BAD_REQUEST past the count. */
+DW_API int32_t dw_reader_symbol(const dw_reader *reader, uint32_t index, dw_symbol *symbol);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,194 @@
+/* dw_reader_read_symbols: every symbol of every page on its own, with where it lies. The
+ * frame locator's candidates are grouped where they overlap (one symbol gives several);
+ * a page of one group is read whole, each group of a page of several is cut out with a
+ * margin and read on its own, as a sheet of parts is read. */
+#include "document/part.h"
+#include "dotweave/framing.h"
+#include "library/handles.h"
+#include "readroad/page_workers.h"
+#include "readroad/read_road.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+struct Box {
+    int64_t left, top, right, bottom; /* right and bottom exclusive */
+    int64_t Area() const { return std::max<int64_t>(0, right - left) * std::max<int64_t>(0, bottom - top); }
+};
+
+Box BoxOf(const FrameCorners &c) {
+    const int64_t xs[4] = {c.x0, c.x1, c.x2, c.x3}, ys[4] = {c.y0, c.y1, c.y2, c.y3};
+    return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4) + 1,
+            *std::max_element(ys, ys + 4) + 1};
+}
+
+bool Overlap(const Box &a, const Box &b) {
+    const Box both{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                   std::min(a.bottom, b.bottom)};
+    return 2 * both.Area() >= std::min(a.Area(), b.Area());
+}
+
+/* The frame of the read under way on this thread, from the reader's events: a read that
+ * starts again forgets the frame of the one before. Only a frame in the page's own
+ * orientation is kept (a turned read's is in the turned cut-out's pixels). */
+struct FrameTrace {
+    int32_t frame[8]{}; /* TL, TR, BL, BR as the event gives them */
+    bool taken = false;
+    int32_t scale = 1;
+};
+thread_local FrameTrace tTrace;
+
+int32_t TraceFrame(int32_t event, int32_t value, intptr_t detail) {
+    if (event == DW_EV_FRAME && detail != 0 && tTrace.scale > 0) {
+        std::memcpy(tTrace.frame, reinterpret_cast<const int32_t *>(detail), sizeof tTrace.frame);
+        tTrace.taken = true;
+    } else if (event == DW_EV_READ_AGAIN) {
+        tTrace = FrameTrace{};
+        tTrace.scale = value == DW_AGAIN_HALVED ? int32_t(detail) : value == DW_AGAIN_TURNED ? 0 : 1;
+    }
+    return 1;
+}
+
+/* A group's candidate (FrameCorners: TL, TR, BR, BL) as the symbol's corners. */
+void CandidateCorners(const FrameCorners &c, int32_t corners[8]) {
+    const int32_t xy[8] = {c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3};
+    std::copy_n(xy, 8, corners);
+}
+
+/* The area of the box with its margin (an eighth of its longer side, 32 pixels at least)
+ * within the page, a 1-bit page's left edge on a whole byte. */
+Box WithMargin(const dw::PageImage &page, const Box &box) {
+    const int64_t margin = std::max<int64_t>(32, std::max(box.right - box.left, box.bottom - box.top) / 8);
+    Box out{std::max<int64_t>(0, box.left - margin), std::max<int64_t>(0, box.top - margin),
+            std::min<int64_t>(page.width, box.right + margin), std::min<int64_t>(page.height, box.bottom + margin)};
+    if (page.bitsPerPixel == 1) out.left &= ~int64_t{7};
+    return out;
+}
+
+dw::PageImage CutOut(const dw::PageImage &page, const Box &box) {
+    const int32_t width = int32_t(box.right - box.left), height = int32_t(box.bottom - box.top);
+    dw::PageImage cut = dw::BlankPage(width, height, page.bitsPerPixel);
+    cut.dpiX = page.dpiX;
+    cut.dpiY = page.dpiY;
+    const size_t offset = page.bitsPerPixel == 1 ? size_t(box.left / 8) : size_t(box.left);
+    const size_t bytes = std::min(size_t(cut.bytesPerLine), size_t(page.bytesPerLine) - offset);
+    for (int32_t y = 0; y < height; ++y)
+        std::copy_n(page.pixels.data() + size_t(box.top + y) * size_t(page.bytesPerLine) + offset, bytes,
+                    cut.pixels.data() + size_t(y) * size_t(cut.bytesPerLine));
+    if (page.bitsPerPixel == 1 && width % 8) /* the bits past the width white, as a page's are */
+        for (int32_t y = 0; y < height; ++y)
+            cut.pixels[size_t(y + 1) * size_t(cut.bytesPerLine) - 1] |= uint8_t(0xFFu >> (width % 8));
+    return cut;
+}
+
+/* Reads the one symbol of `image`, which lies at (left, top) of its page; `candidate`
+ * gives the corners where the read's own frame is not in the page's orientation. */
+int32_t ReadOne(const dw::PageImage &image, int64_t left, int64_t top, const FrameCorners *candidate, uint32_t page,
+                std::vector<dw::library::PageSymbol> *symbols) {
+    std::vector<uint8_t> output(DW_MAX_PAYLOAD);
+    ReadParams request = dw::RequestWithOptions(image, output.data(), uint32_t(output.size()), dw::ReadOptions{});
+    request.progress = TraceFrame;
+    tTrace = FrameTrace{};
+    const int32_t result = ReadDotweave(&request);
+    if (result != DW_OK) return result;
+    dw::library::PageSymbol symbol;
+    symbol.page = page;
+    symbol.charsPerLine = request.charsPerLine;
+    output.resize(request.outputLength);
+    dw::DocumentPart part;
+    if (dw::IsDocumentPart(output) && dw::ParsePart(output, &part) == DW_OK) {
+        symbol.part = part.number;
+        symbol.parts = part.count;
+    }
+    symbol.payload = std::move(output);
+    if (tTrace.taken) {
+        const int32_t *f = tTrace.frame, s = tTrace.scale;
+        const int32_t clockwise[8] = {f[0], f[1], f[2], f[3], f[6], f[7], f[4], f[5]}; /* TL, TR, BR, BL */
+        for (int k = 0; k < 8; ++k) symbol.corners[k] = clockwise[k] * s + int32_t(k % 2 ? top : left);
+    } else if (candidate != nullptr) {
+        CandidateCorners(*candidate, symbol.corners);
+    }
+    symbols->push_back(std::move(symbol));
+    return DW_OK;
+}
+
+/* Every symbol of page `index`: DW_OK when one read at least, else the first failure. */
+int32_t ReadPageSymbols(const dw::PageImage &page, uint32_t index, std::vector<dw::library::PageSymbol> *symbols) {
+    FrameCorners candidates[DW_MAX_FRAMES];
+    int16_t count = 0;
+    std::vector<std::pair<Box, FrameCorners>> groups;
+    if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates,
+                  &count) == DW_OK)
+        for (int16_t i = 0; i < std::min<int16_t>(count, DW_MAX_FRAMES); ++i) {
+            const Box box = BoxOf(candidates[i]);
+            if (box.Area() > 0 &&
+                std::none_of(groups.begin(), groups.end(), [&](const auto &g) { return Overlap(g.first, box); }))
+                groups.emplace_back(box, candidates[i]);
+        }
+    if (groups.size() < 2) return ReadOne(page, 0, 0, groups.empty() ? nullptr : &groups[0].second, index, symbols);
+    int32_t first = DW_OK;
+    bool read = false;
+    for (const auto &[box, candidate] : groups) {
+        const Box area = WithMargin(page, box);
+        const int32_t r = ReadOne(CutOut(page, area), area.left, area.top, &candidate, index, symbols);
+        read = read || r == DW_OK;
+        if (r != DW_OK && first == DW_OK) first = r;
+    }
+    return read ? int32_t{DW_OK} : first;
+}
+
+int32_t ReadSymbols(dw_reader *reader) {
+    reader->symbols.clear();
+    if (reader->pages.empty()) return DW_ERR_BAD_REQUEST;
+    const size_t pages = reader->pages.size();
+    std::vector<std::vector<dw::library::PageSymbol>> found(pages);
+    std::vector<int32_t> results(pages, DW_ERR_CANCELLED);
+    std::atomic<bool> cancelled{false};
+    std::mutex told;
+    uint32_t done = 0;
+    dw::RunOnPages(pages, [&](size_t k) {
+        if (cancelled) return;
+        results[k] = ReadPageSymbols(reader->pages[k], uint32_t(k), &found[k]);
+        const std::lock_guard<std::mutex> lock(told);
+        ++done;
+        if (reader->progress != nullptr &&
+            reader->progress(reader->progressUser, DW_STAGE_READING, done, uint32_t(pages)) != 1)
+            cancelled = true;
+    });
+    if (cancelled) return DW_ERR_CANCELLED;
+    for (auto &page : found)
+        for (auto &symbol : page) reader->symbols.push_back(std::move(symbol));
+    return reader->symbols.empty() ? results[0] : int32_t{DW_OK};
+}
+
+} // namespace
+
+extern "C" {
+
+DW_API int32_t dw_reader_read_symbols(dw_reader *reader) {
+    if (reader == nullptr) return DW_ERR_BAD_REQUEST;
+    return dw::library::Guarded([&] { return ReadSymbols(reader); });
+}
+
+DW_API uint32_t dw_reader_symbol_count(const dw_reader *reader) {
+    return reader == nullptr ? 0 : uint32_t(reader->symbols.size());
+}
+
+DW_API int32_t dw_reader_symbol(const dw_reader *reader, uint32_t index, dw_symbol *symbol) {
+    if (reader == nullptr || symbol == nullptr || index >= reader->symbols.size()) return DW_ERR_BAD_REQUEST;
+    const dw::library::PageSymbol &found = reader->symbols[index];
+    std::copy_n(found.corners, 8, symbol->corners);
+    symbol->page = found.page;
+    symbol->chars_per_line = found.charsPerLine;
+    symbol->part = found.part;
+    symbol->parts = found.parts;
+    symbol->length = uint32_t(found.payload.size());
+    symbol->payload = found.payload.data();
+    return DW_OK;
+}
+
+} /* extern "C" */
