@@ -25,5 +25,6 @@ def test_the_readme_holds_the_example_as_it_is_here():
     readme = open(os.path.join(SOURCE, "README.md")).read()
     blocks = [b for b in re.findall(r"```python\n(.*?)```", readme, re.S) if "import dotweave" in b]
     example = open(EXAMPLE).read()
+    assert blocks, "the README shows no Python example"
     for block in blocks:
         assert block == example
