@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,6 +35,15 @@ QLineEdit *PasswordField(QWidget *parent) {
     field->setMaxLength(kMaxDialogPassword); /* what the reader program's password box takes */
     field->setEnabled(false);
     return field;
+}
+
+/* The sheet with a grey edge, so that white paper shows on a white list. */
+QPixmap Framed(const QImage &sheet) {
+    QPixmap pixmap = QPixmap::fromImage(sheet.convertToFormat(QImage::Format_RGB32));
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(150, 150, 150));
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    return pixmap;
 }
 
 } // namespace
@@ -52,7 +63,7 @@ BackupDialog::BackupDialog(Desktop &desktop, QWidget *parent)
     preview_->setIconSize(QSize(kThumbnailWidth, kThumbnailWidth * 297 / 210));
     preview_->setMovement(QListView::Static);
     preview_->setResizeMode(QListView::Adjust);
-    preview_->setMinimumHeight(kThumbnailWidth * 297 / 210 + 3 * fontMetrics().height());
+    preview_->setMinimumHeight(6 * fontMetrics().height()); /* it scrolls on a small screen */
     note_->setWordWrap(true);
     connect(save_, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
     connect(print_, &QPushButton::clicked, this, [this] { Print(); });
@@ -69,7 +80,8 @@ BackupDialog::BackupDialog(Desktop &desktop, QWidget *parent)
     layout->addWidget(preview_, 1);
     layout->addWidget(note_);
     layout->addLayout(actions);
-    resize(70 * fontMetrics().averageCharWidth(), 36 * fontMetrics().height());
+    const QSize wanted(70 * fontMetrics().averageCharWidth(), kThumbnailWidth * 297 / 210 + 20 * fontMetrics().height());
+    resize(screen() ? wanted.boundedTo(screen()->availableSize() * 9 / 10) : wanted);
     Changed();
 }
 
@@ -94,7 +106,7 @@ QWidget *BackupDialog::BuildForm() {
     connect(paper_, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
     auto *layout = new QFormLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addRow("&File:", fileRow);
+    layout->addRow("File:", fileRow);
     layout->addRow("", encrypt_);
     layout->addRow("Pass&word:", password_);
     layout->addRow("R&epeat it:", repeat_);
@@ -147,7 +159,7 @@ bool BackupDialog::Remake() {
     preview_->clear();
     summary_->setText(made == DW_OK ? sheets_.Summary() : error);
     for (int k = 0; made == DW_OK && k < sheets_.sheets(); ++k)
-        preview_->addItem(new QListWidgetItem(QPixmap::fromImage(sheets_.Thumbnail(k, kThumbnailWidth)),
+        preview_->addItem(new QListWidgetItem(Framed(sheets_.Thumbnail(k, kThumbnailWidth)),
                                               QString("Sheet %1 of %2").arg(k + 1).arg(sheets_.sheets())));
     save_->setEnabled(made == DW_OK);
     print_->setEnabled(made == DW_OK);

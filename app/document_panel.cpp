@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 
@@ -28,15 +29,19 @@ QPushButton *ButtonFor(QAction *action, const QString &text, QWidget *parent) {
 DocumentPanel::DocumentPanel(QAction *open, QAction *saveAs, QAction *showInFolder, QAction *dismiss,
                              QWidget *parent)
     : QFrame(parent), icon_(new QLabel(this)), name_(new QLabel(this)), facts_(new QLabel(this)),
-      where_(new QLabel(this)) {
+      where_(new QLabel(this)), path_(new QLineEdit(this)) {
     setFrameShape(QFrame::StyledPanel);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); /* the steps above give way, not this */
     QFont big = name_->font();
     big.setPointSizeF(big.pointSizeF() * 1.3);
     big.setBold(true);
     name_->setFont(big);
     name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     where_->setWordWrap(true);
-    where_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    /* a path has no spaces to wrap at: it scrolls in a field of its own, to be copied */
+    path_->setReadOnly(true);
+    path_->setFrame(false);
+    path_->setStyleSheet("QLineEdit { background: transparent; }");
     icon_->installEventFilter(this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ButtonFor(open, text::kOpenDocumentButton, this));
@@ -45,11 +50,12 @@ DocumentPanel::DocumentPanel(QAction *open, QAction *saveAs, QAction *showInFold
     buttons->addStretch();
     buttons->addWidget(ButtonFor(dismiss, text::kDismissButton, this));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(icon_, 0, 0, 3, 1, Qt::AlignTop);
+    grid->addWidget(icon_, 0, 0, 4, 1, Qt::AlignTop);
     grid->addWidget(name_, 0, 1);
     grid->addWidget(facts_, 1, 1);
     grid->addWidget(where_, 2, 1);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addWidget(path_, 3, 1);
+    grid->addLayout(buttons, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 }
 
@@ -57,11 +63,13 @@ QString DocumentPanel::SizeText(qint64 bytes) {
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-void DocumentPanel::Show(const QFileInfo &file, const QString &where) {
+void DocumentPanel::Show(const QFileInfo &file, const QString &where, const QString &path) {
     icon_->setPixmap(DocumentIcon(file).pixmap(64, 64));
     name_->setText(file.fileName());
     facts_->setText(SizeText(file.size()) + QString::fromUtf8(" \u00b7 ") + text::Sentence(DocumentType(file)));
     where_->setText(where);
+    path_->setText(path);
+    path_->setCursorPosition(0);
     show();
 }
 

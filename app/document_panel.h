@@ -6,6 +6,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace dw::app {
@@ -16,11 +17,13 @@ public:
     /* The buttons trigger these actions and follow their enabled state. */
     DocumentPanel(QAction *open, QAction *saveAs, QAction *showInFolder, QAction *dismiss, QWidget *parent);
 
-    void Show(const QFileInfo &file, const QString &where);
+    /* `where` says where the file is kept, and `path` names it. */
+    void Show(const QFileInfo &file, const QString &where, const QString &path);
     QLabel *name() const { return name_; }
     QLabel *facts() const { return facts_; }
     QLabel *where() const { return where_; }
     QLabel *icon() const { return icon_; }
+    QLineEdit *path() const { return path_; }
     /* "1.5 KB", "593 bytes": the size as the locale writes it, in units of 1024 bytes. */
     static QString SizeText(qint64 bytes);
 
@@ -32,6 +35,7 @@ protected:
 
 private:
     QLabel *icon_, *name_, *facts_, *where_;
+    QLineEdit *path_;
 };
 
 } // namespace dw::app

@@ -175,7 +175,10 @@ void MainWindow::ReadFinished() {
 
 void MainWindow::ShowDocument() {
     if (dismissed_ || documentPath_.isEmpty()) return panel_->hide();
-    panel_->Show(QFileInfo(documentPath_), savedPath_.isEmpty() ? text::KeptAt(documentPath_) : text::SavedAt(savedPath_));
+    if (savedPath_.isEmpty())
+        panel_->Show(QFileInfo(documentPath_), text::kKeptAt, documentPath_);
+    else
+        panel_->Show(QFileInfo(documentPath_), text::kSavedAt, savedPath_);
 }
 
 bool MainWindow::ChooseInputFile(QString *path) {

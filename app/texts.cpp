@@ -17,12 +17,6 @@ QString Ready(const QString &name) { return QString("Got back %1").arg(name); }
 
 QString Saved(const QString &path) { return QString("Saved as %1").arg(path); }
 
-QString KeptAt(const QString &path) {
-    return QString("Kept at %1 until you save or dismiss it, or close the program").arg(path);
-}
-
-QString SavedAt(const QString &path) { return QString("Saved as %1").arg(path); }
-
 QString PasswordQuestion(const QString &document, int attempt, int attempts) {
     return QString("%1 is encrypted. Enter its password (attempt %2 of %3).").arg(document).arg(attempt).arg(attempts);
 }

@@ -45,8 +45,8 @@ QString Saved(const QString &path);
 inline constexpr const char *kCancelled = "Cancelled";
 inline constexpr const char *kCancelling = "Cancelling...";
 /* where the working copy is, until it is saved or dismissed */
-QString KeptAt(const QString &path);
-QString SavedAt(const QString &path);
+inline constexpr const char *kKeptAt = "Kept here until you save or dismiss it, or close the program:";
+inline constexpr const char *kSavedAt = "Saved as:";
 
 /* the document's buttons */
 inline constexpr const char *kOpenDocumentButton = "Open";

@@ -100,6 +100,7 @@ QWidget *MainWindow::BuildReadView() {
     stepList_->setSelectionMode(QAbstractItemView::NoSelection);
     stepList_->setFocusPolicy(Qt::NoFocus);
     stepList_->setStyleSheet("#steps { background: transparent; }");
+    stepList_->setMinimumHeight(3 * fontMetrics().height());
     progress_ = new QProgressBar(view);
     cancel_ = new QPushButton(text::kCancel, view);
     connect(cancel_, &QPushButton::clicked, this, [this] { CancelRead(); });

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -60,7 +61,8 @@ private slots:
         QCOMPARE(w.desktop.saveAsked.at(0).title, QString("Save the Document"));
         QCOMPARE(Bytes(QDir(documents).filePath("notes.txt")), notes);
         QCOMPARE(w->savedPath(), QDir(documents).filePath("notes.txt"));
-        QVERIFY(w->documentPanel()->where()->text().contains("Saved as " + w->savedPath()));
+        QCOMPARE(w->documentPanel()->where()->text(), QString("Saved as:"));
+        QCOMPARE(w->documentPanel()->path()->text(), w->savedPath());
         QCOMPARE(w.Steps().last(), "Saved as " + w->savedPath());
         QVERIFY(w.desktop.messages.empty());
         QFile::remove(QDir(documents).filePath("notes.txt"));

@@ -124,7 +124,8 @@ private slots:
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->name()->text(), QString("notes.txt"));
         QVERIFY2(panel->facts()->text().startsWith(DocumentPanel::SizeText(1536)), qPrintable(panel->facts()->text()));
-        QVERIFY(panel->where()->text().contains(w->documentPath()));
+        QCOMPARE(panel->where()->text(), QString("Kept here until you save or dismiss it, or close the program:"));
+        QCOMPARE(panel->path()->text(), w->documentPath());
         QVERIFY(!panel->icon()->pixmap().isNull());
         for (Command c : {kCmdView, kCmdSaveAs, kCmdShowInFolder, kCmdDismiss, kCmdReport}) QVERIFY(w.Enabled(c));
         QVERIFY(!w->progressBar()->isVisible() && !w->cancelButton()->isVisible());

@@ -41,8 +41,8 @@ class ScreenshotsTest : public QObject {
     }
     static void Place(QWidget *window) {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        window->resize(screen.width() * 3 / 4, screen.height() * 3 / 4);
-        window->move(screen.width() / 8, screen.height() / 16);
+        window->resize(screen.width() * 7 / 8, screen.height() * 7 / 8);
+        window->move(screen.width() / 16, screen.height() / 16);
     }
 
 private slots:
