@@ -80,7 +80,7 @@ BackupDialog::BackupDialog(Desktop &desktop, QWidget *parent)
     layout->addWidget(preview_, 1);
     layout->addWidget(note_);
     layout->addLayout(actions);
-    const QSize wanted(70 * fontMetrics().averageCharWidth(), kThumbnailWidth * 297 / 210 + 20 * fontMetrics().height());
+    const QSize wanted(100 * fontMetrics().averageCharWidth(), kThumbnailWidth * 297 / 210 + 20 * fontMetrics().height());
     resize(screen() ? wanted.boundedTo(screen()->availableSize() * 9 / 10) : wanted);
     Changed();
 }

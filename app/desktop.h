@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -36,6 +37,9 @@ struct PasswordRequest {
     bool wrong = false; /* the password before was wrong */
 };
 
+/* Told once: whether a password was given, and the password. */
+using PasswordAnswer = std::function<void(bool given, std::string password)>;
+
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -45,8 +49,10 @@ public:
     /* The chosen name to save to; the window asks itself before replacing a file. */
     virtual QString ChooseSaveFile(QWidget *owner, const QString &title, const QString &directory,
                                    const QString &proposedName, const QStringList &filters) = 0;
-    /* True with the password (at most 63 characters) when confirmed. */
-    virtual bool AskPassword(QWidget *owner, const PasswordRequest &request, std::string *password) = 0;
+    /* Asks for the password (at most 63 characters) and returns at once; `done` is told
+     * when the person confirmed or cancelled. No event loop runs inside the call, so it
+     * may be made from any handler. */
+    virtual void AskPassword(QWidget *owner, const PasswordRequest &request, PasswordAnswer done) = 0;
     /* Shows the text in the box of that Message. */
     virtual MessageAnswer ShowMessage(QWidget *owner, int message, const QString &text) = 0;
     /* The index of the chosen scanner, or -1 when cancelled. */
@@ -65,7 +71,7 @@ public:
                            const QStringList &filters) override;
     QString ChooseSaveFile(QWidget *owner, const QString &title, const QString &directory,
                            const QString &proposedName, const QStringList &filters) override;
-    bool AskPassword(QWidget *owner, const PasswordRequest &request, std::string *password) override;
+    void AskPassword(QWidget *owner, const PasswordRequest &request, PasswordAnswer done) override;
     MessageAnswer ShowMessage(QWidget *owner, int message, const QString &text) override;
     int ChooseSource(QWidget *owner, const QStringList &sources, int current) override;
     bool OpenWithShell(const QString &path) override;

@@ -119,8 +119,8 @@ bool MainWindow::BeginRead() {
 }
 
 void MainWindow::StartRead(const QString &path) {
-    auto ask = [this](const QString &document, int attempt, bool wrong, std::string *password) {
-        return desktop_.AskPassword(this, PasswordRequest{document, attempt, 3, wrong}, password);
+    auto ask = [this](const QString &document, int attempt, bool wrong, PasswordAnswer done) {
+        desktop_.AskPassword(this, PasswordRequest{document, attempt, 3, wrong}, std::move(done));
     };
     job_ = std::make_unique<ReadJob>(path, readFolder_, ask);
     connect(job_.get(), &ReadJob::finished, this, [this] { ReadFinished(); }, Qt::QueuedConnection);
@@ -143,8 +143,8 @@ void MainWindow::TakeWhatCame() {
     stepList_->addItems(job_->TakeSteps());
     int done = 0, total = 0;
     job_->Progress(&done, &total);
-    progress_->setRange(0, total);
-    progress_->setValue(total ? done : 0);
+    if (progress_->maximum() != total) progress_->setRange(0, total);
+    if (total && progress_->value() != done) progress_->setValue(done);
 }
 
 void MainWindow::CancelRead() {

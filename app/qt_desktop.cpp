@@ -33,9 +33,15 @@ QString QtDesktop::ChooseSaveFile(QWidget *owner, const QString &title, const QS
     return dialog.selectedFiles().first();
 }
 
-bool QtDesktop::AskPassword(QWidget *owner, const PasswordRequest &request, std::string *password) {
-    PasswordDialog dialog(request, owner);
-    return dialog.exec() == QDialog::Accepted && (dialog.TakePassword(password), true);
+void QtDesktop::AskPassword(QWidget *owner, const PasswordRequest &request, PasswordAnswer done) {
+    auto *dialog = new PasswordDialog(request, owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done](int result) {
+        std::string password;
+        if (result == QDialog::Accepted) dialog->TakePassword(&password);
+        done(result == QDialog::Accepted, std::move(password));
+    });
+    dialog->open(); /* window-modal, without a loop of its own */
 }
 
 MessageAnswer QtDesktop::ShowMessage(QWidget *owner, int message, const QString &text) {

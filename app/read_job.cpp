@@ -8,15 +8,38 @@
 
 #include <QFileInfo>
 
+#include <condition_variable>
 #include <utility>
 
 namespace dw::app {
+
+struct ReadJob::Answer {
+    std::mutex mutex;
+    std::condition_variable told;
+    bool answered = false, given = false;
+    std::string password;
+
+    void Tell(bool isGiven, std::string text) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (answered) return; /* the first answer counts */
+        answered = true;
+        given = isGiven;
+        password = std::move(text);
+        told.notify_all();
+    }
+};
 
 ReadJob::ReadJob(QString input, QString directory, PasswordAsker ask, QObject *parent)
     : QObject(parent), input_(std::move(input)), directory_(std::move(directory)), ask_(std::move(ask)) {}
 
 ReadJob::~ReadJob() {
     Cancel();
+    std::shared_ptr<Answer> pending;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        pending = pending_;
+    }
+    if (pending) pending->Tell(false, {});
     if (thread_.joinable()) thread_.join();
 }
 
@@ -69,9 +92,22 @@ bool ReadJob::AskPassword(int attempt, std::string *password) {
     if (road_ && SplitDecoded(road_->decoded(), &trailer, &body) == DW_OK)
         document = QString::fromStdString(trailer.fileName);
     const bool wrong = std::exchange(wrongPassword_, false);
-    bool given = false;
-    QMetaObject::invokeMethod(
-        this, [&] { given = ask_(document, attempt, wrong, password); }, Qt::BlockingQueuedConnection);
+    auto answer = std::make_shared<Answer>();
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        pending_ = answer;
+    }
+    /* asked from the interface thread's queue; the read waits here for the answer */
+    QMetaObject::invokeMethod(this, [this, answer, document, attempt, wrong] {
+        ask_(document, attempt, wrong, [answer](bool given, std::string text) { answer->Tell(given, std::move(text)); });
+    });
+    std::unique_lock<std::mutex> lock(answer->mutex);
+    answer->told.wait(lock, [&] { return answer->answered; });
+    *password = std::move(answer->password);
+    const bool given = answer->given;
+    lock.unlock();
+    const std::lock_guard<std::mutex> jobLock(mutex_);
+    pending_.reset();
     return given;
 }
 

@@ -4,6 +4,7 @@
  * times a second), so a page of thousands of lines costs the window a few redraws; the
  * password is asked on the interface thread while the read waits; Cancel stops the read
  * at the reader's next progress event. */
+#include "app/desktop.h"
 #include "app/read_result.h"
 #include "app/read_steps.h"
 #include "readroad/front_end.h"
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,12 +26,13 @@ class ReadJob : public QObject, private StatusSink, private PasswordPrompt, priv
     Q_OBJECT
 public:
     /* Asks for the password of `document` (attempt 1, 2 or 3; wrong: the one before was
-     * wrong), on the interface thread. True with the password. */
-    using PasswordAsker = std::function<bool(const QString &document, int attempt, bool wrong, std::string *password)>;
+     * wrong), on the interface thread, and tells `done` the answer, then or later. */
+    using PasswordAsker =
+        std::function<void(const QString &document, int attempt, bool wrong, PasswordAnswer done)>;
 
     /* Reads `input` into the folder `directory` (which must exist, private). */
     ReadJob(QString input, QString directory, PasswordAsker ask, QObject *parent = nullptr);
-    ~ReadJob() override; /* cancels and waits for the thread */
+    ~ReadJob() override; /* cancels, gives up a password still asked for, waits for the thread */
 
     void Start();
     void Cancel() { cancelled_ = true; }
@@ -66,6 +69,8 @@ private:
     QStringList lines_, steps_;
     ReadSteps words_; /* on the read's thread only */
     bool wrongPassword_ = false;
+    struct Answer; /* the password asked for, shared with the asker's callback */
+    std::shared_ptr<Answer> pending_;
     ReadResult result_;
 };
 

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -157,7 +158,8 @@ void MainWindow::BuildControls() {
     layout->addWidget(statusList_, 1);
     const int em = fontMetrics().averageCharWidth();
     setMinimumSize(60 * em, 22 * fontMetrics().height());
-    resize(90 * em, 34 * fontMetrics().height());
+    const QSize wanted(110 * em, 38 * fontMetrics().height());
+    resize(screen() ? wanted.boundedTo(screen()->availableSize() * 9 / 10) : wanted);
 }
 
 } // namespace dw::app

@@ -43,14 +43,12 @@ public:
         saveAsked.push_back({title, directory, proposedName, filters});
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
-    bool AskPassword(QWidget *, const app::PasswordRequest &request, std::string *password) override {
+    void AskPassword(QWidget *, const app::PasswordRequest &request, app::PasswordAnswer done) override {
         if (duringPrompt) duringPrompt();
         passwordsAsked.push_back(request);
-        if (passwordsAsked.size() > passwords.size()) return false;
-        const auto &answer = passwords[passwordsAsked.size() - 1];
-        if (!answer) return false;
-        *password = *answer;
-        return true;
+        const size_t k = passwordsAsked.size() - 1;
+        if (k >= passwords.size() || !passwords[k]) return done(false, {});
+        done(true, *passwords[k]);
     }
     MessageAnswer ShowMessage(QWidget *, int message, const QString &text) override {
         messages.push_back(message);

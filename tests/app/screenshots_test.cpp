@@ -19,7 +19,7 @@ using test::Window;
 class ScreenshotsTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir samples;
+    QTemporaryDir samples, home;
     QString Sample(const char *name) const { return samples.filePath(name); }
 
     /* Grabs the screen into artifacts/NAME-xSCALE.png; the picture must hold more than the
@@ -52,6 +52,8 @@ private slots:
         QImage blank(1200, 900, QImage::Format_Grayscale8);
         blank.fill(255);
         QVERIFY(blank.save(Sample("blank.png")));
+        QVERIFY(test::WriteSymbolFile(Sample("secret.png").toStdString(),
+                                      test::PackedPayload(test::LetterText(3000), "secret.txt", "right")));
         QFile letter(Sample("letter.txt"));
         QVERIFY(letter.open(QIODevice::WriteOnly));
         letter.write(QByteArray("A letter kept on paper.\n").repeated(2000));
@@ -70,6 +72,19 @@ private slots:
         PasswordDialog password(PasswordRequest{"contract.txt", 2, 3, true}, w.window.get());
         password.show();
         Keep("password-box");
+    }
+
+    /* The password box of a read, as the desktop's dialogs show it. */
+    void passwordOfARead() {
+        QtDesktop desktop;
+        MainWindow window(desktop, std::make_unique<Scanner>(), home.filePath("~lgtmrd"));
+        Place(&window);
+        window.show();
+        window.ReadFile(Sample("secret.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PasswordDialog *>(QApplication::activeModalWidget()), 60000);
+        Keep("password-of-a-read");
+        QApplication::activeModalWidget()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), 60000);
     }
 
     void backupDialog() {
