@@ -1,6 +1,6 @@
 #pragma once
 /* A reader window of its own for a test, with a fresh working directory and the fake
- * desktop, and the waits a test needs now that a read runs on a thread of its own. */
+ * desktop, and the waits for a read, which runs on a thread of its own. */
 #include "app/document_panel.h"
 #include "app/main_window.h"
 #include "tests/app/fake_desktop.h"
