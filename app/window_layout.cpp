@@ -109,7 +109,9 @@ QWidget *MainWindow::BuildReadView() {
     outcome_->setObjectName("outcome");
     outcome_->setWordWrap(true);
     outcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    outcome_->setStyleSheet("#outcome { font-weight: bold; }");
+    /* a message bar: the outcome stands apart from the steps above it */
+    outcome_->setStyleSheet("#outcome { font-weight: bold; color: #5f1a14; background: #fdecea; "
+                            "border: 1px solid #e6a19a; border-radius: 4px; padding: 6px; }");
     panel_ = new DocumentPanel(action(kCmdView), action(kCmdSaveAs), action(kCmdShowInFolder), action(kCmdDismiss),
                                view);
     connect(panel_, &DocumentPanel::iconDoubleClicked, this, [this] { View(); });
