@@ -2,6 +2,7 @@
  * paper, the PDF saved (and read back by the window), printing with the queue's checks on
  * a CUPS server of the test's own. */
 #include "app/backup_dialog.h"
+#include "sheets/part_caption.h"
 #include "tests/app/app_test_main.h"
 #include "tests/app/window_fixture.h"
 #include "tests/print/private_cups.h"
@@ -42,6 +43,9 @@ private slots:
         Write(Sample("letter.txt"), letter);
         Write(Sample("archive.bin"), archive);
     }
+
+    /* the caption fonts the sheets' drawing cached, so that a leak checker finds none */
+    void cleanupTestCase() { sheets::ReleaseCaptionFonts(); }
 
     void previewShowsSymbolsAndSheets_data() {
         QTest::addColumn<QString>("file");

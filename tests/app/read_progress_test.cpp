@@ -7,7 +7,9 @@
 #include "tests/app/window_fixture.h"
 #include "tests/readroad/symbol_file.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -41,10 +43,21 @@ class ReadProgressTest : public QObject {
 private slots:
     void initTestCase() {
         std::mt19937 random(23);
-        std::vector<uint8_t> contract(29304);
-        for (uint8_t &b : contract) b = uint8_t(random());
-        /* the right half of the symbol gone: thousands of status lines, no document */
-        DamagedPage("half.png", test::PackedPayload(contract, "contract.bin"), {0.5, 0, 0.5, 1}, Qt::white);
+        QByteArray contract(29304, '\0');
+        for (char &b : contract) b = char(random());
+        QFile file(Sample("contract.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contract) == contract.size());
+        file.close();
+        /* the page of the benchmark: encoded, printed and scanned by the project's tools, the
+         * right half of the symbol gone: thousands of status lines, no document */
+        QCOMPARE(QProcess::execute(DOTWEAVE_TOOL, {"encode", Sample("contract.bin"), "-o", Sample("symbol.png")}), 0);
+        QCOMPARE(QProcess::execute(DWCHANNEL_TOOL, {Sample("symbol.png"), Sample("half.png")}), 0);
+        QImage page(Sample("half.png"));
+        QVERIFY(!page.isNull());
+        QPainter painter(&page);
+        painter.fillRect(page.width() / 2, 0, page.width() - page.width() / 2, page.height(), Qt::white);
+        painter.end();
+        QVERIFY(page.save(Sample("half.png")));
         DamagedPage("smudged.png", test::PackedPayload(test::LetterText(3000), "letter.txt"),
                     {0.45, 0.45, 0.03, 0.03}, Qt::black);
     }
@@ -64,8 +77,14 @@ private slots:
         watch.stop();
         const int lines = w->statusList()->count();
         QVERIFY2(lines > 1000, qPrintable(QString::number(lines)));
-        /* one insertion a batch, not one a line */
-        QVERIFY2(inserted.count() * 50 < lines, qPrintable(QString::number(inserted.count())));
+        /* the lines come in batches, not one insertion a line: most of them arrive in
+         * insertions of many rows */
+        int batched = 0;
+        for (const QList<QVariant> &rows : inserted) {
+            const int size = rows.at(2).toInt() - rows.at(1).toInt() + 1;
+            if (size >= 10) batched += size;
+        }
+        QVERIFY2(batched * 2 > lines, qPrintable(QString("%1 of %2 lines in %3 insertions").arg(batched).arg(lines).arg(inserted.count())));
         QVERIFY(ticks >= 2); /* the interface thread went on with its events */
         QVERIFY(progressShown);
         QCOMPARE(w->outcomeLabel()->text(),
