@@ -80,7 +80,8 @@ BackupDialog::BackupDialog(Desktop &desktop, QWidget *parent)
     layout->addWidget(preview_, 1);
     layout->addWidget(note_);
     layout->addLayout(actions);
-    const QSize wanted(100 * fontMetrics().averageCharWidth(), kThumbnailWidth * 297 / 210 + 20 * fontMetrics().height());
+    const QSize wanted(100 * fontMetrics().averageCharWidth(),
+                       kThumbnailWidth * 297 / 210 + 20 * fontMetrics().height());
     resize(screen() ? wanted.boundedTo(screen()->availableSize() * 9 / 10) : wanted);
     Changed();
 }
@@ -102,7 +103,8 @@ QWidget *BackupDialog::BuildForm() {
         repeat_->setEnabled(on);
         Changed();
     });
-    for (QLineEdit *field : {password_, repeat_}) connect(field, &QLineEdit::textChanged, this, [this] { Changed(); });
+    for (QLineEdit *field : {password_, repeat_})
+        connect(field, &QLineEdit::textChanged, this, [this] { Changed(); });
     connect(paper_, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
     auto *layout = new QFormLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -19,15 +19,15 @@ QPushButton *ButtonFor(QAction *action, const QString &text, QWidget *parent) {
     auto *button = new QPushButton(action->icon(), text, parent);
     button->setObjectName(action->objectName() + "Button");
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    QObject::connect(action, &QAction::changed, button,
+                     [button, action] { button->setEnabled(action->isEnabled()); });
     button->setEnabled(action->isEnabled());
     return button;
 }
 
 } // namespace
 
-DocumentPanel::DocumentPanel(QAction *open, QAction *saveAs, QAction *showInFolder, QAction *dismiss,
-                             QWidget *parent)
+DocumentPanel::DocumentPanel(QAction *open, QAction *saveAs, QAction *showInFolder, QAction *dismiss, QWidget *parent)
     : QFrame(parent), icon_(new QLabel(this)), name_(new QLabel(this)), facts_(new QLabel(this)),
       where_(new QLabel(this)), path_(new QLineEdit(this)) {
     setFrameShape(QFrame::StyledPanel);

@@ -22,8 +22,6 @@ QIcon DocumentIcon(const QFileInfo &file) {
     return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), FallbackDocumentIcon()));
 }
 
-QString DocumentType(const QFileInfo &file) {
-    return QMimeDatabase().mimeTypeForFile(file).comment();
-}
+QString DocumentType(const QFileInfo &file) { return QMimeDatabase().mimeTypeForFile(file).comment(); }
 
 } // namespace dw::app

@@ -123,7 +123,8 @@ void MainWindow::StartRead(const QString &path) {
         desktop_.AskPassword(this, PasswordRequest{document, attempt, 3, wrong}, std::move(done));
     };
     job_ = std::make_unique<ReadJob>(path, readFolder_, ask);
-    connect(job_.get(), &ReadJob::finished, this, [this] { ReadFinished(); }, Qt::QueuedConnection);
+    connect(
+        job_.get(), &ReadJob::finished, this, [this] { ReadFinished(); }, Qt::QueuedConnection);
     stack_->setCurrentIndex(kReadPage);
     progress_->setRange(0, 0);
     progress_->show();

@@ -127,8 +127,8 @@ private:
     bool reportAvailable_ = false;
     int sourceCount_ = -1; /* not counted yet */
     int chosenSource_ = 0;
-    QString readFolder_;    /* of the read shown */
-    QString documentPath_;  /* its working copy */
+    QString readFolder_;   /* of the read shown */
+    QString documentPath_; /* its working copy */
     bool encrypted_ = false;
     QString savedPath_;
     bool dismissed_ = false;

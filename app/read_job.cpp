@@ -99,7 +99,8 @@ bool ReadJob::AskPassword(int attempt, std::string *password) {
     }
     /* asked from the interface thread's queue; the read waits here for the answer */
     QMetaObject::invokeMethod(this, [this, answer, document, attempt, wrong] {
-        ask_(document, attempt, wrong, [answer](bool given, std::string text) { answer->Tell(given, std::move(text)); });
+        ask_(document, attempt, wrong,
+             [answer](bool given, std::string text) { answer->Tell(given, std::move(text)); });
     });
     std::unique_lock<std::mutex> lock(answer->mutex);
     answer->told.wait(lock, [&] { return answer->answered; });
@@ -133,7 +134,8 @@ void ReadJob::Run() {
     if (r.result == DW_OK && road.step() == ReadStep::kGather) AddStep(text::kPartsTogether);
     if (r.result == kPartsMissing) r.parts = gathering.parts().count(), r.missing = gathering.parts().Missing();
     if (r.result == DW_OK) r.stage = ReadResult::Stage::kUnpack, r.result = road.Unpack();
-    if (r.result == DW_OK) r.stage = ReadResult::Stage::kWrite, r.result = road.WriteDocument(directory_.toStdString(), true);
+    if (r.result == DW_OK)
+        r.stage = ReadResult::Stage::kWrite, r.result = road.WriteDocument(directory_.toStdString(), true);
     if (cancelled_ && r.result != DW_OK) r.result = DW_ERR_CANCELLED, r.stage = ReadResult::Stage::kRead;
     road.Finish(r.result);
     r.readerCalled = road.readerCalled();

@@ -27,8 +27,7 @@ class ReadJob : public QObject, private StatusSink, private PasswordPrompt, priv
 public:
     /* Asks for the password of `document` (attempt 1, 2 or 3; wrong: the one before was
      * wrong), on the interface thread, and tells `done` the answer, then or later. */
-    using PasswordAsker =
-        std::function<void(const QString &document, int attempt, bool wrong, PasswordAnswer done)>;
+    using PasswordAsker = std::function<void(const QString &document, int attempt, bool wrong, PasswordAnswer done)>;
 
     /* Reads `input` into the folder `directory` (which must exist, private). */
     ReadJob(QString input, QString directory, PasswordAsker ask, QObject *parent = nullptr);

@@ -13,9 +13,7 @@ qint64 ReadSteps::DamagedBytes(const uint8_t *status, qint64 size) {
 
 std::optional<QString> ReadSteps::Event(int32_t event, int32_t value, intptr_t detail) {
     switch (event) {
-    case DW_EV_GEOMETRY:
-        dataLines_ = uint32_t(detail);
-        return std::nullopt;
+    case DW_EV_GEOMETRY: dataLines_ = uint32_t(detail); return std::nullopt;
     case DW_EV_CORRECTION:
         if (found_) return std::nullopt;
         found_ = true;

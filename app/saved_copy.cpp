@@ -32,9 +32,11 @@ SaveOutcome SaveCopy(const QString &source, const QString &target, bool privateC
     const QByteArray bytes = in.readAll();
     int error = 0;
     const std::string directory = where.absolutePath().toStdString();
-    const int32_t written = WriteDocumentFile(
-        directory, name, {reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())}, true, &error);
-    if (written != 1) return *reason = error ? std::strerror(error) : "the file cannot be created", SaveOutcome::kFailed;
+    const int32_t written =
+        WriteDocumentFile(directory, name,
+                          {reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())}, true, &error);
+    if (written != 1)
+        return *reason = error ? std::strerror(error) : "the file cannot be created", SaveOutcome::kFailed;
     /* written 0600; a document that was not encrypted gets the mode of any new file */
     if (!privateCopy) chmod(target.toLocal8Bit().constData(), PublicMode());
     return SaveOutcome::kSaved;

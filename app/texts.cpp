@@ -18,7 +18,10 @@ QString Ready(const QString &name) { return QString("Got back %1").arg(name); }
 QString Saved(const QString &path) { return QString("Saved as %1").arg(path); }
 
 QString PasswordQuestion(const QString &document, int attempt, int attempts) {
-    return QString("%1 is encrypted. Enter its password (attempt %2 of %3).").arg(document).arg(attempt).arg(attempts);
+    return QString("%1 is encrypted. Enter its password (attempt %2 of %3).")
+        .arg(document)
+        .arg(attempt)
+        .arg(attempts);
 }
 
 QString ReplaceQuestion(const QString &path) { return QString("%1 already exists. Replace it?").arg(path); }
@@ -46,9 +49,7 @@ QString NothingSent(const QString &printer) { return QString("Nothing was sent t
 
 QString JobSent(int job, const QString &printer) { return QString("Job %1 sent to %2.").arg(job).arg(printer); }
 
-QString BackupSaved(const QString &path) {
-    return QString("Saved as %1. Print it at actual size.").arg(path);
-}
+QString BackupSaved(const QString &path) { return QString("Saved as %1. Print it at actual size.").arg(path); }
 
 QString Sentence(const QString &text) { return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1); }
 

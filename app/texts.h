@@ -25,8 +25,7 @@ inline constexpr const char *kShowReport = "Show &Report";
 inline constexpr const char *kAbout = "&About Lumaglyph Reader";
 
 /* the empty window */
-inline constexpr const char *kDropHint =
-    "Drop a scan, a photo or a PDF of a paper backup here, or choose Open...";
+inline constexpr const char *kDropHint = "Drop a scan, a photo or a PDF of a paper backup here, or choose Open...";
 inline constexpr const char *kOpenButton = "Open...";
 inline constexpr const char *kScanButton = "Scan...";
 
@@ -78,8 +77,7 @@ inline constexpr const char *kPasswordsDiffer = "The two passwords differ.";
 QString NothingSent(const QString &printer);
 QString JobSent(int job, const QString &printer);
 QString BackupSaved(const QString &path);
-inline constexpr const char *kLicence =
-    "Free software under the MIT licence.\nCopyright the Dotweave developers.";
+inline constexpr const char *kLicence = "Free software under the MIT licence.\nCopyright the Dotweave developers.";
 inline constexpr const char *kTagline = "Gets a document back from its paper backup.";
 
 /* "Contract.txt" from "contract.txt": a result text as the start of a sentence */

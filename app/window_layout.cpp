@@ -32,12 +32,15 @@ void MainWindow::BuildCommands() {
         connect(action, &QAction::triggered, this, run);
         return action;
     };
-    QAction *read = make(kCmdOpenAndRead, text::kOpen, ToolImage::kRead, QKeySequence::Open, [this] { OpenAndRead(); });
+    QAction *read = make(kCmdOpenAndRead, text::kOpen, ToolImage::kRead, QKeySequence::Open,
+                         [this] { OpenAndRead(); });
     QAction *scan = make(kCmdScan, text::kScan, ToolImage::kScan, {}, [this] { ReadFromScanner(); });
     QAction *source = make(kCmdSelectSource, text::kSelectScanner, std::nullopt, {}, [this] { SelectSource(); });
-    QAction *backup = make(kCmdNewBackup, text::kNewBackup, ToolImage::kBackup, QKeySequence::New, [this] { NewBackup(); });
+    QAction *backup = make(kCmdNewBackup, text::kNewBackup, ToolImage::kBackup, QKeySequence::New,
+                           [this] { NewBackup(); });
     QAction *quit = make(kCmdClose, text::kQuit, std::nullopt, Qt::CTRL | Qt::Key_Q, [this] { close(); });
-    QAction *view = make(kCmdView, text::kOpenDocument, ToolImage::kView, Qt::CTRL | Qt::Key_Return, [this] { View(); });
+    QAction *view = make(kCmdView, text::kOpenDocument, ToolImage::kView, Qt::CTRL | Qt::Key_Return,
+                         [this] { View(); });
     QAction *save = make(kCmdSaveAs, text::kSaveAs, ToolImage::kSaveAs, QKeySequence::Save, [this] { SaveAs(); });
     QAction *folder = make(kCmdShowInFolder, text::kShowInFolder, ToolImage::kFolder, {}, [this] { ShowInFolder(); });
     QAction *dismiss = make(kCmdDismiss, text::kDismiss, std::nullopt, QKeySequence::Close, [this] { Dismiss(); });

@@ -50,8 +50,10 @@ private slots:
     void previewShowsSymbolsAndSheets_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("one symbol") << "letter.txt" << "1 symbol on 1 sheet";
-        QTest::newRow("parts") << "archive.bin" << "3 parts on 3 sheets";
+        QTest::newRow("one symbol") << "letter.txt"
+                                    << "1 symbol on 1 sheet";
+        QTest::newRow("parts") << "archive.bin"
+                               << "3 parts on 3 sheets";
     }
     void previewShowsSymbolsAndSheets() {
         QFETCH(QString, file);

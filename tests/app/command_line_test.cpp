@@ -21,8 +21,10 @@ private slots:
     void answeredWithoutAWindow_data() {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("start");
-        QTest::newRow("--help") << "--help" << "usage: LumaglyphRead [FILE]";
-        QTest::newRow("-h") << "-h" << "usage: LumaglyphRead [FILE]";
+        QTest::newRow("--help") << "--help"
+                                << "usage: LumaglyphRead [FILE]";
+        QTest::newRow("-h") << "-h"
+                            << "usage: LumaglyphRead [FILE]";
         QTest::newRow("--version") << "--version" << QString("LumaglyphRead ") + dw_version() + "\n";
         QTest::newRow("-V") << "-V" << QString("LumaglyphRead ") + dw_version() + "\n";
     }

@@ -143,8 +143,10 @@ private slots:
         Write(folder.filePath("elsewhere"), "untouched");
         QVERIFY(QFile::link(folder.filePath("elsewhere"), folder.filePath("link")));
         QString reason;
-        QCOMPARE(SaveCopy(folder.filePath("source"), folder.filePath("link"), true, false, &reason), SaveOutcome::kExists);
-        QCOMPARE(SaveCopy(folder.filePath("source"), folder.filePath("link"), true, true, &reason), SaveOutcome::kSaved);
+        QCOMPARE(SaveCopy(folder.filePath("source"), folder.filePath("link"), true, false, &reason),
+                 SaveOutcome::kExists);
+        QCOMPARE(SaveCopy(folder.filePath("source"), folder.filePath("link"), true, true, &reason),
+                 SaveOutcome::kSaved);
         QCOMPARE(Bytes(folder.filePath("elsewhere")), QByteArray("untouched"));
         QCOMPARE(Bytes(folder.filePath("link")), QByteArray("bytes"));
         QVERIFY(!QFileInfo(folder.filePath("link")).isSymLink());

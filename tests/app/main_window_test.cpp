@@ -41,7 +41,9 @@ class MainWindowTest : public QObject {
     QByteArray notes = QByteArray(1536, 'n');
     QString Sample(const char *name) const { return samples.filePath(name); }
     static void ClearSettings() { QSettings(QSettings::UserScope, "Vantorq", "Dot Weave").clear(); }
-    static QFile::Permissions Private() { return QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser; }
+    static QFile::Permissions Private() {
+        return QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    }
 
 private slots:
     void initTestCase() {
@@ -123,7 +125,8 @@ private slots:
         const DocumentPanel *panel = w->documentPanel();
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->name()->text(), QString("notes.txt"));
-        QVERIFY2(panel->facts()->text().startsWith(DocumentPanel::SizeText(1536)), qPrintable(panel->facts()->text()));
+        QVERIFY2(panel->facts()->text().startsWith(DocumentPanel::SizeText(1536)),
+                 qPrintable(panel->facts()->text()));
         QCOMPARE(panel->where()->text(), QString("Kept here until you save or dismiss it, or close the program:"));
         QCOMPARE(panel->path()->text(), w->documentPath());
         QVERIFY(!panel->icon()->pixmap().isNull());
@@ -139,7 +142,8 @@ private slots:
         QCOMPARE(w.desktop.openAsked.back().directory, samples.path() + "/");
         QCOMPARE(w.desktop.openAsked.front().directory, QString());
         const QStringList filters = w.desktop.openAsked.front().filters;
-        QVERIFY(filters.first().contains("*.pdf") && filters.first().contains("*.tiff") && filters.first().contains("*.png"));
+        QVERIFY(filters.first().contains("*.pdf") && filters.first().contains("*.tiff") &&
+                filters.first().contains("*.png"));
         QVERIFY(filters.filter(QRegularExpression("^PDF documents \\(\\*\\.pdf")).size() == 1);
         QVERIFY(filters.filter(QRegularExpression("^TIFF images, of one page or many \\(\\*\\.tif")).size() == 1);
         QCOMPARE(filters.last(), QString("All files (*)"));
@@ -149,9 +153,12 @@ private slots:
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("german");
-        QTest::newRow("bytes") << qint64(593) << "593 bytes" << "593 Bytes";
-        QTest::newRow("kilobytes") << qint64(29 * 1024 + 304) << "29.3 kB" << "29,3 kB";
-        QTest::newRow("megabytes") << qint64(3 * 1024 * 1024 / 2) << "1.5 MB" << "1,5 MB";
+        QTest::newRow("bytes") << qint64(593) << "593 bytes"
+                               << "593 Bytes";
+        QTest::newRow("kilobytes") << qint64(29 * 1024 + 304) << "29.3 kB"
+                                   << "29,3 kB";
+        QTest::newRow("megabytes") << qint64(3 * 1024 * 1024 / 2) << "1.5 MB"
+                                   << "1,5 MB";
     }
     void sizesInTheLocalesUnits() {
         QFETCH(qint64, bytes);
@@ -170,7 +177,8 @@ private slots:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("lastLine");
         QTest::newRow("not an image")
-            << "notimage.png" << "The image is not readable; give a scan as PNG, TIFF, BMP or another image format"
+            << "notimage.png"
+            << "The image is not readable; give a scan as PNG, TIFF, BMP or another image format"
             << "Wrong image type";
         QTest::newRow("blank page")
             << "blank.png"
@@ -179,7 +187,8 @@ private slots:
             << "Reading file : blank.png...no symbol found on the page; scan the whole symbol with its frame and some "
                "white around it, at 300 dpi or more";
         QTest::newRow("no document")
-            << "nosig.png" << "The document could not be decompressed (the symbol holds damaged data); nothing written"
+            << "nosig.png"
+            << "The document could not be decompressed (the symbol holds damaged data); nothing written"
             << "Reading file : nosig.png...the document could not be decompressed (the symbol holds damaged data)";
     }
     void failuresInPlainWords() {
@@ -332,7 +341,8 @@ private slots:
 
     void aPartAloneNamesTheMissingOnes() {
         std::vector<std::vector<uint8_t>> parts;
-        QCOMPARE(SplitDocument(test::PackedPayload(test::LetterText(9000), "letter.txt", nullptr, false), 3, &parts), 1);
+        QCOMPARE(SplitDocument(test::PackedPayload(test::LetterText(9000), "letter.txt", nullptr, false), 3, &parts),
+                 1);
         QVERIFY(test::WriteSymbolFile(Sample("part2.png").toStdString(), parts[1]));
         Window w;
         w.Read(Sample("part2.png"));
@@ -383,7 +393,8 @@ private slots:
     void passwordDialogSaysWhichAttempt() {
         PasswordDialog first(PasswordRequest{"contract.txt", 1, 3, false});
         QCOMPARE(first.windowTitle(), QString("Enter Password"));
-        QCOMPARE(first.question()->text(), QString("contract.txt is encrypted. Enter its password (attempt 1 of 3)."));
+        QCOMPARE(first.question()->text(),
+                 QString("contract.txt is encrypted. Enter its password (attempt 1 of 3)."));
         QVERIFY(first.wrongNote()->isHidden());
         PasswordDialog third(PasswordRequest{"contract.txt", 3, 3, true});
         QVERIFY(third.question()->text().contains("attempt 3 of 3"));

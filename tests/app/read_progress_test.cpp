@@ -84,7 +84,9 @@ private slots:
             const int size = rows.at(2).toInt() - rows.at(1).toInt() + 1;
             if (size >= 10) batched += size;
         }
-        QVERIFY2(batched * 2 > lines, qPrintable(QString("%1 of %2 lines in %3 insertions").arg(batched).arg(lines).arg(inserted.count())));
+        QVERIFY2(batched * 2 > lines,
+                 qPrintable(
+                     QString("%1 of %2 lines in %3 insertions").arg(batched).arg(lines).arg(inserted.count())));
         QVERIFY(ticks >= 2); /* the interface thread went on with its events */
         QVERIFY(progressShown);
         QCOMPARE(w->outcomeLabel()->text(),
