@@ -53,13 +53,12 @@ QAction *MainWindow::action(Command command) const {
     return findChild<QAction *>("command" + QString::number(int(command)));
 }
 
-bool MainWindow::Unkept() const { return !documentPath_.isEmpty() && savedPath_.isEmpty() && !dismissed_; }
-
 void MainWindow::closeEvent(QCloseEvent *event) {
     /* the read in progress owns the reader and its buffers until it returns: Cancel ends it */
-    if (busy() || (Unkept() && desktop_.ShowMessage(this, kMsgQuitQuestion,
-                                                    text::QuitQuestion(QFileInfo(documentPath_).fileName())) !=
-                                   MessageAnswer::kYes)) {
+    QStringList names;
+    for (const QString &path : unkept_) names << QFileInfo(path).fileName();
+    if (busy() || (!names.isEmpty() &&
+                   desktop_.ShowMessage(this, kMsgQuitQuestion, text::QuitQuestion(names)) != MessageAnswer::kYes)) {
         event->ignore();
         return;
     }
@@ -165,6 +164,7 @@ void MainWindow::ReadFinished() {
     reportAvailable_ = read.readerCalled;
     if (read.result == DW_OK) {
         documentPath_ = read.documentPath;
+        unkept_ << documentPath_;
         encrypted_ = read.encrypted;
         ShowDocument();
     } else {
@@ -274,6 +274,7 @@ void MainWindow::ShowInFolder() {
 void MainWindow::Dismiss() {
     if (busy() || documentPath_.isEmpty()) return;
     dismissed_ = true;
+    unkept_.removeAll(documentPath_);
     copies_.Release(readFolder_);
     panel_->hide();
     stack_->setCurrentIndex(kDropPage);

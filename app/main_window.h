@@ -105,7 +105,6 @@ private:
     int CountSources();
     void UpdateCommandStates();
     void ShowDocument();
-    bool Unkept() const;
 
     Desktop &desktop_;
     std::unique_ptr<Scanner> scanner_;
@@ -132,6 +131,7 @@ private:
     bool encrypted_ = false;
     QString savedPath_;
     bool dismissed_ = false;
+    QStringList unkept_; /* working copies of this run neither saved nor dismissed */
 };
 
 } // namespace dw::app

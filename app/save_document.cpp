@@ -47,6 +47,7 @@ void MainWindow::SaveAs() {
             return;
         }
         savedPath_ = QFileInfo(target).absoluteFilePath();
+        unkept_.removeAll(documentPath_);
         WriteSetting(kLastSaveDirectory, QFileInfo(target).absolutePath() + "/");
         stepList_->addItem(text::Saved(savedPath_));
         ShowDocument();

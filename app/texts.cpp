@@ -26,8 +26,10 @@ QString PasswordQuestion(const QString &document, int attempt, int attempts) {
 
 QString ReplaceQuestion(const QString &path) { return QString("%1 already exists. Replace it?").arg(path); }
 
-QString QuitQuestion(const QString &name) {
-    return QString("%1 has not been saved. Quit and delete the working copy?").arg(name);
+QString QuitQuestion(const QStringList &names) {
+    if (names.size() == 1) return QString("%1 has not been saved. Quit and delete its working copy?").arg(names[0]);
+    const QString all = names.mid(0, names.size() - 1).join(", ") + " and " + names.last();
+    return QString("%1 have not been saved. Quit and delete their working copies?").arg(all);
 }
 
 QString NoProgram(const QString &path) {

@@ -3,6 +3,7 @@
  * one place. The read road's status lines and the library's result texts are not here:
  * they come from readroad/string_table.h and library/result_table.h. */
 #include <QString>
+#include <QStringList>
 
 namespace dw::app::text {
 
@@ -59,7 +60,7 @@ inline constexpr const char *kSaveTitle = "Save the Document";
 QString PasswordQuestion(const QString &document, int attempt, int attempts);
 inline constexpr const char *kPasswordWrong = "That password is wrong.";
 QString ReplaceQuestion(const QString &path);
-QString QuitQuestion(const QString &name);
+QString QuitQuestion(const QStringList &names);
 QString NoProgram(const QString &path);
 QString RunsQuestion(const QString &name);
 QString CannotSave(const QString &path, const QString &reason);

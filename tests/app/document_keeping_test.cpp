@@ -199,10 +199,30 @@ private slots:
         w.desktop.answers[kMsgQuitQuestion] = MessageAnswer(answer);
         w->action(kCmdClose)->trigger();
         QCOMPARE(w.desktop.messages, saved ? std::vector<int>{} : std::vector<int>{kMsgQuitQuestion});
+        if (!saved)
+            QCOMPARE(w.desktop.messageTexts.first(),
+                     QString("notes.txt has not been saved. Quit and delete its working copy?"));
         QCOMPARE(!w->isVisible(), closed);
         /* closing leaves nothing of the reads behind */
         QCOMPARE(QFile::exists(copy), !closed);
         if (closed) QVERIFY(QDir(w->workingDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    /* Read a contract, then a key, and save only the key: quitting still asks for the contract. */
+    void quitNamesEveryUnsavedDocument() {
+        Window w;
+        w.Read(Sample("notes.png"));
+        const QString contract = w->documentPath();
+        w.desktop.passwords = {"right"};
+        w.Read(Sample("secret.png"));
+        w.Read(Sample("notes.png"));
+        QTemporaryDir folder;
+        w.desktop.saveAnswers << folder.filePath("kept.txt");
+        w->action(kCmdSaveAs)->trigger();
+        w->action(kCmdClose)->trigger();
+        QCOMPARE(w.desktop.messageTexts.last(),
+                 QString("notes.txt and secret.txt have not been saved. Quit and delete their working copies?"));
+        QVERIFY(w->isVisible() && QFile::exists(contract));
     }
 };
 
