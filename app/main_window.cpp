@@ -110,7 +110,7 @@ bool MainWindow::BeginRead() {
     readFolder_ = copies_.NewReadFolder(&error);
     if (readFolder_.isEmpty()) {
         stack_->setCurrentIndex(kReadPage);
-        outcome_->setText(text::CannotSave(copies_.root(), error));
+        outcome_->setText(text::WorkingFolderRefused(copies_.root(), error));
         outcome_->show();
     }
     UpdateCommandStates();

@@ -37,6 +37,10 @@ QString NoProgram(const QString &path) {
         .arg(path);
 }
 
+QString WorkingFolderRefused(const QString &path, const QString &reason) {
+    return QString("Nothing was read: the working folder %1 cannot be used (%2).").arg(path, reason);
+}
+
 QString RunsQuestion(const QString &name) {
     return QString("%1 is a program or a script: opening it may run it. Open it all the same?").arg(name);
 }

@@ -64,6 +64,7 @@ QString QuitQuestion(const QStringList &names);
 QString NoProgram(const QString &path);
 QString RunsQuestion(const QString &name);
 QString CannotSave(const QString &path, const QString &reason);
+QString WorkingFolderRefused(const QString &path, const QString &reason);
 inline constexpr const char *kNoScanner =
     "No scanner was found. Connect one, or check that SANE lists it (scanimage -L).";
 QString Version(const QString &version);

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
@@ -206,6 +207,30 @@ private slots:
         /* closing leaves nothing of the reads behind */
         QCOMPARE(QFile::exists(copy), !closed);
         if (closed) QVERIFY(QDir(w->workingDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    /* Decrypted documents must not land where others can look: a working directory that
+     * is a link, or open to others, is refused or narrowed before anything is read. */
+    void workingDirectoryIsPrivate() {
+        QTemporaryDir home, elsewhere;
+        test::FakeDesktop desktop;
+        QVERIFY(QFile::link(elsewhere.path(), home.filePath("~lgtmrd")));
+        MainWindow linked(desktop, std::make_unique<Scanner>(), home.filePath("~lgtmrd"));
+        linked.ReadFile(Sample("notes.png"));
+        QVERIFY(!linked.busy());
+        QVERIFY2(linked.outcomeLabel()->text().startsWith("Nothing was read: the working folder " +
+                                                          home.filePath("~lgtmrd") + " cannot be used ("),
+                 qPrintable(linked.outcomeLabel()->text()));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+
+        QVERIFY(QDir().mkdir(home.filePath("open")));
+        QVERIFY(QFile::setPermissions(home.filePath("open"), QFile::Permissions(0x7777)));
+        MainWindow open(desktop, std::make_unique<Scanner>(), home.filePath("open"));
+        open.ReadFile(Sample("notes.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(!open.busy(), 60000);
+        QCOMPARE(Bytes(open.documentPath()), notes);
+        QCOMPARE(Mode(home.filePath("open")), 0700);
+        QCOMPARE(Mode(QFileInfo(open.documentPath()).absolutePath()), 0700);
     }
 
     /* Read a contract, then a key, and save only the key: quitting still asks for the contract. */
