@@ -123,10 +123,11 @@ QWidget *MainWindow::BuildReadView() {
     running->addWidget(cancel_);
     auto *layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(stepList_, 1);
+    /* what came of the read first, then the steps that led there */
     layout->addLayout(running);
     layout->addWidget(outcome_);
     layout->addWidget(panel_);
+    layout->addWidget(stepList_, 1);
     for (QWidget *w : std::initializer_list<QWidget *>{progress_, cancel_, outcome_, panel_}) w->hide();
     return view;
 }
