@@ -1,35 +1,30 @@
 #include "app/about_box.h"
 
-#include "app/dialog_units.h"
 #include "app/pictograms.h"
+#include "app/texts.h"
+#include "dotweave/document.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace dw::app {
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent) {
-    setWindowTitle("About Lumaglyph Reader");
-    setObjectName("dialog108");
+    setWindowTitle(QString("About ") + text::kProgramName);
     auto *icon = new QLabel(this);
-    icon->setPixmap(ApplicationIcon().pixmap(32, 32));
-    auto *name = new QLabel("Lumaglyph Reader", this);
-    name->setObjectName("label1442");
+    icon->setPixmap(ApplicationIcon().pixmap(64, 64));
+    auto *name = new QLabel(QString("<b>%1</b>").arg(text::kProgramName), this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto *grid = new QGridLayout(this);
-    grid->addWidget(icon, 0, 0, 2, 1);
+    grid->addWidget(icon, 0, 0, 4, 1, Qt::AlignTop);
     grid->addWidget(name, 0, 1);
-    grid->addWidget(new QLabel("Vertion 2.6", this), 1, 1);
-    const DialogUnits units(font());
-    resize(units.X(222), units.Y(106));
-}
-
-void AboutBox::keyPressEvent(QKeyEvent *event) {
-    /* without buttons there is no default button to take Enter */
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        accept();
-    else
-        QDialog::keyPressEvent(event);
+    grid->addWidget(new QLabel(text::Version(dw_version()), this), 1, 1);
+    grid->addWidget(new QLabel(text::kTagline, this), 2, 1);
+    grid->addWidget(new QLabel(text::kLicence, this), 3, 1);
+    grid->addWidget(buttons, 4, 0, 1, 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 } // namespace dw::app

@@ -1,6 +1,6 @@
 #pragma once
-/* "About Lumaglyph Reader": the icon, the name and the version line; no buttons, it
- * closes with Enter or its close box. */
+/* "About Lumaglyph Reader": the icon, the name, the project's version, the licence and an
+ * OK button. */
 #include <QDialog>
 
 namespace dw::app {
@@ -9,9 +9,6 @@ class AboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget *parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace dw::app

@@ -1,29 +1,27 @@
 #include "app/file_filters.h"
 
 #include "app/pictograms.h"
-#include "readroad/file_filter.h"
-#include "readroad/string_table.h"
 
-#include <QFileIconProvider>
+#include <QMimeDatabase>
 
 namespace dw::app {
 
-QStringList DialogFilters(int stringId) {
-    QStringList filters;
-    for (const FileFilter &filter : SplitFilterText(StringText(stringId))) {
-        QString name = QString::fromStdString(filter.name);
-        const QString pattern = filter.pattern == "*.*" ? QString("*") : QString::fromStdString(filter.pattern);
-        /* Qt takes the patterns from the parentheses that end the name */
-        const qsizetype open = name.lastIndexOf('(');
-        if (name.endsWith(')') && open >= 0) name.truncate(open);
-        filters << name + "(" + pattern + ")";
-    }
-    return filters;
+QStringList OpenFilters() {
+    return {"Scans, photos and PDFs (*.png *.tif *.tiff *.jpg *.jpeg *.bmp *.pcx *.pbm *.pgm *.ppm *.pnm *.pdf "
+            "*.PNG *.TIF *.TIFF *.JPG *.JPEG *.BMP *.PCX *.PDF)",
+            "PDF documents (*.pdf *.PDF)", "TIFF images, of one page or many (*.tif *.tiff *.TIF *.TIFF)",
+            "All files (*)"};
 }
 
+QStringList SaveFilters() { return {"All files (*)"}; }
+
+QStringList PdfFilters() { return {"PDF documents (*.pdf)"}; }
+
 QIcon DocumentIcon(const QFileInfo &file) {
-    const QIcon icon = QFileIconProvider().icon(file);
-    return icon.isNull() || icon.availableSizes().isEmpty() ? FallbackDocumentIcon() : icon;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), FallbackDocumentIcon()));
 }
+
+QString DocumentType(const QFileInfo &file) { return QMimeDatabase().mimeTypeForFile(file).comment(); }
 
 } // namespace dw::app

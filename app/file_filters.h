@@ -1,16 +1,21 @@
 #pragma once
-/* The file dialogs' filters and the output list's icons, in Qt's terms. */
+/* The file dialogs' filters and the document's icon and type, in Qt's terms. */
 #include <QFileInfo>
 #include <QIcon>
 #include <QStringList>
 
 namespace dw::app {
 
-/* The filters of a string-table filter text, "NAME (PATTERNS)" each. "*.*" means every
- * file there, as it always did; on this system that pattern is "*". */
-QStringList DialogFilters(int stringId);
+/* Scans and photos of every format the reader loads, PDF, TIFF (every page of a
+ * multi-page one is read) and all files. */
+QStringList OpenFilters();
+QStringList SaveFilters();
+/* The backup's PDF. */
+QStringList PdfFilters();
 
-/* The desktop's icon for the file's type, or the program's own document icon. */
+/* The theme's icon for the file's type, or the program's own document icon. */
 QIcon DocumentIcon(const QFileInfo &file);
+/* The type in words ("Plain text document"), from the shared MIME database. */
+QString DocumentType(const QFileInfo &file);
 
 } // namespace dw::app

@@ -1,14 +1,15 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/backup_dialog.h"
+#include "app/document_panel.h"
 #include "app/file_filters.h"
+#include "app/saved_copy.h"
 #include "app/scanned_file.h"
 #include "app/settings.h"
-#include "app/window_front_end.h"
+#include "app/texts.h"
 #include "readroad/output_entry.h"
 #include "readroad/read_report.h"
-#include "readroad/read_road.h"
-#include "readroad/string_table.h"
 #include "readroad/working_directory.h"
 
 #include <QAction>
@@ -16,20 +17,32 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QProgressDialog>
-#include <QSaveFile>
-#include <QFile>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTimer>
 
 namespace dw::app {
+namespace {
+
+constexpr int kBatchMilliseconds = 200; /* the read's lines reach the view five times a second */
+constexpr int kDropPage = 0, kReadPage = 1;
+
+} // namespace
 
 MainWindow::MainWindow(Desktop &desktop, std::unique_ptr<Scanner> scanner, const QString &workingDirectory,
                        QWidget *parent)
-    : QMainWindow(parent), desktop_(desktop), scanner_(std::move(scanner)), workingDirectory_(workingDirectory) {
+    : QMainWindow(parent), desktop_(desktop), scanner_(std::move(scanner)), copies_(workingDirectory) {
     BuildCommands();
     BuildControls();
+    batch_ = new QTimer(this);
+    batch_->setInterval(kBatchMilliseconds);
+    connect(batch_, &QTimer::timeout, this, [this] { TakeWhatCame(); });
     setAcceptDrops(true);
     UpdateCommandStates();
 }
@@ -40,52 +53,37 @@ QAction *MainWindow::action(Command command) const {
     return findChild<QAction *>("command" + QString::number(int(command)));
 }
 
-QAction *MainWindow::button(Command command) const {
-    return findChild<QAction *>("button" + QString::number(int(command)));
-}
-
 void MainWindow::closeEvent(QCloseEvent *event) {
-    /* the read in progress owns the reader and its buffers until it returns */
-    if (busy_)
+    /* the read in progress owns the reader and its buffers until it returns: Cancel ends it */
+    QStringList names;
+    for (const QString &path : unkept_) names << QFileInfo(path).fileName();
+    if (busy() || (!names.isEmpty() &&
+                   desktop_.ShowMessage(this, kMsgQuitQuestion, text::QuitQuestion(names)) != MessageAnswer::kYes)) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    copies_.DeleteAll();
+    event->accept();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (!busy_ && urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
+    if (!busy() && urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent *event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (busy_ || urls.size() != 1 || !urls.first().isLocalFile()) return;
+    if (busy() || urls.size() != 1 || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
     ReadFile(urls.first().toLocalFile());
 }
 
-void MainWindow::SetBusy(bool busy) {
-    busy_ = busy;
-    for (Command c : {kCmdOpenAndRead, kCmdScan, kCmdSelectSource, kCmdClose}) action(c)->setEnabled(!busy);
-    if (busy)
-        for (Command c : {kCmdView, kCmdSaveAs, kCmdReport}) action(c)->setEnabled(false);
-    else
-        UpdateCommandStates();
-}
-
 void MainWindow::UpdateCommandStates() {
-    action(kCmdView)->setEnabled(documentAvailable_);
-    action(kCmdSaveAs)->setEnabled(documentAvailable_);
-    action(kCmdReport)->setEnabled(reportAvailable_);
-}
-
-void MainWindow::UpdatePopupMenu(QMenu *menu) {
-    if (menu == documentMenu_) {
-        action(kCmdView)->setEnabled(documentAvailable_ && !busy_);
-        action(kCmdSaveAs)->setEnabled(documentAvailable_ && !busy_);
-    } else if (menu == fileMenu_) {
-        action(kCmdSelectSource)->setEnabled(!busy_ && CountSources() >= 2);
-    }
+    const bool idle = !busy(), document = idle && !documentPath_.isEmpty() && !dismissed_;
+    for (Command c : {kCmdOpenAndRead, kCmdScan, kCmdClose, kCmdNewBackup}) action(c)->setEnabled(idle);
+    for (Command c : {kCmdView, kCmdSaveAs, kCmdShowInFolder, kCmdDismiss}) action(c)->setEnabled(document);
+    action(kCmdReport)->setEnabled(idle && reportAvailable_);
+    action(kCmdSelectSource)->setEnabled(idle && sourceCount_ >= 2);
 }
 
 int MainWindow::CountSources() {
@@ -96,80 +94,129 @@ int MainWindow::CountSources() {
     return sourceCount_;
 }
 
-void MainWindow::ResetForNewRead() {
-    ClearDirectoryFiles(workingDirectory_.toStdString());
+/* Leaves the read shown for a new one: its working copy goes at the next read when it
+ * was saved or dismissed, else it stays until the program closes. */
+bool MainWindow::BeginRead() {
+    if (!savedPath_.isEmpty() || dismissed_) copies_.Release(readFolder_);
     statusList_->clear();
-    outputList_->clear();
-    reportAvailable_ = documentAvailable_ = false;
-    inputPath_.clear();
+    stepList_->clear();
+    outcome_->clear();
+    outcome_->hide();
+    panel_->hide();
+    reportAvailable_ = dismissed_ = encrypted_ = false;
     documentPath_.clear();
+    savedPath_.clear();
+    QString error;
+    readFolder_ = copies_.NewReadFolder(&error);
+    if (readFolder_.isEmpty()) {
+        stack_->setCurrentIndex(kReadPage);
+        outcome_->setText(text::WorkingFolderRefused(copies_.root(), error));
+        outcome_->show();
+    }
+    UpdateCommandStates();
+    return !readFolder_.isEmpty();
 }
 
-bool MainWindow::ChooseInputFile() {
+void MainWindow::StartRead(const QString &path) {
+    auto ask = [this](const QString &document, int attempt, bool wrong, PasswordAnswer done) {
+        desktop_.AskPassword(this, PasswordRequest{document, attempt, 3, wrong}, std::move(done));
+    };
+    job_ = std::make_unique<ReadJob>(path, readFolder_, ask);
+    connect(
+        job_.get(), &ReadJob::finished, this, [this] { ReadFinished(); }, Qt::QueuedConnection);
+    stack_->setCurrentIndex(kReadPage);
+    progress_->setRange(0, 0);
+    progress_->show();
+    cancel_->setEnabled(true);
+    cancel_->show();
+    UpdateCommandStates();
+    batch_->start();
+    job_->Start();
+}
+
+void MainWindow::TakeWhatCame() {
+    if (!job_) return;
+    if (const QStringList lines = job_->TakeLines(); !lines.isEmpty()) {
+        statusList_->addItems(lines);
+        statusList_->setCurrentRow(statusList_->count() - 1);
+    }
+    stepList_->addItems(job_->TakeSteps());
+    int done = 0, total = 0;
+    job_->Progress(&done, &total);
+    if (progress_->maximum() != total) progress_->setRange(0, total);
+    if (total && progress_->value() != done) progress_->setValue(done);
+}
+
+void MainWindow::CancelRead() {
+    if (!job_) return;
+    job_->Cancel();
+    cancel_->setEnabled(false);
+    stepList_->addItem(text::kCancelling);
+}
+
+void MainWindow::ReadFinished() {
+    TakeWhatCame();
+    batch_->stop();
+    const ReadResult read = job_->result();
+    job_.reset(); /* joins the read's thread, which has ended */
+    progress_->hide();
+    cancel_->hide();
+    reportAvailable_ = read.readerCalled;
+    if (read.result == DW_OK) {
+        documentPath_ = read.documentPath;
+        unkept_ << documentPath_;
+        encrypted_ = read.encrypted;
+        ShowDocument();
+    } else {
+        outcome_->setText(OutcomeText(read));
+        outcome_->show();
+    }
+    UpdateCommandStates();
+}
+
+void MainWindow::ShowDocument() {
+    if (dismissed_ || documentPath_.isEmpty()) return panel_->hide();
+    if (savedPath_.isEmpty())
+        panel_->Show(QFileInfo(documentPath_), text::kKeptAt, documentPath_);
+    else
+        panel_->Show(QFileInfo(documentPath_), text::kSavedAt, savedPath_);
+}
+
+bool MainWindow::ChooseInputFile(QString *path) {
     QString directory;
     ReadSetting(kLastOpenDirectory, &directory);
-    const QString path = desktop_.ChooseOpenFile(this, StringText(kStrOpenFileTitle), directory,
-                                                 DialogFilters(kStrOpenFilter));
-    if (path.isEmpty()) return false;
-    WriteSetting(kLastOpenDirectory, QFileInfo(path).absolutePath() + "/");
-    inputPath_ = path;
+    *path = desktop_.ChooseOpenFile(this, text::kOpenTitle, directory, OpenFilters());
+    if (path->isEmpty()) return false;
+    WriteSetting(kLastOpenDirectory, QFileInfo(*path).absolutePath() + "/");
     return true;
 }
 
-void MainWindow::RunReadPipeline() {
-    if (inputPath_.isEmpty()) return;
-    SetBusy(true);
-    std::string error;
-    PrepareWorkingDirectory(workingDirectory_.toStdString(), &error); /* a failure shows as the file's */
-    WindowFrontEnd front(this, desktop_, statusList_);
-    const ReadOutcome outcome = dw::RunReadPipeline(inputPath_.toStdString(), workingDirectory_.toStdString(),
-                                                    front.Ends());
-    reportAvailable_ = outcome.readerCalled;
-    if (outcome.result == DW_OK) {
-        documentAvailable_ = true;
-        documentPath_ = QString::fromStdString(outcome.documentPath);
-        AppendOutputEntry(documentPath_);
-    }
-    SetBusy(false);
-}
-
 void MainWindow::OpenAndRead() {
-    if (busy_) return;
-    ResetForNewRead();
-    if (ChooseInputFile()) RunReadPipeline();
-    UpdateCommandStates();
+    QString path;
+    if (!busy() && ChooseInputFile(&path)) ReadFile(path);
 }
 
 void MainWindow::ReadFile(const QString &path) {
-    if (busy_) return;
-    ResetForNewRead();
-    inputPath_ = QFileInfo(path).absoluteFilePath();
-    RunReadPipeline();
-    UpdateCommandStates();
+    if (!busy() && BeginRead()) StartRead(QFileInfo(path).absoluteFilePath());
 }
 
 void MainWindow::ReadFromScanner() {
-    if (busy_) return;
+    if (busy()) return;
     if (!scanner_->Available()) {
-        desktop_.ShowMessage(this, kStrNoScanner, StringText(kStrNoScanner));
+        desktop_.ShowMessage(this, kMsgNoScanner, text::kNoScanner);
         return;
     }
-    ResetForNewRead();
-    if (AcquireFromScanner()) RunReadPipeline();
-    UpdateCommandStates();
+    QString scan;
+    if (BeginRead() && AcquireFromScanner(&scan)) StartRead(scan);
 }
 
 void MainWindow::SelectSource() {
-    if (busy_) return;
-    if (!scanner_->Available()) {
-        desktop_.ShowMessage(this, kStrNoScanner, StringText(kStrNoScanner));
-        return;
-    }
+    if (busy()) return;
     std::vector<std::string> sources;
-    const bool listed = scanner_->ListSources(&sources);
+    const bool listed = scanner_->Available() && scanner_->ListSources(&sources);
     if (sourceCount_ == -1) sourceCount_ = int(sources.size());
     if (!listed && sources.empty()) {
-        desktop_.ShowMessage(this, kStrNoScanner, StringText(kStrNoScanner));
+        desktop_.ShowMessage(this, kMsgNoScanner, text::kNoScanner);
         return;
     }
     QStringList names;
@@ -178,25 +225,19 @@ void MainWindow::SelectSource() {
     if (chosen >= 0) chosenSource_ = chosen; /* kept for the rest of the run */
 }
 
-bool MainWindow::AcquireFromScanner() {
+bool MainWindow::AcquireFromScanner(QString *path) {
     std::vector<std::string> sources;
     const bool listed = scanner_->ListSources(&sources);
     if (sourceCount_ == -1) sourceCount_ = int(sources.size());
-    if (!listed && sources.empty()) {
-        desktop_.ShowMessage(this, kStrNoScanner, StringText(kStrNoScanner));
+    ScannedFile file(readFolder_.toStdString());
+    if ((!listed && sources.empty()) || !file.Create()) {
+        desktop_.ShowMessage(this, kMsgNoScanner, text::kNoScanner);
         return false;
     }
-    std::string error;
-    PrepareWorkingDirectory(workingDirectory_.toStdString(), &error);
-    ScannedFile file(workingDirectory_.toStdString());
-    if (!file.Create()) {
-        desktop_.ShowMessage(this, kStrNoScanner, StringText(kStrNoScanner));
-        return false;
-    }
-    SetBusy(true);
-    QProgressDialog progress("Scanning...", "Cancel", 0, 100, this);
+    QProgressDialog progress("Scanning...", text::kCancel, 0, 100, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
+    std::string error;
     const ScanResult result = scanner_->Acquire(
         chosenSource_ < int(sources.size()) ? chosenSource_ : 0,
         [&](int percent) {
@@ -206,70 +247,58 @@ bool MainWindow::AcquireFromScanner() {
         },
         [&](const PageImage &page) { return file.SavePage(page); }, &error);
     progress.reset();
-    SetBusy(false);
     if (result != ScanResult::kDone || file.pages() == 0) {
         file.Remove();
         return false;
     }
-    inputPath_ = QString::fromStdString(file.path());
+    *path = QString::fromStdString(file.path());
     return true;
-}
-
-void MainWindow::AppendOutputEntry(const QString &path) {
-    const QFileInfo info(path);
-    auto *item =
-        new QListWidgetItem(DocumentIcon(info),
-                            QString::fromStdString(EntryLabel(info.fileName().toStdString(), uint64_t(info.size()))));
-    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    outputList_->addItem(item);
 }
 
 void MainWindow::View() {
-    if (busy_ || !documentAvailable_) return;
+    if (busy() || documentPath_.isEmpty() || dismissed_) return;
+    const QString name = QFileInfo(documentPath_).fileName();
     if (IsExecutableName(documentPath_.toStdString()) &&
-        desktop_.ShowMessage(this, kStrExecutableQuestion, StringText(kStrExecutableQuestion)) != MessageAnswer::kYes)
+        desktop_.ShowMessage(this, kMsgRunsQuestion, text::RunsQuestion(name)) != MessageAnswer::kYes)
         return;
-    desktop_.OpenWithShell(documentPath_);
-    update();
+    if (!desktop_.OpenWithShell(documentPath_)) desktop_.ShowMessage(this, kMsgNoProgram, text::NoProgram(name));
 }
 
-bool MainWindow::ChooseSaveFile(const QString &proposedName, QString *chosen) {
-    QString directory;
-    if (ReadSetting(kLastSaveDirectory, &directory) && !QDir(directory).exists()) QDir().mkpath(directory);
-    const QString path = desktop_.ChooseSaveFile(this, StringText(kStrSaveFileTitle), directory, proposedName,
-                                                 DialogFilters(kStrSaveFilter));
-    if (path.isEmpty()) return false;
-    *chosen = path;
-    WriteSetting(kLastSaveDirectory, QFileInfo(path).absolutePath() + "/");
-    return true;
+void MainWindow::ShowInFolder() {
+    if (busy() || documentPath_.isEmpty() || dismissed_) return;
+    const QString path = savedPath_.isEmpty() ? documentPath_ : savedPath_;
+    if (!desktop_.ShowInFolder(path))
+        desktop_.ShowMessage(this, kMsgNoProgram, text::NoProgram(QFileInfo(path).absolutePath()));
 }
 
-void MainWindow::SaveAs() {
-    if (busy_ || !documentAvailable_) return;
-    QString target;
-    if (ChooseSaveFile(QFileInfo(documentPath_).fileName(), &target)) {
-        QFile source(documentPath_);
-        QSaveFile copy(target); /* a failed copy leaves an existing file as it was */
-        const bool copied = source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly) &&
-                            copy.write(source.readAll()) == source.size() && copy.commit();
-        if (!copied) {
-            desktop_.ShowMessage(this, kStrCannotSave,
-                                 QString::fromStdString(FormatString(kStrCannotSave, target.toStdString())));
-            return;
-        }
-    }
-    update();
+void MainWindow::Dismiss() {
+    if (busy() || documentPath_.isEmpty()) return;
+    dismissed_ = true;
+    unkept_.removeAll(documentPath_);
+    copies_.Release(readFolder_);
+    panel_->hide();
+    stack_->setCurrentIndex(kDropPage);
+    UpdateCommandStates();
 }
 
 void MainWindow::Report() {
-    if (busy_ || !reportAvailable_) return;
+    if (busy() || !reportAvailable_) return;
     std::string error;
-    if (!PrepareWorkingDirectory(workingDirectory_.toStdString(), &error)) return;
+    if (!PrepareWorkingDirectory(copies_.root().toStdString(), &error)) return;
     std::vector<std::string> lines;
     for (int row = 0; row < statusList_->count(); ++row)
         lines.push_back(statusList_->item(row)->text().toStdString());
-    if (WriteReadReport(workingDirectory_.toStdString(), lines) != DW_OK) return;
-    desktop_.OpenWithShell(QDir(workingDirectory_).filePath(kReportName));
+    const QString report = QDir(copies_.root()).filePath(kReportName);
+    if (WriteReadReport(copies_.root().toStdString(), lines) != DW_OK)
+        desktop_.ShowMessage(this, kMsgCannotSave, text::CannotSave(report, "the folder cannot be written"));
+    else if (!desktop_.OpenWithShell(report))
+        desktop_.ShowMessage(this, kMsgNoProgram, text::NoProgram(report));
+}
+
+void MainWindow::NewBackup() {
+    if (busy()) return;
+    BackupDialog dialog(desktop_, this);
+    dialog.exec();
 }
 
 void MainWindow::About() {

@@ -1,9 +1,12 @@
 #pragma once
-/* The main window: a toolbar, a menu bar, the status list and the output list, and the
- * commands that read a document from an image file or a scanner, show it, save it and
- * write the report. */
+/* The main window: the drop zone, the steps of a read in words with its progress and
+ * Cancel, the document read with its buttons, the Details pane of status lines, and the
+ * commands that read a document from a file or a scanner, keep it, report the read and
+ * make a paper backup. */
 #include "app/desktop.h"
+#include "app/read_job.h"
 #include "app/scanner.h"
+#include "app/working_copies.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -11,12 +14,20 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QListWidget;
 class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
 
 namespace dw::app {
 
-/* The command identifiers of the menu and the toolbar. */
+class DocumentPanel;
+
+/* The commands of the menus. */
 enum Command {
     kCmdSelectSource = 40001,
     kCmdAbout = 40003,
@@ -25,27 +36,38 @@ enum Command {
     kCmdScan = 40009,
     kCmdOpenAndRead = 40011,
     kCmdSaveAs = 40012,
-    kCmdClose = 40013,
+    kCmdClose = 40013, /* Quit */
+    kCmdShowInFolder = 40020,
+    kCmdDismiss = 40021,
+    kCmdNewBackup = 40022,
 };
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    /* The working directory holds the extracted document, the scanned page and the report. */
+    /* The working directory holds the working copies of the documents read, the scanned
+     * pages and the report. */
     MainWindow(Desktop &desktop, std::unique_ptr<Scanner> scanner, const QString &workingDirectory,
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    /* The menu's command; the toolbar's button for it is button(command). */
     QAction *action(Command command) const;
-    QAction *button(Command command) const;
     QListWidget *statusList() const { return statusList_; }
-    QListWidget *outputList() const { return outputList_; }
+    QListWidget *stepList() const { return stepList_; }
+    DocumentPanel *documentPanel() const { return panel_; }
+    QLabel *outcomeLabel() const { return outcome_; }
+    QLabel *dropHint() const { return dropHint_; }
+    QProgressBar *progressBar() const { return progress_; }
+    QPushButton *cancelButton() const { return cancel_; }
+    QToolButton *detailsButton() const { return details_; }
     QMenu *fileMenu() const { return fileMenu_; }
     QMenu *documentMenu() const { return documentMenu_; }
+    QMenu *helpMenu() const { return helpMenu_; }
+    /* The working copy of the document read, and the copy saved of it (empty: none). */
     const QString &documentPath() const { return documentPath_; }
-    const QString &workingDirectory() const { return workingDirectory_; }
-    bool busy() const { return busy_; }
+    const QString &savedPath() const { return savedPath_; }
+    const QString &workingDirectory() const { return copies_.root(); }
+    bool busy() const { return job_ != nullptr; }
     Scanner &scanner() { return *scanner_; }
 
 public slots:
@@ -56,8 +78,12 @@ public slots:
     void SelectSource();
     void View();
     void SaveAs();
+    void ShowInFolder();
+    void Dismiss();
     void Report();
+    void NewBackup();
     void About();
+    void CancelRead();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -66,32 +92,46 @@ protected:
 
 private:
     void BuildControls();
+    QWidget *BuildDropZone();
+    QWidget *BuildReadView();
+    void BuildDetails(QWidget *central);
     void BuildCommands();
-    void ResetForNewRead();
-    bool ChooseInputFile();
-    bool ChooseSaveFile(const QString &proposedName, QString *chosen);
-    void RunReadPipeline();
-    bool AcquireFromScanner();
+    bool BeginRead();
+    void StartRead(const QString &path);
+    void TakeWhatCame();
+    void ReadFinished();
+    bool ChooseInputFile(QString *path);
+    bool AcquireFromScanner(QString *path);
     int CountSources();
     void UpdateCommandStates();
-    void UpdatePopupMenu(QMenu *menu);
-    void SetBusy(bool busy);
-    void AppendOutputEntry(const QString &path);
+    void ShowDocument();
 
     Desktop &desktop_;
     std::unique_ptr<Scanner> scanner_;
-    QString workingDirectory_;
+    WorkingCopies copies_;
+    std::unique_ptr<ReadJob> job_;
+    QTimer *batch_ = nullptr; /* takes the read's lines and steps into the view */
+    QStackedWidget *stack_ = nullptr;
+    QLabel *dropHint_ = nullptr;
+    QListWidget *stepList_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+    QLabel *outcome_ = nullptr;
+    DocumentPanel *panel_ = nullptr;
+    QToolButton *details_ = nullptr;
     QListWidget *statusList_ = nullptr;
-    QListWidget *outputList_ = nullptr;
     QMenu *fileMenu_ = nullptr;
     QMenu *documentMenu_ = nullptr;
-    bool documentAvailable_ = false;
+    QMenu *helpMenu_ = nullptr;
     bool reportAvailable_ = false;
-    bool busy_ = false;
     int sourceCount_ = -1; /* not counted yet */
     int chosenSource_ = 0;
-    QString inputPath_;
-    QString documentPath_;
+    QString readFolder_;   /* of the read shown */
+    QString documentPath_; /* its working copy */
+    bool encrypted_ = false;
+    QString savedPath_;
+    bool dismissed_ = false;
+    QStringList unkept_; /* working copies of this run neither saved nor dismissed */
 };
 
 } // namespace dw::app

@@ -1,31 +1,36 @@
 #include "app/password_dialog.h"
 
-#include "app/dialog_units.h"
+#include "app/texts.h"
 
 #include <QDialogButtonBox>
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace dw::app {
 
-PasswordDialog::PasswordDialog(QWidget *parent) : QDialog(parent), field_(new QLineEdit(this)) {
+PasswordDialog::PasswordDialog(const PasswordRequest &request, QWidget *parent)
+    : QDialog(parent), field_(new QLineEdit(this)),
+      question_(new QLabel(text::PasswordQuestion(request.document, request.attempt, request.attempts), this)),
+      wrong_(new QLabel(text::kPasswordWrong, this)) {
     setWindowTitle("Enter Password");
-    setObjectName("dialog107");
-    field_->setObjectName("edit1440");
+    question_->setWordWrap(true);
+    wrong_->setVisible(request.wrong);
+    wrong_->setStyleSheet("font-weight: bold");
     field_->setEchoMode(QLineEdit::Password);
     field_->setMaxLength(kMaxDialogPassword);
-    auto *label = new QLabel("&Password:", this);
-    label->setBuddy(field_);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(label, 0, 0);
-    grid->addWidget(field_, 0, 1);
-    grid->addWidget(buttons, 1, 0, 1, 2);
-    const DialogUnits units(font());
-    resize(units.X(177), units.Y(71));
+    auto *form = new QFormLayout;
+    form->addRow("&Password:", field_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(wrong_);
+    layout->addWidget(question_);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 50);
 }
 
 PasswordDialog::~PasswordDialog() { field_->clear(); }

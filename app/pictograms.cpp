@@ -1,15 +1,14 @@
 #include "app/pictograms.h"
 
-#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <functional>
 
 namespace dw::app {
 namespace {
 
-constexpr int kToolWidth = 57, kToolHeight = 16;
 const QColor kInk(24, 40, 72), kAccent(0, 120, 200), kPaper(252, 252, 248);
 
 /* The glyph: a frame with a few rows of dots, as a symbol looks from afar. */
@@ -73,6 +72,18 @@ void DrawPictogram(QPainter &p, ToolImage image, const QRectF &r) {
         p.drawRect(r.adjusted(4, 1, -5, -9));
         p.drawRect(r.adjusted(3, 9, -4, -2));
         break;
+    case ToolImage::kFolder:
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(QColor(230, 190, 90));
+        p.drawRect(r.adjusted(1, 4, -1, -2));
+        p.drawRect(r.adjusted(1, 2, -9, -11));
+        break;
+    case ToolImage::kBackup:
+        DrawGlyph(p, r.adjusted(3, 0.5, -3, -5));
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(QColor(200, 210, 225));
+        p.drawRect(r.adjusted(0.5, 8, -0.5, -1.5));
+        break;
     case ToolImage::kReport:
         DrawPage(p, r.adjusted(2, 0.5, -2, -0.5));
         p.setPen(QPen(kInk, 1));
@@ -84,13 +95,16 @@ void DrawPictogram(QPainter &p, ToolImage image, const QRectF &r) {
     }
 }
 
-const char *Caption(ToolImage image) {
+/* The freedesktop icon name the theme may have for the command. */
+const char *ThemeName(ToolImage image) {
     switch (image) {
-    case ToolImage::kRead: return "Read";
-    case ToolImage::kScan: return "Scan";
-    case ToolImage::kView: return "View";
-    case ToolImage::kSaveAs: return "Save As";
-    case ToolImage::kReport: return "Report";
+    case ToolImage::kRead: return "document-open";
+    case ToolImage::kScan: return "scanner";
+    case ToolImage::kView: return "document-preview";
+    case ToolImage::kSaveAs: return "document-save-as";
+    case ToolImage::kReport: return "text-x-generic";
+    case ToolImage::kFolder: return "folder-open";
+    case ToolImage::kBackup: return "document-print";
     }
     return "";
 }
@@ -109,32 +123,34 @@ QPixmap Drawn(int width, int height, double ratio, const std::function<void(QPai
 QIcon ApplicationIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addPixmap(Drawn(size, size, 1, [size](QPainter &p) {
-            p.setRenderHint(QPainter::Antialiasing);
-            DrawGlyph(p, QRectF(0, 0, size, size));
-        }));
+        for (double ratio : {1.0, 2.0})
+            icon.addPixmap(Drawn(size, size, ratio, [size](QPainter &p) {
+                p.setRenderHint(QPainter::Antialiasing);
+                DrawGlyph(p, QRectF(0, 0, size, size));
+            }));
     return icon;
 }
 
 QIcon FallbackDocumentIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addPixmap(Drawn(size, size, 1, [size](QPainter &p) {
-            p.setRenderHint(QPainter::Antialiasing);
-            DrawPage(p, QRectF(size * 0.15, 0.5, size * 0.7, size - 1));
-        }));
+    for (int size : {16, 32, 48, 64})
+        for (double ratio : {1.0, 2.0})
+            icon.addPixmap(Drawn(size, size, ratio, [size](QPainter &p) {
+                p.setRenderHint(QPainter::Antialiasing);
+                DrawPage(p, QRectF(size * 0.15, 0.5, size * 0.7, size - 1));
+            }));
     return icon;
 }
 
-QPixmap ToolbarImage(ToolImage image) {
-    return Drawn(kToolWidth, kToolHeight, 2, [image](QPainter &p) {
-        DrawPictogram(p, image, QRectF(0, 0, 16, 16));
-        QFont font = p.font();
-        font.setPixelSize(10);
-        p.setFont(font);
-        p.setPen(kInk);
-        p.drawText(QRectF(18, 0, kToolWidth - 18, kToolHeight), Qt::AlignLeft | Qt::AlignVCenter, Caption(image));
-    });
+QIcon CommandIcon(ToolImage image) {
+    QIcon drawn;
+    for (int size : {16, 24, 32, 48})
+        for (double ratio : {1.0, 2.0})
+            drawn.addPixmap(Drawn(size, size, ratio, [image, size](QPainter &p) {
+                p.scale(size / 16.0, size / 16.0);
+                DrawPictogram(p, image, QRectF(0, 0, 16, 16));
+            }));
+    return QIcon::fromTheme(ThemeName(image), drawn);
 }
 
 } // namespace dw::app

@@ -1,17 +1,17 @@
 #pragma once
 /* The program's own pictures, drawn in code: the application icon, the document icon for
- * files the desktop has none for, and the toolbar's five images with their captions. */
+ * files the desktop has none for, and the commands' icons, the theme's where it has them. */
 #include <QIcon>
-#include <QPixmap>
 
 namespace dw::app {
 
-enum class ToolImage { kRead, kScan, kView, kSaveAs, kReport };
+enum class ToolImage { kRead, kScan, kView, kSaveAs, kReport, kFolder, kBackup };
 
 /* A symbol of dots in a frame, the same picture as the installed SVG icon. */
 QIcon ApplicationIcon();
 QIcon FallbackDocumentIcon();
-/* 57 x 16 pixels: a pictogram with its caption beside it. */
-QPixmap ToolbarImage(ToolImage image);
+/* The theme's icon for the command, else the program's own pictogram, sharp at any
+ * device pixel ratio up to 2. */
+QIcon CommandIcon(ToolImage image);
 
 } // namespace dw::app

@@ -1,10 +1,11 @@
 #include "app/desktop.h"
 
 #include "app/password_dialog.h"
-#include "readroad/string_table.h"
+#include "app/texts.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -16,7 +17,6 @@ QString QtDesktop::ChooseOpenFile(QWidget *owner, const QString &title, const QS
     QFileDialog dialog(owner, title, directory);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
-    dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
@@ -27,36 +27,44 @@ QString QtDesktop::ChooseSaveFile(QWidget *owner, const QString &title, const QS
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
-    dialog.selectFile(proposedName); /* the dialog asks before it replaces a file */
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); /* the window asks, for every way of saving */
+    dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
 
-bool QtDesktop::AskPassword(QWidget *owner, std::string *password) {
-    PasswordDialog dialog(owner);
-    return dialog.exec() == QDialog::Accepted && (dialog.TakePassword(password), true);
+void QtDesktop::AskPassword(QWidget *owner, const PasswordRequest &request, PasswordAnswer done) {
+    auto *dialog = new PasswordDialog(request, owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done](int result) {
+        std::string password;
+        if (result == QDialog::Accepted) dialog->TakePassword(&password);
+        done(result == QDialog::Accepted, std::move(password));
+    });
+    dialog->open(); /* window-modal, without a loop of its own */
 }
 
-MessageAnswer QtDesktop::ShowMessage(QWidget *owner, int stringId, const QString &text) {
-    const QString caption = QString::fromUtf8(StringText(kStrCaption));
-    if (stringId == kStrExecutableQuestion) {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+MessageAnswer QtDesktop::ShowMessage(QWidget *owner, int message, const QString &text) {
+    if (IsQuestion(message)) {
+        QMessageBox box(QMessageBox::Question, text::kProgramName, text, QMessageBox::Yes | QMessageBox::No, owner);
         box.setDefaultButton(QMessageBox::No);
-        box.raise();
-        box.activateWindow();
         return box.exec() == QMessageBox::Yes ? MessageAnswer::kYes : MessageAnswer::kNo;
     }
-    QMessageBox::critical(owner, caption, text);
+    QMessageBox::warning(owner, text::kProgramName, text);
     return MessageAnswer::kOk;
 }
 
 int QtDesktop::ChooseSource(QWidget *owner, const QStringList &sources, int current) {
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(owner, "Select Source", "Sources:", sources,
+    const QString chosen = QInputDialog::getItem(owner, "Select Scanner", "Scanners:", sources,
                                                  current < 0 ? 0 : current, false, &ok);
     return ok ? int(sources.indexOf(chosen)) : -1;
 }
 
-void QtDesktop::OpenWithShell(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtDesktop::OpenWithShell(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+bool QtDesktop::ShowInFolder(const QString &path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
 
 } // namespace dw::app

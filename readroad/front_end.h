@@ -16,6 +16,10 @@ public:
     virtual void ProgressEvent(int32_t event, int32_t value, intptr_t detail) {
         (void)event, (void)value, (void)detail;
     }
+    /* Asked after every progress event, also from the threads that read pages in
+     * parallel: true stops the read where the reader or the unpacking can stop, and the
+     * road's result is then the cancelled one. */
+    virtual bool Cancelled() const { return false; }
 };
 
 class PasswordPrompt {

@@ -13,18 +13,21 @@ namespace {
 
 /* A page's status lines, kept to be shown in the order of the pages; its progress
  * events go straight on when it is read on the thread of the front end, else nowhere
- * (front ends are not made for other threads). */
+ * (front ends are not made for other threads); whether the read is cancelled is the
+ * front end's answer on every thread. */
 class PageRecorder : public StatusSink {
 public:
-    explicit PageRecorder(StatusSink *live) : live_(live) {}
+    PageRecorder(StatusSink *live, const StatusSink &front) : live_(live), front_(front) {}
     std::vector<std::string> lines;
     void StatusLine(const std::string &line) override { lines.push_back(line); }
     void ProgressEvent(int32_t event, int32_t value, intptr_t detail) override {
         if (live_) live_->ProgressEvent(event, value, detail);
     }
+    bool Cancelled() const override { return front_.Cancelled(); }
 
 private:
     StatusSink *live_;
+    const StatusSink &front_;
 };
 
 /* Reading never asks for a password or shows a message; unpacking does, after the pages. */
@@ -53,7 +56,7 @@ int32_t ReadRoad::ReadPages(const std::vector<std::string> &paths, const ReadOpt
     std::vector<PageRead> reads(pages.size());
     const std::thread::id frontThread = std::this_thread::get_id();
     RunOnPages(pages.size(), [&](size_t k) {
-        PageRecorder recorder(std::this_thread::get_id() == frontThread ? &ends_.status : nullptr);
+        PageRecorder recorder(std::this_thread::get_id() == frontThread ? &ends_.status : nullptr, ends_.status);
         NoQuestions none;
         const FrontEnd ends{recorder, none, none};
         ReadRoad road(ends);

@@ -33,7 +33,7 @@ int32_t ReadRoad::Progress(int32_t event, int32_t value, intptr_t detail) {
     if (!reading) return 1;
     reading->ends_.status.ProgressEvent(event, value, detail);
     if (const std::string line = EventLine(event, value, detail); !line.empty()) reading->Line(line);
-    return 1;
+    return reading->ends_.status.Cancelled() ? 0 : 1;
 }
 
 int32_t ReadRoad::LoadImage(const std::string &path) { return LoadImage(PageInput{path, 0, 1}); }

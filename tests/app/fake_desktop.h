@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +23,12 @@ public:
     QStringList openAnswers, saveAnswers; /* one per dialog; an empty answer cancels */
     std::vector<Chooser> openAsked, saveAsked;
     std::vector<std::optional<std::string>> passwords; /* absent: cancel */
-    int passwordsAsked = 0;
+    std::vector<app::PasswordRequest> passwordsAsked;
     std::vector<int> messages;
     QStringList messageTexts;
-    MessageAnswer executableAnswer = MessageAnswer::kNo;
-    QStringList opened;
+    std::map<int, MessageAnswer> answers; /* to the questions; No when not given */
+    QStringList opened, shownInFolder;
+    bool openers = true; /* a program opens files and folders */
     QStringList sourcesOffered;
     int sourceAnswer = -1;
     std::function<void()> duringPrompt; /* runs while a read waits for a password */
@@ -41,26 +43,32 @@ public:
         saveAsked.push_back({title, directory, proposedName, filters});
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
-    bool AskPassword(QWidget *, std::string *password) override {
+    void AskPassword(QWidget *, const app::PasswordRequest &request, app::PasswordAnswer done) override {
         if (duringPrompt) duringPrompt();
-        if (size_t(passwordsAsked) >= passwords.size()) return false;
-        const auto &answer = passwords[size_t(passwordsAsked++)];
-        if (!answer) return false;
-        *password = *answer;
-        return true;
+        passwordsAsked.push_back(request);
+        const size_t k = passwordsAsked.size() - 1;
+        if (k >= passwords.size() || !passwords[k]) return done(false, {});
+        done(true, *passwords[k]);
     }
-    MessageAnswer ShowMessage(QWidget *, int stringId, const QString &text) override {
-        messages.push_back(stringId);
+    MessageAnswer ShowMessage(QWidget *, int message, const QString &text) override {
+        messages.push_back(message);
         messageTexts << text;
-        return stringId == kStrExecutableQuestionId ? executableAnswer : MessageAnswer::kOk;
+        if (!app::IsQuestion(message)) return MessageAnswer::kOk;
+        const auto answer = answers.find(message);
+        return answer == answers.end() ? MessageAnswer::kNo : answer->second;
     }
     int ChooseSource(QWidget *, const QStringList &sources, int) override {
         sourcesOffered = sources;
         return sourceAnswer;
     }
-    void OpenWithShell(const QString &path) override { opened << path; }
-
-    static constexpr int kStrExecutableQuestionId = 3514;
+    bool OpenWithShell(const QString &path) override {
+        opened << path;
+        return openers;
+    }
+    bool ShowInFolder(const QString &path) override {
+        shownInFolder << path;
+        return openers;
+    }
 };
 
 } // namespace dw::test

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -65,7 +66,18 @@ class ScannerTest : public QObject {
             QVERIFY2(desktop.sourceAnswer >= 0, qPrintable(desktop.sourcesOffered.join(", ")));
             window->action(kCmdSelectSource)->trigger();
         }
-        QStringList ScanFiles() const { return QDir(window->workingDirectory()).entryList({"dw_*"}, QDir::Files); }
+        /* The scans in the folders of the reads. */
+        QStringList ScanFiles() const {
+            QStringList files;
+            QDirIterator scans(window->workingDirectory(), {"dw_*"}, QDir::Files, QDirIterator::Subdirectories);
+            while (scans.hasNext()) files << scans.next();
+            return files;
+        }
+        bool Finished() const {
+            QTest::qWait(0);
+            for (int waited = 0; window->busy() && waited < 120000; waited += 10) QTest::qWait(10);
+            return !window->busy();
+        }
         QStringList Lines() const {
             QStringList lines;
             for (int i = 0; i < window->statusList()->count(); ++i) lines << window->statusList()->item(i)->text();
@@ -99,12 +111,14 @@ private slots:
         w.Choose("pnm:0");
         w->scanner().settings().options = {{"filename", samples.filePath("page.pgm").toStdString()}};
         w->action(kCmdScan)->trigger();
+        QVERIFY(w.Finished());
         const QStringList lines = w.Lines();
         QVERIFY(!lines.isEmpty());
         QVERIFY2(lines.first().startsWith("Loading file : dw_") && lines.first().endsWith(".tmp..."),
                  qPrintable(lines.first()));
         QCOMPARE(lines.last(), QString("Result : OK "));
-        QFile document(QDir(w->workingDirectory()).filePath("letter.txt"));
+        QFile document(w->documentPath());
+        QCOMPARE(QFileInfo(document).fileName(), QString("letter.txt"));
         QVERIFY(document.open(QIODevice::ReadOnly));
         const QByteArray bytes = document.readAll();
         QCOMPARE(std::vector<uint8_t>(bytes.begin(), bytes.end()), letter);
@@ -118,10 +132,11 @@ private slots:
         w->scanner().settings().resolution = 25;
         w->scanner().settings().options = {{"source", "Automatic Document Feeder"}};
         w->action(kCmdScan)->trigger();
+        QVERIFY(w.Finished());
         const QStringList files = w.ScanFiles();
         QCOMPARE(files.size(), 1);
         std::list<Magick::Image> pages;
-        Magick::readImages(&pages, QDir(w->workingDirectory()).filePath(files.first()).toStdString());
+        Magick::readImages(&pages, files.first().toStdString());
         QVERIFY2(pages.size() > 1, qPrintable(QString::number(pages.size())));
         QVERIFY(w.Lines().first().startsWith("Loading file : dw_"));
     }
@@ -140,6 +155,7 @@ private slots:
         w->scanner().settings().options = {{"filename", samples.filePath("page.pgm").toStdString()},
                                            {status.toStdString(), "1"}};
         w->action(kCmdScan)->trigger();
+        QVERIFY(w.Finished());
         QVERIFY(w.ScanFiles().isEmpty());
         QCOMPARE(w->statusList()->count(), 0);
         QVERIFY(!w->action(kCmdReport)->isEnabled());
@@ -162,6 +178,7 @@ private slots:
         });
         press.start(0);
         w->action(kCmdScan)->trigger();
+        QVERIFY(w.Finished());
         QVERIFY(cancelled);
         QVERIFY(w.ScanFiles().isEmpty());
         QCOMPARE(w->statusList()->count(), 0);

@@ -1,0 +1,27 @@
+#pragma once
+/* What one read of a scan came to, and how the window says it: the command's words from
+ * the library's one table of texts. */
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace dw::app {
+
+struct ReadResult {
+    enum class Stage { kRead, kUnpack, kWrite };
+    int32_t result = 0;
+    Stage stage = Stage::kRead; /* the stage that gave the result */
+    bool readerCalled = false;  /* the symbol reader was reached: there is a report */
+    QString documentPath;       /* the working copy, on success */
+    bool encrypted = false;     /* the document was decrypted: its copies stay private */
+    uint16_t parts = 0;         /* of a document in parts that is missing some */
+    std::vector<uint16_t> missing;
+};
+
+/* The outcome as one sentence: the table's text of a failed read ("No symbol found on
+ * the page; scan the whole symbol ..."), the parts that are missing, what unpacking says
+ * of the document, each ending "nothing written" where the command says so. */
+QString OutcomeText(const ReadResult &read);
+
+} // namespace dw::app
