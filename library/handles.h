@@ -3,6 +3,7 @@
 #include "document/pack.h"
 #include "dotweave/document.h"
 #include "imaging/page_image.h"
+#include "readroad/page_list.h"
 #include "sheets/sheet_set.h"
 
 #include <cstdint>
@@ -20,8 +21,14 @@ struct dw_sheets {
     dw::sheets::SheetSet set;
 };
 
+/* A page given as pixels, kept as a copy; or a page of a file, loaded when it is read. */
+struct dw_reader_page {
+    dw::PageImage image;
+    dw::PageInput file; /* file.path empty: the image */
+};
+
 struct dw_reader {
-    std::vector<dw::PageImage> pages;
+    std::vector<dw_reader_page> pages;
     dw_progress_fn progress = nullptr;
     void *progressUser = nullptr;
     dw_password_fn password = nullptr;

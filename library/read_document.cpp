@@ -1,17 +1,21 @@
 /* dw_reader: page images back into their document, on the read road's own steps: each
- * page read on a worker thread (every symbol of a sheet of parts), the symbols gathered in
- * the order of the pages, the document unpacked with the caller's password. */
+ * page read on a worker thread (every symbol of a sheet of parts) within the read road's
+ * memory budget, the symbols gathered in the order of the pages as they come, the
+ * document unpacked with the caller's password. The pages of a file are loaded when read. */
 #include "document/file_name.h"
 #include "document/part.h"
 #include "imaging/image_limits.h"
 #include "library/handles.h"
 #include "payload/wipe.h"
+#include "readroad/memory_budget.h"
 #include "readroad/other_symbols.h"
+#include "readroad/payload_buffer.h"
 #include "readroad/page_gathering.h"
 #include "readroad/page_workers.h"
 #include "readroad/read_road.h"
 
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -24,48 +28,69 @@ struct PageRead {
 };
 
 void ReadPage(const dw::PageImage &page, PageRead *read) {
-    std::vector<uint8_t> decoded(DW_MAX_PAYLOAD);
+    const std::span<uint8_t> buffer = dw::PayloadBuffer();
     const dw::ReadOptions options;
-    ReadParams request = dw::RequestWithOptions(page, decoded.data(), uint32_t(decoded.size()), options);
+    ReadParams request = dw::RequestWithOptions(page, buffer.data(), uint32_t(buffer.size()), options);
     read->result = ReadDotweave(&request);
     if (read->result != DW_OK) return;
-    decoded.resize(request.outputLength);
+    std::vector<uint8_t> decoded = dw::KeptPayload(buffer, request.outputLength);
     if (dw::IsDocumentPart(decoded)) read->symbols = dw::ReadEverySymbol(page, options);
     if (read->symbols.empty()) read->symbols.push_back(std::move(decoded));
 }
 
-/* Every page read in parallel; false when the progress callback cancelled. */
-bool ReadPages(const dw_reader &reader, std::vector<PageRead> *reads) {
-    reads->assign(reader.pages.size(), PageRead{});
+/* A page of a file is loaded here, by the worker that reads it, and dropped after. */
+void ReadSource(const dw_reader_page &source, dw::MemoryBudget &budget, PageRead *read) {
+    dw::PageImage loaded;
+    std::string error;
+    if (!source.file.path.empty() && !dw::LoadPageImageAt(source.file.path, source.file.index, &loaded, &error)) {
+        read->result = DW_ERR_IMAGE;
+        return;
+    }
+    const dw::PageImage &page = source.file.path.empty() ? source.image : loaded;
+    const dw::BudgetHold hold(budget, dw::ReadCost(page));
+    ReadPage(page, read);
+}
+
+/* Every page read on the workers and handed to `take` in the order of the pages as soon
+ * as it and those before it are read; false when the progress callback cancelled. */
+bool ReadPages(const dw_reader &reader, const std::function<void(const PageRead &)> &take) {
+    std::vector<PageRead> reads(reader.pages.size());
+    dw::MemoryBudget budget(dw::kDefaultMemoryBudget);
     std::atomic<bool> cancelled{false};
     std::mutex told;
     uint32_t done = 0;
-    dw::RunOnPages(reader.pages.size(), [&](size_t k) {
+    auto work = [&](size_t k) {
         if (cancelled) return;
-        ReadPage(reader.pages[k], &(*reads)[k]);
+        ReadSource(reader.pages[k], budget, &reads[k]);
         const std::lock_guard<std::mutex> lock(told);
         ++done;
         if (reader.progress != nullptr &&
             reader.progress(reader.progressUser, DW_STAGE_READING, done, uint32_t(reader.pages.size())) != 1)
             cancelled = true;
-    });
+    };
+    auto deliver = [&](size_t k) {
+        const PageRead read = std::move(reads[k]);
+        if (!cancelled) take(read);
+    };
+    dw::RunOnPagesInOrder(reader.pages.size(), 0, work, deliver);
     return !cancelled;
 }
 
 /* The decoded data of the document the pages hold together. */
-int32_t Gather(dw_reader *reader, const std::vector<PageRead> &reads, std::vector<uint8_t> *decoded) {
+int32_t Gather(dw_reader *reader, std::vector<uint8_t> *decoded) {
     dw::PageGathering gathering;
     int32_t firstFailure = DW_OK;
     bool taken = false;
-    for (const PageRead &read : reads) {
-        int32_t result = read.result;
-        for (const std::vector<uint8_t> &symbol : read.symbols)
+    const bool read = ReadPages(*reader, [&](const PageRead &page) {
+        int32_t result = page.result;
+        for (const std::vector<uint8_t> &symbol : page.symbols)
             if (result == DW_OK) result = gathering.Take(symbol);
         if (result == DW_OK)
             taken = true;
         else if (firstFailure == DW_OK)
             firstFailure = result;
-    }
+    });
+    if (!read) return DW_ERR_CANCELLED;
     if (!taken) return firstFailure;
     const int32_t result = gathering.Finish(decoded);
     if (result == DW_ERR_PARTS_MISSING) {
@@ -94,10 +119,8 @@ int32_t Read(dw_reader *reader) {
     reader->partCount = 0;
     reader->missing.clear();
     if (reader->pages.empty()) return DW_ERR_BAD_REQUEST;
-    std::vector<PageRead> reads;
-    if (!ReadPages(*reader, &reads)) return DW_ERR_CANCELLED;
     std::vector<uint8_t> decoded;
-    if (const int32_t r = Gather(reader, reads, &decoded); r != DW_OK) return r;
+    if (const int32_t r = Gather(reader, &decoded); r != DW_OK) return r;
     dw::UnpackedDocument document;
     if (const int32_t r = dw::UnpackDocument(decoded, AskCaller(*reader), nullptr, &document); r != DW_OK) return r;
     /* a name that could lead a caller's file outside its folder is refused, as decode does */
@@ -113,7 +136,8 @@ int32_t AddPage(dw_reader *reader, const uint8_t *pixels, int32_t width, int32_t
     if (reader == nullptr || pixels == nullptr || width <= 0 || height <= 0 || stride < rowBytes ||
         !dw::WithinImageLimits(uint64_t(width), uint64_t(height), &error))
         return DW_ERR_BAD_REQUEST;
-    dw::PageImage page;
+    dw_reader_page added;
+    dw::PageImage &page = added.image;
     page.width = width;
     page.height = height;
     page.bitsPerPixel = bitsPerPixel;
@@ -123,7 +147,7 @@ int32_t AddPage(dw_reader *reader, const uint8_t *pixels, int32_t width, int32_t
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(page.pixels.data() + size_t(y) * size_t(rowBytes), pixels + size_t(y) * size_t(stride),
                     size_t(rowBytes));
-    reader->pages.push_back(std::move(page));
+    reader->pages.push_back(std::move(added));
     return DW_OK;
 }
 
@@ -131,10 +155,10 @@ int32_t AddFile(dw_reader *reader, const std::string &path) {
     uint32_t count = 0;
     std::string error;
     if (!dw::CountPageImages(path, &count, &error)) return DW_ERR_IMAGE;
-    std::vector<dw::PageImage> pages(count);
-    for (uint32_t k = 0; k < count; ++k)
-        if (!dw::LoadPageImageAt(path, k, &pages[k], &error)) return DW_ERR_IMAGE;
-    for (dw::PageImage &page : pages) reader->pages.push_back(std::move(page));
+    /* the first page loaded says the file is an image; every page is loaded again when read */
+    dw::PageImage first;
+    if (!dw::LoadPageImageAt(path, 0, &first, &error)) return DW_ERR_IMAGE;
+    for (uint32_t k = 0; k < count; ++k) reader->pages.push_back({{}, dw::PageInput{path, k, count}});
     return DW_OK;
 }
 

@@ -14,7 +14,8 @@ extern "C" {
 enum {
     DW_ERR_PARTS_MISSING = -30,  /* parts of a document in parts were not read */
     DW_ERR_OTHER_DOCUMENT = -31, /* the symbols belong to more than one document */
-    DW_ERR_WRITE = -32           /* an output file could not be written (none is left) */
+    DW_ERR_WRITE = -32,          /* an output file could not be written (none is left) */
+    DW_ERR_PART_TRAILER = -33    /* a part whose description of its document does not hold together */
 };
 
 /* The library's version, "MAJOR.MINOR.PATCH", the same as the command's and the package's. */
