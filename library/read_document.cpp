@@ -4,6 +4,7 @@
  * document unpacked with the caller's password. The pages of a file are loaded when read. */
 #include "document/file_name.h"
 #include "document/part.h"
+#include "imaging/format_loaders.h"
 #include "imaging/image_limits.h"
 #include "library/handles.h"
 #include "payload/wipe.h"
@@ -14,6 +15,7 @@
 #include "readroad/page_workers.h"
 #include "readroad/read_road.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <cstring>
@@ -158,7 +160,8 @@ int32_t AddFile(dw_reader *reader, const std::string &path) {
     /* the first page loaded says the file is an image; every page is loaded again when read */
     dw::PageImage first;
     if (!dw::LoadPageImageAt(path, 0, &first, &error)) return DW_ERR_IMAGE;
-    for (uint32_t k = 0; k < count; ++k) reader->pages.push_back({{}, dw::PageInput{path, k, count}});
+    for (uint32_t k = 0; k < std::min(count, dw::kMaxPagesPerFile); ++k)
+        reader->pages.push_back({{}, dw::PageInput{path, k, count}});
     return DW_OK;
 }
 

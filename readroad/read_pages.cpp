@@ -71,7 +71,8 @@ void ReadRoad::ReadOnePage(const PageInput &input, const ReadOptions &options, M
 
 int32_t ReadRoad::ReadEveryPage(const std::vector<std::string> &paths, const ReadOptions &options,
                                 const SymbolTaker &take, std::vector<std::pair<std::string, int32_t>> *unread) {
-    const std::vector<PageInput> pages = ListPages(paths);
+    pageLimits_.clear();
+    const std::vector<PageInput> pages = ListPages(paths, &pageLimits_);
     std::vector<PageRead> reads(pages.size());
     MemoryBudget budget(options.memoryBudget);
     const std::thread::id frontThread = std::this_thread::get_id();

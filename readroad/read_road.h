@@ -115,6 +115,8 @@ public:
     const std::vector<uint8_t> &decoded() const { return decoded_; }
     const UnpackedDocument &document() const { return document_; }
     const std::string &documentPath() const { return documentPath_; }
+    /* After ReadPages or ReadStack: the files of more pages than are read, said as ListPages says it. */
+    const std::vector<std::string> &pageLimits() const { return pageLimits_; }
 
 private:
     struct PageRead;
@@ -137,6 +139,7 @@ private:
     std::vector<uint8_t> decoded_;
     UnpackedDocument document_;
     std::string documentPath_;
+    std::vector<std::string> pageLimits_;
 };
 
 struct ReadOutcome {

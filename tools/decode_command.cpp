@@ -185,6 +185,8 @@ int ReportGathering(int32_t result, uint16_t count, const std::vector<uint16_t> 
         text = "parts missing: " + MissingPartsText(missing, count) + "; nothing written";
     else if (result == kOtherDocuments)
         text = "the symbols belong to different documents; nothing written";
+    else if (result == DW_ERR_PART_TRAILER)
+        text = std::string(ResultText(result)) + "; nothing written";
     else
         text = "the parts put together do not match their length and hash; nothing written";
     const int code = Fail(result == kPartsMissing ? kExitPartsMissing : kExitBadDocument, result, text);
@@ -396,6 +398,7 @@ int ReadStackOfPages(DecodeRun &run) {
     const int32_t read =
         run.road.ReadStack(run.args.images, ReadOptionsOf(run.args), &stack, &run.unread, partsOut ? kept : nullptr);
     EndProgress();
+    for (const std::string &limit : run.road.pageLimits()) Warn(limit);
     if (partsOut) return parts.Report(stack, run.unread, read);
     if (stack.documents().size() <= 1) return EndOneDocument(run, stack, read);
     if (run.target.standardOutput || !run.target.fileName.empty())

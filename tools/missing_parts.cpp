@@ -1,12 +1,8 @@
 #include "tools/missing_parts.h"
 
-namespace dw::cli {
+#include "readroad/number_text.h"
 
-std::string GroupedNumber(uint64_t number) {
-    std::string digits = std::to_string(number);
-    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
-}
+namespace dw::cli {
 
 std::string MissingPartsText(const std::vector<uint16_t> &missing, uint32_t count) {
     std::string text;

@@ -14,7 +14,4 @@ inline constexpr size_t kMissingListed = 36;
 /* `missing` in ascending order, of `count` parts: "2, 5 of 6". */
 std::string MissingPartsText(const std::vector<uint16_t> &missing, uint32_t count);
 
-/* A number with a comma between its thousands: "65,535". */
-std::string GroupedNumber(uint64_t number);
-
 } // namespace dw::cli
