@@ -77,11 +77,14 @@ int ParseAssembleArgs(int argc, char **argv, AssembleArgs *args) {
     return -1;
 }
 
-/* The part files the inputs name: a folder's *.dwpart files in the order of their names. */
-std::vector<std::string> PartFiles(const std::vector<std::string> &inputs) {
-    std::vector<std::string> files;
+/* The part files the inputs name: a folder's *.dwpart files in the order of their names.
+ * False after saying which input is neither a file nor a folder. */
+bool PartFiles(const std::vector<std::string> &inputs, std::vector<std::string> *all) {
+    std::vector<std::string> &files = *all;
     for (const std::string &input : inputs) {
         std::error_code failure;
+        if (!std::filesystem::exists(input, failure))
+            return Fail(kExitIo, "cannot read " + input + ": no such file or folder"), false;
         if (!std::filesystem::is_directory(input, failure)) {
             files.push_back(input);
             continue;
@@ -92,7 +95,7 @@ std::vector<std::string> PartFiles(const std::vector<std::string> &inputs) {
         std::sort(found.begin(), found.end());
         files.insert(files.end(), found.begin(), found.end());
     }
-    return files;
+    return true;
 }
 
 /* Every part file into the stack; those that cannot be read or used into *skipped. */
@@ -132,7 +135,8 @@ int RunAssemble(int argc, char **argv) {
     if (!ResolveDecodeOutput(args.output, &target, &error)) return Fail(kExitIo, error);
     if (target.standardOutput || !target.fileName.empty())
         return Fail(kExitUsage, "assemble writes into a folder: -o names one (it must exist, or end in '/')");
-    const std::vector<std::string> files = PartFiles(args.inputs);
+    std::vector<std::string> files;
+    if (!PartFiles(args.inputs, &files)) return kExitIo;
     DocumentStack stack;
     SkippedInputs skipped;
     StackPartFiles(files, &stack, &skipped);
