@@ -5,8 +5,12 @@
 #include "dotweave/dotweave.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace dw {
 namespace {
@@ -66,6 +70,31 @@ std::string PartFileName(std::span<const uint8_t> payload) {
     std::array<uint8_t, 8> id{};
     std::copy_n(hash.begin(), id.size(), id.begin());
     return IdText(id) + "-whole" + kPartFileExtension;
+}
+
+bool ListPartFiles(const std::string &path, std::vector<std::string> *files) {
+    std::error_code failure;
+    if (!std::filesystem::exists(path, failure)) return false;
+    if (!std::filesystem::is_directory(path, failure)) return files->push_back(path), true;
+    std::vector<std::string> found;
+    for (const auto &entry : std::filesystem::directory_iterator(path, failure))
+        if (entry.path().extension() == kPartFileExtension) found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    files->insert(files->end(), found.begin(), found.end());
+    return true;
+}
+
+bool ReadPartFile(const std::string &path, std::vector<uint8_t> *payload, std::string *why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return *why = std::string("cannot be read: ") + std::strerror(errno), false;
+    /* one byte past the largest part file is enough to know it is too long */
+    std::vector<uint8_t> bytes(kPartFileHeaderBytes + DW_MAX_PAYLOAD + 1);
+    in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
+    if (in.bad()) return *why = "cannot be read", false;
+    bytes.resize(size_t(in.gcount()));
+    const PartFileFault fault = ParsePartFile(bytes, payload);
+    if (fault != PartFileFault::kNone) *why = PartFileFaultText(fault);
+    return fault == PartFileFault::kNone;
 }
 
 } // namespace dw

@@ -40,4 +40,12 @@ const char *PartFileFaultText(PartFileFault fault);
 /* The name of the part file of a payload that a DocumentStack took. */
 std::string PartFileName(std::span<const uint8_t> payload);
 
+/* The part files `path` names: every *.dwpart file of a folder, in the order of their
+ * names, or the file itself. False when there is neither a file nor a folder of that name. */
+bool ListPartFiles(const std::string &path, std::vector<std::string> *files);
+
+/* The payload of the part file at `path`; false with what is wrong in *why (the file
+ * cannot be read, or PartFileFaultText). */
+bool ReadPartFile(const std::string &path, std::vector<uint8_t> *payload, std::string *why);
+
 } // namespace dw

@@ -29,6 +29,7 @@ struct dw_reader_page {
 
 struct dw_reader {
     std::vector<dw_reader_page> pages;
+    std::vector<std::vector<uint8_t>> partSymbols; /* what the part files added hold, read after the pages */
     dw_progress_fn progress = nullptr;
     void *progressUser = nullptr;
     dw_password_fn password = nullptr;

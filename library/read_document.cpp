@@ -1,89 +1,27 @@
-/* dw_reader: page images back into their document, on the read road's own steps: each
- * page read on a worker thread (every symbol of a sheet of parts) within the read road's
- * memory budget, the symbols gathered in the order of the pages as they come, the
- * document unpacked with the caller's password. The pages of a file are loaded when read. */
+/* dw_reader: page images back into their document, on the read road's own steps: the
+ * pages read as page_reads.h says, the symbols gathered in the order of the pages as they
+ * come, the document unpacked with the caller's password. */
 #include "document/file_name.h"
 #include "document/part.h"
 #include "imaging/format_loaders.h"
 #include "imaging/image_limits.h"
 #include "library/handles.h"
 #include "payload/wipe.h"
-#include "readroad/memory_budget.h"
-#include "readroad/other_symbols.h"
-#include "readroad/payload_buffer.h"
+#include "library/page_reads.h"
 #include "readroad/page_gathering.h"
-#include "readroad/page_workers.h"
-#include "readroad/read_road.h"
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 namespace {
-
-struct PageRead {
-    int32_t result = DW_ERR_CANCELLED;
-    std::vector<std::vector<uint8_t>> symbols; /* the page's symbol, and its others beside a part */
-};
-
-void ReadPage(const dw::PageImage &page, PageRead *read) {
-    const std::span<uint8_t> buffer = dw::PayloadBuffer();
-    const dw::ReadOptions options;
-    ReadParams request = dw::RequestWithOptions(page, buffer.data(), uint32_t(buffer.size()), options);
-    read->result = ReadDotweave(&request);
-    if (read->result != DW_OK) return;
-    std::vector<uint8_t> decoded = dw::KeptPayload(buffer, request.outputLength);
-    if (dw::IsDocumentPart(decoded)) read->symbols = dw::ReadEverySymbol(page, options);
-    if (read->symbols.empty()) read->symbols.push_back(std::move(decoded));
-}
-
-/* A page of a file is loaded here, by the worker that reads it, and dropped after. */
-void ReadSource(const dw_reader_page &source, dw::MemoryBudget &budget, PageRead *read) {
-    dw::PageImage loaded;
-    std::string error;
-    if (!source.file.path.empty() && !dw::LoadPageImageAt(source.file.path, source.file.index, &loaded, &error)) {
-        read->result = DW_ERR_IMAGE;
-        return;
-    }
-    const dw::PageImage &page = source.file.path.empty() ? source.image : loaded;
-    const dw::BudgetHold hold(budget, dw::ReadCost(page));
-    ReadPage(page, read);
-}
-
-/* Every page read on the workers and handed to `take` in the order of the pages as soon
- * as it and those before it are read; false when the progress callback cancelled. */
-bool ReadPages(const dw_reader &reader, const std::function<void(const PageRead &)> &take) {
-    std::vector<PageRead> reads(reader.pages.size());
-    dw::MemoryBudget budget(dw::kDefaultMemoryBudget);
-    std::atomic<bool> cancelled{false};
-    std::mutex told;
-    uint32_t done = 0;
-    auto work = [&](size_t k) {
-        if (cancelled) return;
-        ReadSource(reader.pages[k], budget, &reads[k]);
-        const std::lock_guard<std::mutex> lock(told);
-        ++done;
-        if (reader.progress != nullptr &&
-            reader.progress(reader.progressUser, DW_STAGE_READING, done, uint32_t(reader.pages.size())) != 1)
-            cancelled = true;
-    };
-    auto deliver = [&](size_t k) {
-        const PageRead read = std::move(reads[k]);
-        if (!cancelled) take(read);
-    };
-    dw::RunOnPagesInOrder(reader.pages.size(), 0, work, deliver);
-    return !cancelled;
-}
 
 /* The decoded data of the document the pages hold together. */
 int32_t Gather(dw_reader *reader, std::vector<uint8_t> *decoded) {
     dw::PageGathering gathering;
     int32_t firstFailure = DW_OK;
     bool taken = false;
-    const bool read = ReadPages(*reader, [&](const PageRead &page) {
+    const bool read = dw::library::ReadPages(*reader, [&](const dw::library::PageRead &page) {
         int32_t result = page.result;
         for (const std::vector<uint8_t> &symbol : page.symbols)
             if (result == DW_OK) result = gathering.Take(symbol);
@@ -120,7 +58,7 @@ int32_t Read(dw_reader *reader) {
     reader->document = {};
     reader->partCount = 0;
     reader->missing.clear();
-    if (reader->pages.empty()) return DW_ERR_BAD_REQUEST;
+    if (reader->pages.empty() && reader->partSymbols.empty()) return DW_ERR_BAD_REQUEST;
     std::vector<uint8_t> decoded;
     if (const int32_t r = Gather(reader, &decoded); r != DW_OK) return r;
     dw::UnpackedDocument document;

@@ -2,7 +2,6 @@
  * gathered from anywhere, with the checks and the report of a decode of many pages. */
 #include "document/part_file.h"
 #include "dotweave/dotweave.h"
-#include "imaging/file_bytes.h"
 #include "readroad/read_road.h"
 #include "tools/commands.h"
 #include "tools/decode_passwords.h"
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace dw::cli {
 namespace {
@@ -77,39 +75,20 @@ int ParseAssembleArgs(int argc, char **argv, AssembleArgs *args) {
     return -1;
 }
 
-/* The part files the inputs name: a folder's *.dwpart files in the order of their names.
- * False after saying which input is neither a file nor a folder. */
-bool PartFiles(const std::vector<std::string> &inputs, std::vector<std::string> *all) {
-    std::vector<std::string> &files = *all;
-    for (const std::string &input : inputs) {
-        std::error_code failure;
-        if (!std::filesystem::exists(input, failure))
-            return Fail(kExitIo, "cannot read " + input + ": no such file or folder"), false;
-        if (!std::filesystem::is_directory(input, failure)) {
-            files.push_back(input);
-            continue;
-        }
-        std::vector<std::string> found;
-        for (const auto &entry : std::filesystem::directory_iterator(input, failure))
-            if (entry.path().extension() == kPartFileExtension) found.push_back(entry.path().string());
-        std::sort(found.begin(), found.end());
-        files.insert(files.end(), found.begin(), found.end());
-    }
+/* The part files the inputs name; false after saying which input is neither a file nor a folder. */
+bool PartFiles(const std::vector<std::string> &inputs, std::vector<std::string> *files) {
+    for (const std::string &input : inputs)
+        if (!ListPartFiles(input, files)) return Fail(kExitIo, "cannot read " + input + ": no such file or folder"), false;
     return true;
 }
 
 /* Every part file into the stack; those that cannot be read or used into *skipped. */
 void StackPartFiles(const std::vector<std::string> &files, DocumentStack *stack, SkippedInputs *skipped) {
     for (const std::string &file : files) {
-        std::vector<uint8_t> bytes, payload;
-        std::string error;
-        const FileRead read = ReadFileBytes(file, kPartFileHeaderBytes + DW_MAX_PAYLOAD, &bytes, &error);
-        if (read != FileRead::kOk) {
-            skipped->emplace_back(file, read == FileRead::kTooLarge ? PartFileFaultText(PartFileFault::kLength) : error);
-            continue;
-        }
-        if (const PartFileFault fault = ParsePartFile(bytes, &payload); fault != PartFileFault::kNone) {
-            skipped->emplace_back(file, PartFileFaultText(fault));
+        std::vector<uint8_t> payload;
+        std::string why;
+        if (!ReadPartFile(file, &payload, &why)) {
+            skipped->emplace_back(file, why);
             continue;
         }
         if (const int32_t taken = stack->Take(payload, file); taken != DW_OK)

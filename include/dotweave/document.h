@@ -15,7 +15,8 @@ enum {
     DW_ERR_PARTS_MISSING = -30,  /* parts of a document in parts were not read */
     DW_ERR_OTHER_DOCUMENT = -31, /* the symbols belong to more than one document */
     DW_ERR_WRITE = -32,          /* an output file could not be written (none is left) */
-    DW_ERR_PART_TRAILER = -33    /* a part whose description of its document does not hold together */
+    DW_ERR_PART_TRAILER = -33,   /* a part whose description of its document does not hold together */
+    DW_ERR_PART_FILE = -34       /* a part file that is damaged, cut short, or of an unknown format */
 };
 
 /* The library's version, "MAJOR.MINOR.PATCH", the same as the command's and the package's. */
@@ -126,6 +127,22 @@ DW_API const uint8_t *dw_reader_bytes(const dw_reader *reader, uint32_t *length)
 /* After DW_ERR_PARTS_MISSING: the number of parts, and the missing part numbers (from 1)
  * in `parts`, at most `size` of them; answers how many are missing. */
 DW_API uint32_t dw_reader_missing(const dw_reader *reader, uint32_t *count, uint32_t *parts, uint32_t size);
+
+/* ---- The split read: pages read anywhere, documents put together in one place --------- */
+
+/* Reads every page (and part file) the reader holds and writes what each symbol holds as a
+ * part file into `folder`, which must exist, without putting any document together: the
+ * files `dotweave decode --parts-out` writes, one a symbol, named by document id and part
+ * number, each written whole or not at all. *written, when given, gets how many. DW_OK when
+ * any symbol was written; DW_ERR_WRITE a part file could not be written; DW_NO_FRAME and
+ * the reader's failures: no page held a symbol that read; DW_ERR_CANCELLED. */
+DW_API int32_t dw_reader_write_parts(dw_reader *reader, const char *folder, uint32_t *written);
+/* Adds the part file at `path`, or every *.dwpart file of the folder `path`, as symbols
+ * already read: dw_reader_read then puts the document together from them and the pages
+ * alike. DW_OK; DW_ERR_PART_FILE for a file that is damaged, cut short or of an unknown
+ * format (none of the folder's files is added then); DW_ERR_BAD_REQUEST no such file or
+ * folder. */
+DW_API int32_t dw_reader_add_parts(dw_reader *reader, const char *path);
 
 #ifdef __cplusplus
 }

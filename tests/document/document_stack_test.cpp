@@ -78,7 +78,9 @@ TEST_F(DocumentStackTest, APartMissingIsNamedAndTheNameWaitsForTheTrailer) {
         SCOPED_TRACE(c.missing);
         DocumentStack stack;
         for (int n = 4; n >= 1; --n) {
-            if (n != c.missing) ASSERT_EQ(stack.Take(fourParts[size_t(n - 1)], "page"), 1);
+            if (n != c.missing) {
+                ASSERT_EQ(stack.Take(fourParts[size_t(n - 1)], "page"), 1);
+            }
         }
         ASSERT_EQ(stack.documents().size(), 1u);
         const StackedDocument &document = stack.documents()[0];
