@@ -13,7 +13,6 @@
 #include "tools/stack_output.h"
 #include "tools/symbol_options.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace dw::cli {
