@@ -11,6 +11,9 @@
 #include <string.h>
 #include <unistd.h>
 
+/* release_fonts.cpp */
+void ReleaseFontsAtExit(void);
+
 static int failures = 0;
 #define CHECK(condition)                                                          \
     do {                                                                          \
@@ -103,6 +106,7 @@ int main(void) {
     char command[4200];
     snprintf(command, sizeof command, "rm -rf '%s'", folder);
     CHECK(system(command) == 0);
+    ReleaseFontsAtExit();
     if (failures) fprintf(stderr, "%d failures\n", failures);
     return failures ? 1 : 0;
 }
