@@ -27,6 +27,19 @@ struct dw_reader_page {
     dw::PageInput file; /* file.path empty: the image */
 };
 
+namespace dw::library {
+
+/* One document of a many-documents read. */
+struct DocumentRead {
+    int32_t result = 0;        /* DW_OK: read whole and unpacked */
+    std::string name;          /* the stored name, once the symbols read hold it */
+    UnpackedDocument document; /* after DW_OK */
+    uint32_t partCount = 0;    /* 0: a single symbol */
+    std::vector<uint16_t> missing;
+};
+
+} // namespace dw::library
+
 struct dw_reader {
     std::vector<dw_reader_page> pages;
     std::vector<std::vector<uint8_t>> partSymbols; /* what the part files added hold, read after the pages */
@@ -37,6 +50,7 @@ struct dw_reader {
     dw::UnpackedDocument document; /* after a read that succeeded */
     uint32_t partCount = 0;        /* after DW_ERR_PARTS_MISSING */
     std::vector<uint16_t> missing;
+    std::vector<dw::library::DocumentRead> documents; /* after dw_reader_read_documents */
 };
 
 namespace dw::library {

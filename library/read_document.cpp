@@ -6,7 +6,7 @@
 #include "imaging/format_loaders.h"
 #include "imaging/image_limits.h"
 #include "library/handles.h"
-#include "payload/wipe.h"
+#include "library/caller_password.h"
 #include "library/page_reads.h"
 #include "readroad/page_gathering.h"
 
@@ -40,20 +40,6 @@ int32_t Gather(dw_reader *reader, std::vector<uint8_t> *decoded) {
     return result;
 }
 
-/* The caller's password callback as the unpacking asks: the bytes copied out of a buffer
- * that is wiped at once. */
-dw::PasswordSource AskCaller(const dw_reader &reader) {
-    return [&reader](int attempt, std::string *password) -> int32_t {
-        if (reader.password == nullptr) return 0;
-        char buffer[DW_MAX_PASSWORD];
-        const int32_t n = reader.password(reader.passwordUser, attempt, buffer, DW_MAX_PASSWORD);
-        const bool given = n >= 1 && uint32_t(n) <= DW_MAX_PASSWORD && std::memchr(buffer, 0, size_t(n)) == nullptr;
-        if (given) password->assign(buffer, size_t(n));
-        dw::WipeSecret(buffer, sizeof buffer);
-        return given ? 1 : 0;
-    };
-}
-
 int32_t Read(dw_reader *reader) {
     reader->document = {};
     reader->partCount = 0;
@@ -62,7 +48,7 @@ int32_t Read(dw_reader *reader) {
     std::vector<uint8_t> decoded;
     if (const int32_t r = Gather(reader, &decoded); r != DW_OK) return r;
     dw::UnpackedDocument document;
-    if (const int32_t r = dw::UnpackDocument(decoded, AskCaller(*reader), nullptr, &document); r != DW_OK) return r;
+    if (const int32_t r = dw::UnpackDocument(decoded, dw::library::AskCaller(*reader), nullptr, &document); r != DW_OK) return r;
     /* a name that could lead a caller's file outside its folder is refused, as decode does */
     if (!dw::IsPlainFileName(document.fileName)) return DW_ERR_BAD_REQUEST;
     reader->document = std::move(document);

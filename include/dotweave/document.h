@@ -144,6 +144,27 @@ DW_API int32_t dw_reader_write_parts(dw_reader *reader, const char *folder, uint
  * folder. */
 DW_API int32_t dw_reader_add_parts(dw_reader *reader, const char *path);
 
+/* ---- Many documents: a stack of pages or part files of several documents -------------- */
+
+/* Reads every page and part file the reader holds and sorts their symbols by the document
+ * they belong to (a document in parts by its id and hash, a single symbol by its content:
+ * repeats and copies are one), then unpacks every whole document, asking the password
+ * callback for each encrypted one. *found, when given, gets the number of documents, in
+ * the order their first symbol was read. DW_OK when every document is whole and unpacked;
+ * else the result of the first that is not (DW_ERR_PARTS_MISSING, DW_ERR_CHECK_VALUE, ...);
+ * DW_NO_FRAME and the reader's failures when no page held a symbol; DW_ERR_CANCELLED. */
+DW_API int32_t dw_reader_read_documents(dw_reader *reader, uint32_t *found);
+/* After dw_reader_read_documents: document `index` (from 0). Its result, DW_OK when it was
+ * read whole (then *bytes and *length are its bytes); *name its stored name, "" while the
+ * parts that hold it are missing. DW_ERR_BAD_REQUEST for an index past the documents. The
+ * pointers are valid until the reader is freed or reads again. */
+DW_API int32_t dw_reader_document(const dw_reader *reader, uint32_t index, const char **name, const uint8_t **bytes,
+                                  uint32_t *length);
+/* After dw_reader_read_documents: document `index`'s number of parts (0 for a single
+ * symbol) and its missing part numbers, at most `size` of them; answers how many are missing. */
+DW_API uint32_t dw_reader_document_missing(const dw_reader *reader, uint32_t index, uint32_t *count, uint32_t *parts,
+                                           uint32_t size);
+
 #ifdef __cplusplus
 }
 #endif
