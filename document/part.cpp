@@ -1,6 +1,6 @@
 #include "document/part.h"
 
-#include "dotweave/dotweave.h"
+#include "dotweave/document.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,7 +88,7 @@ int32_t ParsePart(std::span<const uint8_t> decoded, DocumentPart *part) {
                        p.number >= 1 && p.number <= p.count && p.wholeLength <= DW_MAX_PAYLOAD && sliceLength >= 1 &&
                        p.offset <= p.wholeLength && sliceLength <= p.wholeLength - p.offset &&
                        std::memcmp(p.id.data(), p.hash.data(), p.id.size()) == 0;
-    if (!valid) return DW_ERR_HEADER_CRC;
+    if (!valid) return DW_ERR_PART_TRAILER;
     p.slice.assign(decoded.begin(), decoded.begin() + std::ptrdiff_t(sliceLength));
     *part = std::move(p);
     return DW_OK;

@@ -50,9 +50,9 @@ uint32_t PartsNeeded(size_t wholeLength, size_t payloadCapacity);
 /* True when decoded data ends with the part marker at the place of a document trailer. */
 bool IsDocumentPart(std::span<const uint8_t> decoded);
 
-/* Reads a part. 1; -4 not a part, or a part trailer that contradicts itself (number
- * outside 1 to count, a count below 2, a slice outside the whole, unknown format, reserved
- * bytes set). */
+/* Reads a part. 1; -4 not a part; DW_ERR_PART_TRAILER a part trailer that contradicts
+ * itself (number outside 1 to count, a count below 2, a slice outside the whole, an id
+ * that is not its hash's, unknown format, reserved bytes set). */
 int32_t ParsePart(std::span<const uint8_t> decoded, DocumentPart *part);
 
 } // namespace dw

@@ -45,4 +45,17 @@ int32_t PartAssembly::Assemble(std::vector<uint8_t> *whole) const {
     return DW_OK;
 }
 
+bool PartAssembly::CopyOut(uint32_t offset, std::span<uint8_t> out) const {
+    size_t copied = 0;
+    for (const auto &[number, part] : parts_) {
+        const uint64_t from = uint64_t(offset) + copied, end = uint64_t(part.offset) + part.slice.size();
+        if (copied == out.size()) break;
+        if (part.offset > from || end <= from) continue;
+        const size_t n = std::min<uint64_t>(end - from, out.size() - copied);
+        std::copy_n(part.slice.begin() + std::ptrdiff_t(from - part.offset), n, out.begin() + std::ptrdiff_t(copied));
+        copied += n;
+    }
+    return copied == out.size();
+}
+
 } // namespace dw

@@ -28,6 +28,10 @@ public:
     /* The whole document. 1; -5 parts are missing; -4 the parts do not cover the whole
      * exactly or it does not match its length and hash. */
     int32_t Assemble(std::vector<uint8_t> *whole) const;
+    /* Copies the bytes of the whole from `offset` on out of the slices at hand; false when
+     * one of them is in a part not seen. */
+    bool CopyOut(uint32_t offset, std::span<uint8_t> out) const;
+    uint32_t wholeLength() const { return parts_.empty() ? 0 : parts_.begin()->second.wholeLength; }
 
 private:
     std::map<uint16_t, DocumentPart> parts_;

@@ -24,8 +24,10 @@ enum class FileFormat { kPng, kTiff, kJpeg, kPnm, kPdf, kOther };
 /* From the file's first bytes. */
 FileFormat SniffFormat(ImageBytes &bytes);
 
-/* The largest number of pages taken from one file. */
+/* The largest number of pages taken from one file: the first so many are read. */
 inline constexpr uint32_t kMaxPagesPerFile = 1000;
+/* Pages are counted up to this many; a file of more counts one more than it. */
+inline constexpr uint32_t kMaxPagesCounted = 100000;
 
 FormatLoad LoadPng(ImageBytes &bytes, PageImage *out, std::string *error);
 FormatLoad LoadJpeg(ImageBytes &bytes, PageImage *out, std::string *error);
@@ -33,7 +35,8 @@ FormatLoad LoadPnm(ImageBytes &bytes, PageImage *out, std::string *error);
 /* Page `index` of a TIFF or PDF file. */
 FormatLoad LoadTiff(ImageBytes &bytes, uint32_t index, PageImage *out, std::string *error);
 FormatLoad LoadPdf(ImageBytes &bytes, uint32_t index, PageImage *out, std::string *error);
-/* Their pages, at most kMaxPagesPerFile; false with *error for a file that cannot be opened. */
+/* Their pages, kMaxPagesCounted + 1 for more than kMaxPagesCounted; false with *error for
+ * a file that cannot be opened. */
 bool CountTiffPages(ImageBytes &bytes, uint32_t *count, std::string *error);
 bool CountPdfPages(ImageBytes &bytes, uint32_t *count, std::string *error);
 

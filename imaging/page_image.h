@@ -48,7 +48,8 @@ bool LoadPageImageFromMemory(const uint8_t *data, size_t size, PageImage *out, s
                              LoadFailure *failure = nullptr);
 
 /* The pages of a file: every image of a TIFF, every page of a PDF (rendered at 600 dpi),
- * the first image of any other file. Standard input ("-") is read once and gives its
+ * the first image of any other file; kMaxPagesCounted + 1 (format_loaders.h) for more than
+ * that many. Readers take the first kMaxPagesPerFile. Standard input ("-") is read once and gives its
  * first page. On failure returns false as LoadPageImage does. */
 bool CountPageImages(const std::string &path, uint32_t *count, std::string *error, LoadFailure *failure = nullptr);
 /* Page `index` (from 0) of a file, as LoadPageImage loads the first. */

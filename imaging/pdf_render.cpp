@@ -114,11 +114,7 @@ bool CountPdfPagesWithPoppler(const uint8_t *data, size_t size, uint32_t *count,
         *error = "the PDF file has no pages";
         return false;
     }
-    if (uint32_t(pages) > kMaxPagesPerFile) {
-        *error = "the PDF file has more than " + std::to_string(kMaxPagesPerFile) + " pages";
-        return false;
-    }
-    *count = uint32_t(pages);
+    *count = std::min(uint32_t(pages), kMaxPagesCounted + 1);
     return true;
 }
 

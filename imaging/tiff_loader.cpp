@@ -104,11 +104,7 @@ bool CountTiffPages(ImageBytes &bytes, uint32_t *count, std::string *error) {
         return false;
     }
     uint32_t pages = 1;
-    while (TIFFReadDirectory(tif.get()))
-        if (++pages > kMaxPagesPerFile) {
-            *error = "the TIFF file has more than " + std::to_string(kMaxPagesPerFile) + " pages";
-            return false;
-        }
+    while (pages <= kMaxPagesCounted && TIFFReadDirectory(tif.get())) ++pages;
     *count = pages;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "document/pack.h"
 #include "dotweave/document.h"
 #include "imaging/page_image.h"
+#include "readroad/page_list.h"
 #include "sheets/sheet_set.h"
 
 #include <cstdint>
@@ -20,6 +21,12 @@ struct dw_sheets {
     dw::sheets::SheetSet set;
 };
 
+/* A page given as pixels, kept as a copy; or a page of a file, loaded when it is read. */
+struct dw_reader_page {
+    dw::PageImage image;
+    dw::PageInput file; /* file.path empty: the image */
+};
+
 namespace dw::library {
 
 /* A symbol of dw_reader_read_symbols, as dw_symbol tells it. */
@@ -30,10 +37,20 @@ struct PageSymbol {
     std::vector<uint8_t> payload;
 };
 
+/* One document of a many-documents read. */
+struct DocumentRead {
+    int32_t result = 0;        /* DW_OK: read whole and unpacked */
+    std::string name;          /* the stored name, once the symbols read hold it */
+    UnpackedDocument document; /* after DW_OK */
+    uint32_t partCount = 0;    /* 0: a single symbol */
+    std::vector<uint16_t> missing;
+};
+
 } // namespace dw::library
 
 struct dw_reader {
-    std::vector<dw::PageImage> pages;
+    std::vector<dw_reader_page> pages;
+    std::vector<std::vector<uint8_t>> partSymbols; /* what the part files added hold, read after the pages */
     dw_progress_fn progress = nullptr;
     void *progressUser = nullptr;
     dw_password_fn password = nullptr;
@@ -41,8 +58,9 @@ struct dw_reader {
     dw::UnpackedDocument document; /* after a read that succeeded */
     uint32_t partCount = 0;        /* after DW_ERR_PARTS_MISSING */
     std::vector<uint16_t> missing;
-    uint32_t partsRead = 0;                       /* the symbols the document was put together from */
-    std::vector<dw::library::PageSymbol> symbols; /* after dw_reader_read_symbols */
+    uint32_t partsRead = 0;                           /* the symbols the document was put together from */
+    std::vector<dw::library::PageSymbol> symbols;     /* after dw_reader_read_symbols */
+    std::vector<dw::library::DocumentRead> documents; /* after dw_reader_read_documents */
 };
 
 namespace dw::library {

@@ -141,6 +141,15 @@ int32_t ReadPageSymbols(const dw::PageImage &page, uint32_t index, std::vector<d
     return read ? int32_t{DW_OK} : first;
 }
 
+/* A page of a file is loaded by the worker that reads it, and dropped after. */
+int32_t ReadSourceSymbols(const dw_reader_page &source, uint32_t index, std::vector<dw::library::PageSymbol> *symbols) {
+    if (source.file.path.empty()) return ReadPageSymbols(source.image, index, symbols);
+    dw::PageImage loaded;
+    std::string error;
+    if (!dw::LoadPageImageAt(source.file.path, source.file.index, &loaded, &error)) return DW_ERR_IMAGE;
+    return ReadPageSymbols(loaded, index, symbols);
+}
+
 int32_t ReadSymbols(dw_reader *reader) {
     reader->symbols.clear();
     if (reader->pages.empty()) return DW_ERR_BAD_REQUEST;
@@ -152,7 +161,7 @@ int32_t ReadSymbols(dw_reader *reader) {
     uint32_t done = 0;
     dw::RunOnPages(pages, [&](size_t k) {
         if (cancelled) return;
-        results[k] = ReadPageSymbols(reader->pages[k], uint32_t(k), &found[k]);
+        results[k] = ReadSourceSymbols(reader->pages[k], uint32_t(k), &found[k]);
         const std::lock_guard<std::mutex> lock(told);
         ++done;
         if (reader->progress != nullptr &&

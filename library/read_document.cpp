@@ -1,72 +1,36 @@
-/* dw_reader: page images back into their document, on the read road's own steps: each
- * page read on a worker thread (every symbol of a sheet of parts), the symbols gathered in
- * the order of the pages, the document unpacked with the caller's password. */
+/* dw_reader: page images back into their document, on the read road's own steps: the
+ * pages read as page_reads.h says, the symbols gathered in the order of the pages as they
+ * come, the document unpacked with the caller's password. */
 #include "document/file_name.h"
 #include "document/part.h"
+#include "imaging/format_loaders.h"
 #include "imaging/image_limits.h"
 #include "library/handles.h"
-#include "payload/wipe.h"
-#include "readroad/other_symbols.h"
+#include "library/caller_password.h"
+#include "library/page_reads.h"
 #include "readroad/page_gathering.h"
-#include "readroad/page_workers.h"
-#include "readroad/read_road.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 namespace {
 
-struct PageRead {
-    int32_t result = DW_ERR_CANCELLED;
-    std::vector<std::vector<uint8_t>> symbols; /* the page's symbol, and its others beside a part */
-};
-
-void ReadPage(const dw::PageImage &page, PageRead *read) {
-    std::vector<uint8_t> decoded(DW_MAX_PAYLOAD);
-    const dw::ReadOptions options;
-    ReadParams request = dw::RequestWithOptions(page, decoded.data(), uint32_t(decoded.size()), options);
-    read->result = ReadDotweave(&request);
-    if (read->result != DW_OK) return;
-    decoded.resize(request.outputLength);
-    if (dw::IsDocumentPart(decoded)) read->symbols = dw::ReadEverySymbol(page, options);
-    if (read->symbols.empty()) read->symbols.push_back(std::move(decoded));
-}
-
-/* Every page read in parallel; false when the progress callback cancelled. */
-bool ReadPages(const dw_reader &reader, std::vector<PageRead> *reads) {
-    reads->assign(reader.pages.size(), PageRead{});
-    std::atomic<bool> cancelled{false};
-    std::mutex told;
-    uint32_t done = 0;
-    dw::RunOnPages(reader.pages.size(), [&](size_t k) {
-        if (cancelled) return;
-        ReadPage(reader.pages[k], &(*reads)[k]);
-        const std::lock_guard<std::mutex> lock(told);
-        ++done;
-        if (reader.progress != nullptr &&
-            reader.progress(reader.progressUser, DW_STAGE_READING, done, uint32_t(reader.pages.size())) != 1)
-            cancelled = true;
-    });
-    return !cancelled;
-}
-
 /* The decoded data of the document the pages hold together. */
-int32_t Gather(dw_reader *reader, const std::vector<PageRead> &reads, std::vector<uint8_t> *decoded) {
+int32_t Gather(dw_reader *reader, std::vector<uint8_t> *decoded) {
     dw::PageGathering gathering;
     int32_t firstFailure = DW_OK;
     bool taken = false;
-    for (const PageRead &read : reads) {
-        int32_t result = read.result;
-        for (const std::vector<uint8_t> &symbol : read.symbols)
+    const bool read = dw::library::ReadPages(*reader, [&](const dw::library::PageRead &page) {
+        int32_t result = page.result;
+        for (const std::vector<uint8_t> &symbol : page.symbols)
             if (result == DW_OK) result = gathering.Take(symbol);
         if (result == DW_OK)
             taken = true;
         else if (firstFailure == DW_OK)
             firstFailure = result;
-    }
+    });
+    if (!read) return DW_ERR_CANCELLED;
     if (!taken) return firstFailure;
     const int32_t result = gathering.Finish(decoded);
     reader->partsRead = std::max<uint32_t>(1, gathering.parts().count());
@@ -77,32 +41,16 @@ int32_t Gather(dw_reader *reader, const std::vector<PageRead> &reads, std::vecto
     return result;
 }
 
-/* The caller's password callback as the unpacking asks: the bytes copied out of a buffer
- * that is wiped at once. */
-dw::PasswordSource AskCaller(const dw_reader &reader) {
-    return [&reader](int attempt, std::string *password) -> int32_t {
-        if (reader.password == nullptr) return 0;
-        char buffer[DW_MAX_PASSWORD];
-        const int32_t n = reader.password(reader.passwordUser, attempt, buffer, DW_MAX_PASSWORD);
-        const bool given = n >= 1 && uint32_t(n) <= DW_MAX_PASSWORD && std::memchr(buffer, 0, size_t(n)) == nullptr;
-        if (given) password->assign(buffer, size_t(n));
-        dw::WipeSecret(buffer, sizeof buffer);
-        return given ? 1 : 0;
-    };
-}
-
 int32_t Read(dw_reader *reader) {
     reader->document = {};
     reader->partCount = 0;
     reader->partsRead = 0;
     reader->missing.clear();
-    if (reader->pages.empty()) return DW_ERR_BAD_REQUEST;
-    std::vector<PageRead> reads;
-    if (!ReadPages(*reader, &reads)) return DW_ERR_CANCELLED;
+    if (reader->pages.empty() && reader->partSymbols.empty()) return DW_ERR_BAD_REQUEST;
     std::vector<uint8_t> decoded;
-    if (const int32_t r = Gather(reader, reads, &decoded); r != DW_OK) return r;
+    if (const int32_t r = Gather(reader, &decoded); r != DW_OK) return r;
     dw::UnpackedDocument document;
-    if (const int32_t r = dw::UnpackDocument(decoded, AskCaller(*reader), nullptr, &document); r != DW_OK) return r;
+    if (const int32_t r = dw::UnpackDocument(decoded, dw::library::AskCaller(*reader), nullptr, &document); r != DW_OK) return r;
     /* a name that could lead a caller's file outside its folder is refused, as decode does */
     if (!dw::IsPlainFileName(document.fileName)) return DW_ERR_BAD_REQUEST;
     reader->document = std::move(document);
@@ -116,7 +64,8 @@ int32_t AddPage(dw_reader *reader, const uint8_t *pixels, int32_t width, int32_t
     if (reader == nullptr || pixels == nullptr || width <= 0 || height <= 0 || stride < rowBytes ||
         !dw::WithinImageLimits(uint64_t(width), uint64_t(height), &error))
         return DW_ERR_BAD_REQUEST;
-    dw::PageImage page;
+    dw_reader_page added;
+    dw::PageImage &page = added.image;
     page.width = width;
     page.height = height;
     page.bitsPerPixel = bitsPerPixel;
@@ -126,7 +75,7 @@ int32_t AddPage(dw_reader *reader, const uint8_t *pixels, int32_t width, int32_t
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(page.pixels.data() + size_t(y) * size_t(rowBytes), pixels + size_t(y) * size_t(stride),
                     size_t(rowBytes));
-    reader->pages.push_back(std::move(page));
+    reader->pages.push_back(std::move(added));
     return DW_OK;
 }
 
@@ -134,10 +83,11 @@ int32_t AddFile(dw_reader *reader, const std::string &path) {
     uint32_t count = 0;
     std::string error;
     if (!dw::CountPageImages(path, &count, &error)) return DW_ERR_IMAGE;
-    std::vector<dw::PageImage> pages(count);
-    for (uint32_t k = 0; k < count; ++k)
-        if (!dw::LoadPageImageAt(path, k, &pages[k], &error)) return DW_ERR_IMAGE;
-    for (dw::PageImage &page : pages) reader->pages.push_back(std::move(page));
+    /* the first page loaded says the file is an image; every page is loaded again when read */
+    dw::PageImage first;
+    if (!dw::LoadPageImageAt(path, 0, &first, &error)) return DW_ERR_IMAGE;
+    for (uint32_t k = 0; k < std::min(count, dw::kMaxPagesPerFile); ++k)
+        reader->pages.push_back({{}, dw::PageInput{path, k, count}});
     return DW_OK;
 }
 

@@ -51,6 +51,10 @@ const ResultEntry kEntries[] = {
     DW_CAUSE_ONLY(DW_ERR_PARTS_MISSING, "parts of the document are missing", "Parts of the document are missing"),
     DW_WITH_REMEDY(DW_ERR_WRITE, "the file could not be written",
                    "check that its folder exists, is writable and has room", nullptr),
+    DW_CAUSE_ONLY(DW_ERR_PART_TRAILER, "a part of a document whose description does not hold together",
+                  "Part of a document whose description does not hold together"),
+    DW_WITH_REMEDY(DW_ERR_PART_FILE, "the part file is damaged, cut short or of an unknown format",
+                   "read its page again into a part file", nullptr),
     DW_CAUSE_ONLY(DW_ERR_OTHER_DOCUMENT, "the symbol belongs to another document than the others",
                   "Symbols of different documents"),
 };

@@ -4,6 +4,7 @@
 #include "readroad/other_symbols.h"
 
 #include "dotweave/framing.h"
+#include "readroad/payload_buffer.h"
 
 #include <algorithm>
 
@@ -68,11 +69,10 @@ std::vector<std::vector<uint8_t>> ReadEverySymbol(const PageImage &page, const R
     if (groups.size() < 2) return decoded;
     for (const Box &box : groups) {
         const PageImage cut = CutOut(page, box);
-        std::vector<uint8_t> output(DW_MAX_PAYLOAD);
-        ReadParams request = RequestWithOptions(cut, output.data(), uint32_t(output.size()), options);
+        const std::span<uint8_t> buffer = PayloadBuffer();
+        ReadParams request = RequestWithOptions(cut, buffer.data(), uint32_t(buffer.size()), options);
         if (ReadDotweave(&request) != DW_OK) continue;
-        output.resize(request.outputLength);
-        decoded.push_back(std::move(output));
+        decoded.push_back(KeptPayload(buffer, request.outputLength));
     }
     return decoded;
 }

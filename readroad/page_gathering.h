@@ -18,7 +18,7 @@ class PageGathering {
 public:
     /* Takes what one symbol decoded to. 1 (*part gets the part number, 0 for a whole
      * document); kOtherDocuments when it belongs to another document than the symbols
-     * before it; -4 a part trailer that contradicts itself. */
+     * before it; DW_ERR_PART_TRAILER a part trailer that contradicts itself. */
     int32_t Take(std::span<const uint8_t> decoded, uint16_t *part = nullptr);
     /* The decoded data of the document: the whole one read, or the parts put together.
      * 1; kPartsMissing; kOtherDocuments once any symbol did not belong; -4 the parts put

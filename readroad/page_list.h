@@ -18,7 +18,9 @@ struct PageInput {
 };
 
 /* A file whose pages cannot be counted (missing, unreadable, a broken TIFF or PDF) stays
- * one page, which then fails to load with the reason. */
-std::vector<PageInput> ListPages(const std::vector<std::string> &paths);
+ * one page, which then fails to load with the reason. Of a file of more than
+ * kMaxPagesPerFile pages the first so many are listed, and *limits, when given, gets
+ * "NAME: TIFF has 10,000 pages; only the first 1,000 are read". */
+std::vector<PageInput> ListPages(const std::vector<std::string> &paths, std::vector<std::string> *limits = nullptr);
 
 } // namespace dw

@@ -3,6 +3,7 @@
 #include "document/part.h"
 #include "document/safe_write.h"
 #include "readroad/other_symbols.h"
+#include "readroad/payload_buffer.h"
 #include "readroad/status_text.h"
 #include "readroad/string_table.h"
 #include "support/page_request.h"
@@ -58,8 +59,8 @@ ReadParams RequestWithOptions(const PageImage &page, uint8_t *output, uint32_t c
 int32_t ReadRoad::ReadSymbol(const ReadOptions &options) {
     lastStepLine_ = FormatString(kStrReadingFile, displayName_);
     Line(lastStepLine_);
-    decoded_.assign(DW_MAX_PAYLOAD, 0);
-    request_ = RequestWithOptions(page_, decoded_.data(), uint32_t(decoded_.size()), options);
+    const std::span<uint8_t> buffer = PayloadBuffer();
+    request_ = RequestWithOptions(page_, buffer.data(), uint32_t(buffer.size()), options);
     request_.progress = Progress;
     int32_t result;
     {
@@ -67,7 +68,8 @@ int32_t ReadRoad::ReadSymbol(const ReadOptions &options) {
         result = ReadDotweave(&request_);
     }
     readerCalled_ = true;
-    decoded_.resize(result == DW_OK ? request_.outputLength : 0);
+    decoded_ = KeptPayload(buffer, result == DW_OK ? request_.outputLength : 0);
+    request_.output = nullptr; /* the buffer is the thread's, for its next read */
     return result;
 }
 

@@ -4,14 +4,18 @@
  * the person's password, expand, and write the document safely. Each step reports its
  * status lines to the front end; a front end that needs only part of the road (the raw
  * payload, a picture of the read) calls the steps itself. */
+#include "document/document_stack.h"
 #include "document/pack.h"
 #include "dotweave/reader.h"
 #include "imaging/page_image.h"
 #include "readroad/front_end.h"
+#include "readroad/memory_budget.h"
 #include "readroad/page_gathering.h"
 #include "readroad/page_list.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +28,12 @@ struct ReadOptions {
     uint16_t scanResolution = 0;  /* 0: not given */
     bool scanFromFile = false;    /* take the scan resolution from the image file */
     int16_t cellTable = 0;        /* 1: compact cell table */
+    size_t workers = 0;           /* pages read at once; 0: one for each core */
+    uint64_t memoryBudget = kDefaultMemoryBudget; /* what the reads under way may take together */
 };
+
+/* Takes what a symbol found on a page (its label) decoded to; 1, or why it was refused. */
+using SymbolTaker = std::function<int32_t(std::span<const uint8_t> decoded, const std::string &page)>;
 
 /* The reader's request for the page into the output buffer, with the options' hints (the
  * scan resolution from the page itself when the options say so). */
@@ -53,20 +62,30 @@ public:
     int32_t ReadSymbol(const ReadOptions &options);
     /* Loads and reads every page of the files (each page of a multi-page TIFF or a PDF
      * too), gathering what their symbols hold, and makes the document they hold together
-     * the decoded data that Unpack takes. The pages are read in parallel, one thread for
-     * each core; their status lines come in the order of the pages all the same, each page's
-     * together, and only the reads on the calling thread send progress events. A page that
-     * cannot be loaded or read is noted in *unread (its file, and ", page K of N" for a file
-     * of several) with its result and the read goes on. PageGathering::Finish's result, or
-     * the first page's failure when no symbol was read. */
+     * the decoded data that Unpack takes. The pages are read in parallel, on the workers
+     * and within the memory budget the options give; their status lines come in the order
+     * of the pages all the same, each page's together, and only the reads on the calling
+     * thread send progress events. A page that cannot be loaded or read is noted in
+     * *unread (its file, and ", page K of N" for a file of several) with its result and the
+     * read goes on. PageGathering::Finish's result, or the first page's failure when no
+     * symbol was read. */
     int32_t ReadPages(const std::vector<std::string> &paths, const ReadOptions &options, PageGathering *gathering,
                       std::vector<std::pair<std::string, int32_t>> *unread);
+    /* Reads the pages as ReadPages does and sorts their symbols into the stack by
+     * document, each with the label of its page; `kept`, when given, is told of every
+     * symbol the stack took, as it is taken, and its refusal counts as the page's. A page
+     * none of whose symbols was taken is noted in *unread. 1 when any symbol was taken,
+     * else the first page's failure. Sets the step kGather. */
+    int32_t ReadStack(const std::vector<std::string> &paths, const ReadOptions &options, DocumentStack *stack,
+                      std::vector<std::pair<std::string, int32_t>> *unread, const SymbolTaker &kept = nullptr);
     /* Gives the gathering what the page's read decoded and, when that is a part of a
      * document, what every other symbol of the page holds (a sheet of several parts).
      * 1, or the first failure of PageGathering::Take. */
     int32_t GatherPage(const ReadOptions &options, PageGathering *gathering);
     /* Makes the gathered document the decoded data; PageGathering::Finish's result. */
     int32_t UseGathered(const PageGathering &gathering);
+    /* Makes these bytes the decoded data that Unpack takes (a document of a stack). */
+    void UseDecoded(std::vector<uint8_t> decoded) { decoded_ = std::move(decoded); }
     /* Reads what the files hold into the decoded data that Unpack takes. Several pages
      * (`severalPages`, as SeveralPages says of `paths`) are read as ReadPages reads them,
      * the step kGather. One page is loaded (kLoad) and its symbol read (kSymbol); when that
@@ -96,9 +115,16 @@ public:
     const std::vector<uint8_t> &decoded() const { return decoded_; }
     const UnpackedDocument &document() const { return document_; }
     const std::string &documentPath() const { return documentPath_; }
+    /* After ReadPages or ReadStack: the files of more pages than are read, said as ListPages says it. */
+    const std::vector<std::string> &pageLimits() const { return pageLimits_; }
 
 private:
+    struct PageRead;
     void Line(const std::string &line);
+    void ReadOnePage(const PageInput &input, const ReadOptions &options, MemoryBudget &budget, bool live,
+                     PageRead *read) const;
+    int32_t ReadEveryPage(const std::vector<std::string> &paths, const ReadOptions &options, const SymbolTaker &take,
+                          std::vector<std::pair<std::string, int32_t>> *unread);
     static int32_t Progress(int32_t event, int32_t value, intptr_t detail);
 
     const FrontEnd &ends_;
@@ -113,6 +139,7 @@ private:
     std::vector<uint8_t> decoded_;
     UnpackedDocument document_;
     std::string documentPath_;
+    std::vector<std::string> pageLimits_;
 };
 
 struct ReadOutcome {

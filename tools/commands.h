@@ -8,5 +8,6 @@ int RunInfo(int argc, char **argv);
 int RunPrint(int argc, char **argv);
 int RunDecode(int argc, char **argv);
 int RunCalibrate(int argc, char **argv);
+int RunAssemble(int argc, char **argv);
 
 } // namespace dw::cli

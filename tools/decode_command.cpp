@@ -8,6 +8,7 @@
 #include "document/safe_write.h"
 #include "tools/commands.h"
 #include "tools/decode_output.h"
+#include "tools/decode_passwords.h"
 #include "sheets/debug_image.h"
 #include "tools/exit_codes.h"
 #include "imaging/file_bytes.h"
@@ -17,6 +18,9 @@
 #include "tools/progress.h"
 #include "tools/report.h"
 #include "tools/result_text.h"
+#include "tools/missing_parts.h"
+#include "tools/parts_out.h"
+#include "tools/stack_output.h"
 #include "tools/symbol_options.h"
 
 #include <cstdio>
@@ -26,8 +30,19 @@
 namespace dw::cli {
 namespace {
 
-enum { kOptQuiet = 700, kOptDebugImage, kOptOverwrite, kOptRawOut, kOptPasswordFileIn, kOptPasswordFdIn };
-const char *const kUsage = "usage: dotweave decode IMAGE... [-o DIR/|FILE] [options]\n";
+enum {
+    kOptQuiet = 700,
+    kOptDebugImage,
+    kOptOverwrite,
+    kOptRawOut,
+    kOptPasswordFileIn,
+    kOptPasswordFdIn,
+    kOptPartsOut,
+    kOptWorkers,
+    kOptMemory
+};
+const char *const kUsage = "usage: dotweave decode IMAGE... [-o DIR/|FILE] [options]\n"
+                           "       dotweave decode --parts-out DIR IMAGE... [options]\n";
 
 void PrintHelp() {
     std::printf("%s\nReads the symbol on a scanned page (any image format; \"-\" = standard input) and\n"
@@ -35,7 +50,9 @@ void PrintHelp() {
                 "directory) or to the FILE -o names, asking for the password of an encrypted\n"
                 "document. A document in parts is read from several images, in any order, repeats\n"
                 "allowed; it is written only when every part is there and the whole verifies, else\n"
-                "the missing parts are listed.\n\n"
+                "the missing parts are listed. Pages of several documents are sorted by document:\n"
+                "every whole one is written into DIR, the others are listed with their missing\n"
+                "parts (exit 18 when some were written and some not).\n\n"
                 "  -o, --output DIR/|FILE  where the document goes: a folder (one that exists, or a\n"
                 "                          path ending in '/', created when missing) that takes it\n"
                 "                          under its stored name; any other path is the file it is\n"
@@ -57,6 +74,12 @@ void PrintHelp() {
                 "                          document or the payload)\n"
                 "      --debug-image FILE  draw the candidate frames, the frame taken and the\n"
                 "                          read-status map over the page (one image only)\n"
+                "      --parts-out DIR     write what every symbol holds as a part file into DIR\n"
+                "                          (created when missing) and put no document together;\n"
+                "                          'dotweave assemble' does that from the part files\n"
+                "      --workers N         pages read at once (default: one for each core)\n"
+                "      --memory-budget MB  what the pages read at once may take together, in MiB\n"
+                "                          (default 1024; a larger page is read alone)\n"
                 "  -h, --help              this help\n",
                 kUsage);
 }
@@ -107,38 +130,13 @@ public:
     }
 };
 
-/* Passwords from a file, a descriptor or the terminal. A file or descriptor would give
- * the same password again, so a second attempt gives up, and the failure says "wrong". */
-class DecodePasswords : public PasswordPrompt, public MessageBoxes {
-public:
-    explicit DecodePasswords(const PasswordSource &source) : source_(source) {}
-    bool gaveUpAfterWrong = false;
-    PasswordFailure failure = PasswordFailure::kNone; /* why the last ask gave no password */
-    std::string failureText;
-
-    bool AskPassword(int attempt, std::string *password) override {
-        if (attempt > 1 && !FromTerminal()) return gaveUpAfterWrong = true, false;
-        failureText.clear();
-        return ReadPassword(source_, "Password: ", false, password, &failureText, &failure);
-    }
-    MessageAnswer ShowMessage(int stringId, const std::string &) override {
-        if (stringId == kStrWrongPassword && FromTerminal()) {
-            EndProgress();
-            std::fprintf(stderr, "dotweave decode: the password is wrong; try again\n");
-        }
-        return MessageAnswer::kOk;
-    }
-
-private:
-    bool FromTerminal() const { return source_.file.empty() && source_.fd < 0; }
-    const PasswordSource &source_;
-};
-
 /* What the command line asks for. */
 struct DecodeArgs {
     SymbolOptions symbol;
     PasswordSource passwordSource;
-    std::string output, debugImage;
+    std::string output, debugImage, partsOut;
+    size_t workers = 0;
+    uint64_t memoryBudget = kDefaultMemoryBudget;
     bool raw = false, overwrite = false, json = false, scanGiven = false, verbose = false;
     std::vector<std::string> images;
 };
@@ -151,7 +149,7 @@ struct DecodeRun {
     DecodePasswords &passwords;
     ReadRoad &road;
     PageGathering gathering;
-    std::vector<std::pair<std::string, int32_t>> unread;
+    UnreadPages unread;
 };
 
 int ExitForDocument(int32_t result) {
@@ -165,12 +163,11 @@ int ExitForDocument(int32_t result) {
 
 std::string DocumentFailure(int32_t result) {
     const char *text = UnpackFailureText(result);
-    return std::string(text ? text : "the decoded data is not a valid document (try --raw to see the payload)") +
-           "; nothing written";
+    return text ? text : "the decoded data is not a valid document (try --raw to see the payload)";
 }
 
 /* The files of the pages not read, as a JSON list. */
-Json JsonNames(const std::vector<std::pair<std::string, int32_t>> &pages) {
+Json JsonNames(const UnreadPages &pages) {
     Json list = Json::array();
     for (const auto &page : pages) list.push_back(page.first);
     return list;
@@ -182,28 +179,43 @@ Json JsonFailure(int32_t result, int code) {
 }
 
 /* Why the symbols read do not make a document: exit 15 for missing parts, 14 otherwise. */
-int ReportGathering(int32_t result, const PageGathering &gathering,
-                    const std::vector<std::pair<std::string, int32_t>> &unread) {
-    const std::vector<uint16_t> missing = gathering.parts().Missing();
+int ReportGathering(int32_t result, uint16_t count, const std::vector<uint16_t> &missing, const UnreadPages &unread) {
     std::string text;
-    if (result == kPartsMissing) {
-        std::string numbers;
-        for (uint16_t n : missing) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
-        text = "parts missing: " + numbers + " of " + std::to_string(gathering.parts().count()) + "; nothing written";
-    } else if (result == kOtherDocuments) {
+    if (result == kPartsMissing)
+        text = "parts missing: " + MissingPartsText(missing, count) + "; nothing written";
+    else if (result == kOtherDocuments)
         text = "the symbols belong to different documents; nothing written";
-    } else {
+    else if (result == DW_ERR_PART_TRAILER)
+        text = std::string(ResultText(result)) + "; nothing written";
+    else
         text = "the parts put together do not match their length and hash; nothing written";
-    }
     const int code = Fail(result == kPartsMissing ? kExitPartsMissing : kExitBadDocument, result, text);
     if (JsonWanted())
         PrintJson({{"result", result},
                    {"exit", code},
                    {"text", text},
-                   {"parts", gathering.parts().count()},
+                   {"parts", count},
                    {"missing", missing},
                    {"unread", JsonNames(unread)}});
     return code;
+}
+
+int ReportGathering(int32_t result, const PageGathering &gathering, const UnreadPages &unread) {
+    return ReportGathering(result, gathering.parts().count(), gathering.parts().Missing(), unread);
+}
+
+/* Unpacks the road's decoded data, asking for the password of an encrypted document:
+ * the document, or the failure with its exit code and text. */
+UnpackAnswer UnpackRead(DecodeRun &run) {
+    run.status.payloadStarted = true;
+    int32_t unpacked = run.road.Unpack();
+    EndProgress();
+    DecodePasswords &passwords = run.passwords;
+    if (unpacked == DW_ERR_CANCELLED && passwords.gaveUpAfterWrong) unpacked = DW_ERR_CHECK_VALUE;
+    if (unpacked == DW_OK) return {DW_OK, kExitOk, {}, &run.road.document()};
+    if (unpacked == DW_ERR_CANCELLED && passwords.failure != PasswordFailure::kNone)
+        return {unpacked, ExitCodeFor(passwords.failure), passwords.failureText, nullptr};
+    return {unpacked, ExitForDocument(unpacked), DocumentFailure(unpacked), nullptr};
 }
 
 /* Unpacks the decoded data (one symbol's, or the parts' put together) and writes the
@@ -211,16 +223,9 @@ int ReportGathering(int32_t result, const PageGathering &gathering,
 int WriteDocument(DecodeRun &run, uint16_t parts) {
     ReadRoad &road = run.road;
     const DecodeOutput &output = run.target;
-    run.status.payloadStarted = true;
-    int32_t unpacked = road.Unpack();
-    EndProgress();
-    DecodePasswords &passwords = run.passwords;
-    if (unpacked == DW_ERR_CANCELLED && passwords.gaveUpAfterWrong) unpacked = DW_ERR_CHECK_VALUE;
-    if (unpacked != DW_OK) {
-        road.Finish(unpacked);
-        if (unpacked == DW_ERR_CANCELLED && passwords.failure != PasswordFailure::kNone)
-            return Fail(ExitCodeFor(passwords.failure), unpacked, passwords.failureText + "; nothing written");
-        return Fail(ExitForDocument(unpacked), unpacked, DocumentFailure(unpacked));
+    if (const UnpackAnswer answer = UnpackRead(run); !answer.document) {
+        road.Finish(answer.result);
+        return Fail(answer.exitCode, answer.result, answer.text + "; nothing written");
     }
     const UnpackedDocument &document = road.document();
     const bool toStandardOutput = output.standardOutput;
@@ -283,6 +288,23 @@ bool WriteReadPicture(const std::string &path, const PageImage &page, sheets::Re
     return false;
 }
 
+/* --workers N (1 to 1024) or --memory-budget MiB (64 to 1,048,576) into *args; false
+ * after saying why the number is not one. */
+bool ParseWorkOption(bool workers, const char *text, DecodeArgs *args) {
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long long n = std::strtoull(text, &end, 10);
+    const unsigned long long low = workers ? 1 : 64, high = workers ? 1024 : 1048576;
+    if (errno || end == text || *end || text[0] == '-' || n < low || n > high) {
+        Fail(kExitUsage, std::string(workers ? "--workers" : "--memory-budget") + " takes a number from " +
+                             std::to_string(low) + " to " + std::to_string(high) + ", not '" + text + "'");
+        return false;
+    }
+    if (workers) args->workers = size_t(n);
+    else args->memoryBudget = uint64_t(n) << 20;
+    return true;
+}
+
 /* The options into *args; -1 to go on, else the exit code (help shown, or a usage error said). */
 int ParseDecodeArgs(int argc, char **argv, DecodeArgs *args) {
     const auto longOptions = JoinOptions({{"output", required_argument, nullptr, 'o'},
@@ -294,6 +316,9 @@ int ParseDecodeArgs(int argc, char **argv, DecodeArgs *args) {
                                           {"quiet", no_argument, nullptr, 'q'},
                                           {"json", no_argument, nullptr, kOptJson},
                                           {"debug-image", required_argument, nullptr, kOptDebugImage},
+                                          {"parts-out", required_argument, nullptr, kOptPartsOut},
+                                          {"workers", required_argument, nullptr, kOptWorkers},
+                                          {"memory-budget", required_argument, nullptr, kOptMemory},
                                           {"help", no_argument, nullptr, 'h'}},
                                          {kSymbolLongOptions});
     args->symbol.printDpiX = args->symbol.scanDpi = 0;
@@ -313,6 +338,11 @@ int ParseDecodeArgs(int argc, char **argv, DecodeArgs *args) {
         case 'q': SetQuiet(true); break;
         case kOptJson: args->json = true; break;
         case kOptDebugImage: args->debugImage = optarg; break;
+        case kOptPartsOut: args->partsOut = optarg; break;
+        case kOptWorkers:
+        case kOptMemory:
+            if (!ParseWorkOption(c == kOptWorkers, optarg, args)) return kExitUsage;
+            break;
         case 'h': return PrintHelp(), kExitOk;
         default:
             if (c == 's') args->scanGiven = true;
@@ -333,24 +363,55 @@ ReadOptions ReadOptionsOf(const DecodeArgs &args) {
     options.scanResolution = args.symbol.scanDpi;
     options.scanFromFile = !args.scanGiven;
     options.cellTable = args.symbol.compact ? 1 : 0;
+    options.workers = args.workers;
+    options.memoryBudget = args.memoryBudget;
     return options;
 }
 
-/* After reading several pages: the pages not read, then the document or why there is none. */
-int EndSeveralPages(DecodeRun &run, int32_t gathered) {
+/* After reading several pages that hold one document at most: the pages not read, then
+ * the document or why there is none, as for the pages of one document. */
+int EndOneDocument(DecodeRun &run, const DocumentStack &stack, int32_t read) {
     for (const auto &[path, failure] : run.unread)
         std::fprintf(stderr, "dotweave decode: %s: %s\n", path.c_str(), ResultMessage(failure).c_str());
-    if (run.gathering.parts().empty() && gathered != kOtherDocuments && gathered != DW_OK) {
-        const int code = Fail(ExitCodeFor(gathered), gathered, "no image gave a symbol; nothing written");
+    if (stack.empty()) {
+        const int code = Fail(ExitCodeFor(read), read, "no image gave a symbol; nothing written");
         if (JsonWanted()) {
-            Json object = JsonFailure(gathered, code);
+            Json object = JsonFailure(read, code);
             object["unread"] = JsonNames(run.unread);
             PrintJson(object);
         }
         return code;
     }
-    if (gathered != DW_OK) return ReportGathering(gathered, run.gathering, run.unread);
-    return WriteDocument(run, run.gathering.parts().count());
+    const StackedDocument &document = stack.documents()[0];
+    std::vector<uint8_t> decoded;
+    if (const int32_t gathered = document.Decoded(&decoded); gathered != DW_OK)
+        return ReportGathering(gathered, document.parts.count(), document.parts.Missing(), run.unread);
+    run.road.UseDecoded(std::move(decoded));
+    return WriteDocument(run, document.parts.count());
+}
+
+/* Several pages, or --parts-out: every symbol sorted by document; the part files written,
+ * the one document as before, or every document of the stack into the folder. */
+int ReadStackOfPages(DecodeRun &run) {
+    DocumentStack stack;
+    PartFileWriter parts(run.args.partsOut);
+    const bool partsOut = !run.args.partsOut.empty();
+    if (partsOut && !parts.MakeFolder()) return kExitIo;
+    const SymbolTaker kept = [&](std::span<const uint8_t> symbol, const std::string &) { return parts.Write(symbol); };
+    const int32_t read =
+        run.road.ReadStack(run.args.images, ReadOptionsOf(run.args), &stack, &run.unread, partsOut ? kept : nullptr);
+    EndProgress();
+    for (const std::string &limit : run.road.pageLimits()) Warn(limit);
+    if (partsOut) return parts.Report(stack, run.unread, read);
+    if (stack.documents().size() <= 1) return EndOneDocument(run, stack, read);
+    if (run.target.standardOutput || !run.target.fileName.empty())
+        return Fail(kExitUsage, "the pages hold " + std::to_string(stack.documents().size()) +
+                                    " documents; -o names one file: give a folder for them");
+    const DocumentUnpacker unpack = [&](std::vector<uint8_t> decoded) {
+        run.road.UseDecoded(std::move(decoded));
+        return UnpackRead(run);
+    };
+    return WriteStack(stack, SkippedPages(run.unread), run.target, run.args.overwrite, unpack);
 }
 
 /* The payload as read, without unpacking it, to the file -o names or standard output. */
@@ -413,6 +474,9 @@ int RunDecode(int argc, char **argv) {
     const bool severalPages = SeveralPages(args.images);
     if (severalPages && (args.raw || !args.debugImage.empty()))
         return Fail(kExitUsage, "--raw and --debug-image take one page"), std::fputs(kUsage, stderr), kExitUsage;
+    if (!args.partsOut.empty() && (args.raw || !args.debugImage.empty() || !args.output.empty()))
+        return Fail(kExitUsage, "--parts-out takes neither -o, --raw nor --debug-image"), std::fputs(kUsage, stderr),
+               kExitUsage;
     DecodeOutput target;
     std::string error;
     if (!args.raw && !ResolveDecodeOutput(args.output, &target, &error)) return Fail(kExitIo, error);
@@ -423,10 +487,11 @@ int RunDecode(int argc, char **argv) {
     const FrontEnd ends{status, passwords, passwords};
     ReadRoad road(ends);
     DecodeRun run{args, target, status, passwords, road, {}, {}};
+    if (severalPages || !args.partsOut.empty()) return ReadStackOfPages(run);
     const int32_t result = road.ReadDocumentData(args.images, severalPages, ReadOptionsOf(args), args.raw,
                                                  &run.gathering, &run.unread);
     EndProgress();
-    return severalPages ? EndSeveralPages(run, result) : EndOnePage(run, result);
+    return EndOnePage(run, result);
 }
 
 } // namespace dw::cli

@@ -4,7 +4,7 @@
 _dotweave() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W "encode decode print info calibrate --help --version -h -V" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "encode decode assemble print info calibrate --help --version -h -V" -- "$cur")
         return
     fi
     local command=${COMP_WORDS[1]}
@@ -14,11 +14,12 @@ _dotweave() {
     --printer) mapfile -t COMPREPLY < <(compgen -W "$(lpstat -e 2>/dev/null)" -- "$cur"); return ;;
     -o | --output)
         if [[ $command == print ]]; then return; fi # print's -o is a job option
-        if [[ $command == decode ]]; then mapfile -t COMPREPLY < <(compgen -d -- "$cur"); else mapfile -t COMPREPLY < <(compgen -f -- "$cur"); fi
+        if [[ $command == decode || $command == assemble ]]; then mapfile -t COMPREPLY < <(compgen -d -- "$cur"); else mapfile -t COMPREPLY < <(compgen -f -- "$cur"); fi
         return ;;
     --password-file | --debug-image | --read) mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
+    --parts-out) mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     -p | --print-dpi | -w | --width | -H | --height | -c | --chars | -e | --ecc | --name | --password-fd | --left | \
-        --top | -l | --length | --copies | --timeout | --option) return ;;
+        --top | -l | --length | --copies | --timeout | --option | --workers | --memory-budget) return ;;
     esac
     if [[ $cur == -* ]]; then
         local options

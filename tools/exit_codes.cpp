@@ -18,6 +18,7 @@ const char *ExitCodeMeaning(int code) {
     case kExitPartsMissing: return "parts of a document missing";
     case kExitNoTerminal: return "a password is needed and none can be asked for";
     case kExitBadPassword: return "the password cannot be used";
+    case kExitSomeDocuments: return "some documents written, others not";
     default: return "unknown exit code";
     }
 }

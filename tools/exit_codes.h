@@ -18,6 +18,7 @@ enum ExitCode {
     kExitPartsMissing = 15, /* parts of a document in parts were not read */
     kExitNoTerminal = 16,   /* a password is needed and there is neither a terminal nor a password source */
     kExitBadPassword = 17,  /* the password given cannot be used: empty, too long, or the two entries differ */
+    kExitSomeDocuments = 18, /* of several documents read, some were written and some not */
 };
 
 /* One line on what an exit code means, as --help lists them. */

@@ -17,7 +17,8 @@ namespace {
 const char *const kUsage = "usage: dotweave COMMAND [options]\n\n"
                            "Commands:\n"
                            "  encode INPUT -o OUTPUT   store a document as a symbol image or a page to print\n"
-                           "  decode IMAGE... [-o DIR] read the symbols on scanned pages back into their document\n"
+                           "  decode IMAGE... [-o DIR] read the symbols on scanned pages back into their documents\n"
+                           "  assemble PARTS... -o DIR put documents together from decode --parts-out's files\n"
                            "  print INPUT              print a document's symbol, or a symbol image, with CUPS\n"
                            "  info [INPUT]             print the symbol geometry for a payload, write nothing\n"
                            "  calibrate -o FILE        a sheet that shows what a printer and scanner read\n\n"
@@ -30,7 +31,8 @@ const char *const kUsage = "usage: dotweave COMMAND [options]\n\n"
                            "resolution or size, 10 no symbol found, 11 damaged beyond repair, 12 wrong password,\n"
                            "13 cancelled (Ctrl-C or Ctrl-D at the password prompt), 14 not a valid document,\n"
                            "15 parts of a document missing, 16 a password is needed and there is no terminal to\n"
-                           "ask, 17 the password cannot be used (empty, too long, the two entries differ).\n";
+                           "ask, 17 the password cannot be used (empty, too long, the two entries differ),\n"
+                           "18 of several documents, some written and some not.\n";
 
 /* Whether --json is among the arguments (before a "--"), so that a bad command line is
  * answered in JSON too; the command settles it once it has parsed its options. */
@@ -70,6 +72,7 @@ int Run(int argc, char **argv) {
     if (!std::strcmp(command, "print")) return RunPrint(argc - 1, argv + 1);
     if (!std::strcmp(command, "decode")) return RunDecode(argc - 1, argv + 1);
     if (!std::strcmp(command, "calibrate")) return RunCalibrate(argc - 1, argv + 1);
+    if (!std::strcmp(command, "assemble")) return RunAssemble(argc - 1, argv + 1);
     SetCommandName("dotweave");
     Fail(kExitUsage, std::string("unknown command '") + command + "'");
     std::fputs(kUsage, stderr);

@@ -24,6 +24,8 @@ Report &State() {
 } // namespace
 
 void SetCommandName(const std::string &name) { State().command = name; }
+
+const std::string &CommandName() { return State().command; }
 void SetJsonWanted(bool wanted) { State().json = wanted; }
 bool JsonWanted() { return State().json; }
 void SetJsonToStandardError(bool toStandardError) { State().jsonToStandardError = toStandardError; }

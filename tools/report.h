@@ -11,6 +11,7 @@ namespace dw::cli {
 
 /* The name diagnostics start with: "dotweave decode". */
 void SetCommandName(const std::string &name);
+const std::string &CommandName();
 
 /* --json: main sets it from the command line before the command parses it, so that a bad
  * command line is answered in JSON too; the command sets it again once parsed. */

@@ -29,7 +29,8 @@ int ExitCodeFor(int32_t result) {
     case DW_ERR_CHECK_VALUE: return kExitPassword;
     case DW_ERR_CANCELLED: return kExitCancelled;
     case kPartsMissing: return kExitPartsMissing;
-    case kOtherDocuments: return kExitBadDocument;
+    case kOtherDocuments:
+    case DW_ERR_PART_TRAILER: return kExitBadDocument;
     default: return kExitFailure;
     }
 }

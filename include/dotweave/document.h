@@ -14,7 +14,9 @@ extern "C" {
 enum {
     DW_ERR_PARTS_MISSING = -30,  /* parts of a document in parts were not read */
     DW_ERR_OTHER_DOCUMENT = -31, /* the symbols belong to more than one document */
-    DW_ERR_WRITE = -32           /* an output file could not be written (none is left) */
+    DW_ERR_WRITE = -32,          /* an output file could not be written (none is left) */
+    DW_ERR_PART_TRAILER = -33,   /* a part whose description of its document does not hold together */
+    DW_ERR_PART_FILE = -34       /* a part file that is damaged, cut short, or of an unknown format */
 };
 
 /* The library's version, "MAJOR.MINOR.PATCH", the same as the command's and the package's. */
@@ -161,6 +163,42 @@ DW_API int32_t dw_reader_read_symbols(dw_reader *reader);
 DW_API uint32_t dw_reader_symbol_count(const dw_reader *reader);
 /* Symbol `index` (from 0) into *symbol. DW_OK, or DW_ERR_BAD_REQUEST past the count. */
 DW_API int32_t dw_reader_symbol(const dw_reader *reader, uint32_t index, dw_symbol *symbol);
+/* ---- The split read: pages read anywhere, documents put together in one place --------- */
+
+/* Reads every page (and part file) the reader holds and writes what each symbol holds as a
+ * part file into `folder`, which must exist, without putting any document together: the
+ * files `dotweave decode --parts-out` writes, one a symbol, named by document id and part
+ * number, each written whole or not at all. *written, when given, gets how many. DW_OK when
+ * any symbol was written; DW_ERR_WRITE a part file could not be written; DW_NO_FRAME and
+ * the reader's failures: no page held a symbol that read; DW_ERR_CANCELLED. */
+DW_API int32_t dw_reader_write_parts(dw_reader *reader, const char *folder, uint32_t *written);
+/* Adds the part file at `path`, or every *.dwpart file of the folder `path`, as symbols
+ * already read: dw_reader_read then puts the document together from them and the pages
+ * alike. DW_OK; DW_ERR_PART_FILE for a file that is damaged, cut short or of an unknown
+ * format (none of the folder's files is added then); DW_ERR_BAD_REQUEST no such file or
+ * folder. */
+DW_API int32_t dw_reader_add_parts(dw_reader *reader, const char *path);
+
+/* ---- Many documents: a stack of pages or part files of several documents -------------- */
+
+/* Reads every page and part file the reader holds and sorts their symbols by the document
+ * they belong to (a document in parts by its id and hash, a single symbol by its content:
+ * repeats and copies are one), then unpacks every whole document, asking the password
+ * callback for each encrypted one. *found, when given, gets the number of documents, in
+ * the order their first symbol was read. DW_OK when every document is whole and unpacked;
+ * else the result of the first that is not (DW_ERR_PARTS_MISSING, DW_ERR_CHECK_VALUE, ...);
+ * DW_NO_FRAME and the reader's failures when no page held a symbol; DW_ERR_CANCELLED. */
+DW_API int32_t dw_reader_read_documents(dw_reader *reader, uint32_t *found);
+/* After dw_reader_read_documents: document `index` (from 0). Its result, DW_OK when it was
+ * read whole (then *bytes and *length are its bytes); *name its stored name, "" while the
+ * parts that hold it are missing. DW_ERR_BAD_REQUEST for an index past the documents. The
+ * pointers are valid until the reader is freed or reads again. */
+DW_API int32_t dw_reader_document(const dw_reader *reader, uint32_t index, const char **name, const uint8_t **bytes,
+                                  uint32_t *length);
+/* After dw_reader_read_documents: document `index`'s number of parts (0 for a single
+ * symbol) and its missing part numbers, at most `size` of them; answers how many are missing. */
+DW_API uint32_t dw_reader_document_missing(const dw_reader *reader, uint32_t index, uint32_t *count, uint32_t *parts,
+                                           uint32_t size);
 
 #ifdef __cplusplus
 }

@@ -3,7 +3,7 @@ import os
 from dataclasses import dataclass
 
 from . import _dotweave, _errors
-from ._pages import add_pages
+from ._pages import PageFiles, add_pages
 from ._passwords import PasswordAsker
 
 
@@ -62,9 +62,10 @@ def decode(pages, *, password=None, dpi=0, progress=None):
     Raises NoSymbolFound, Damaged, WrongPassword (PasswordRequired), PartsMissing,
     NotADocument, NotAnImage, LimitExceeded, or Error."""
     reader = _dotweave.Reader()
-    add_pages(reader, pages, dpi)
     asker = PasswordAsker(password)
-    code = reader.read(asker, progress)
+    with PageFiles() as files:
+        add_pages(reader, pages, files, dpi)
+        code = reader.read(asker, progress)
     if code != _dotweave.OK:
         _raise_read_failure(reader, code, asker)
     return Document(reader)
@@ -94,8 +95,9 @@ def read_symbols(image, *, dpi=0, progress=None):
     together: a list of Symbol in the order of the pages. NoSymbolFound (or the reader's
     failure) when not one symbol reads."""
     reader = _dotweave.Reader()
-    add_pages(reader, image, dpi)
-    _errors.check(reader.read_symbols(progress))
+    with PageFiles() as files:
+        add_pages(reader, image, files, dpi)
+        _errors.check(reader.read_symbols(progress))
     return [Symbol(page, corners, chars, payload, part, parts)
             for page, corners, chars, part, parts, payload in reader.symbols()]
 

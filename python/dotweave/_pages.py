@@ -90,26 +90,39 @@ def _add_pil(reader, image, dpi):
     return _check(reader.add_grey(grey_of(np.asarray(image.convert("RGB"))), dpi))
 
 
-def _add_bytes(reader, data):
-    """The bytes of an image file, through a private temporary file the library loads."""
-    fd, path = tempfile.mkstemp(prefix="dotweave-page-")
-    try:
+class PageFiles:
+    """Private files holding the bytes of image files given as pages: the library loads a
+    file's pages when it reads them, so the files are kept until the read is over."""
+
+    def __init__(self):
+        self._folder = None
+
+    def write(self, data):
+        if self._folder is None:
+            self._folder = tempfile.TemporaryDirectory(prefix="dotweave-pages-")
+        fd, path = tempfile.mkstemp(dir=self._folder.name)
         with os.fdopen(fd, "wb") as f:
             f.write(data)
-        _errors.check(reader.add_file(path))
-    finally:
-        os.unlink(path)
+        return path
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        if self._folder is not None:
+            self._folder.cleanup()
 
 
-def add_page(reader, page, dpi=0):
-    """Adds one page of any kind the module takes (every page of a multi-page file)."""
+def add_page(reader, page, files, dpi=0):
+    """Adds one page of any kind the module takes (every page of a multi-page file); the
+    bytes of an image file go into one of `files` (a PageFiles)."""
     if isinstance(page, (str, os.PathLike)):
         path = os.fspath(page)
         if not os.path.isfile(path):
             raise FileNotFoundError(2, "No such file", path)
         return _errors.check(reader.add_file(path))
     if isinstance(page, (bytes, bytearray, memoryview)):
-        return _add_bytes(reader, bytes(page))
+        return _errors.check(reader.add_file(files.write(bytes(page))))
     if _PILImage is not None and isinstance(page, _PILImage.Image):
         return _add_pil(reader, page, dpi)
     if isinstance(page, np.ndarray):
@@ -120,13 +133,13 @@ def add_page(reader, page, dpi=0):
                     f"not {type(page).__name__}")
 
 
-def add_pages(reader, pages, dpi=0):
+def add_pages(reader, pages, files, dpi=0):
     """Adds one page, or every page of an iterable; the number of items added."""
     if is_page(pages):
         pages = [pages]
     count = 0
     for page in pages:
-        add_page(reader, page, dpi)
+        add_page(reader, page, files, dpi)
         count += 1
     if count == 0:
         raise ValueError("no pages given")

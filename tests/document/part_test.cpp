@@ -1,5 +1,6 @@
 #include "document/pack.h"
 #include "document/part.h"
+#include "dotweave/document.h"
 #include "document/part_assembly.h"
 #include "tests/support/random_bytes.h"
 
@@ -155,7 +156,7 @@ TEST(DocumentParts, ContradictoryPartTrailersAreRefused) {
         else
             payload[c.at] = c.value;
         DocumentPart part;
-        EXPECT_EQ(ParsePart(payload, &part), -4) << c.name;
+        EXPECT_EQ(ParsePart(payload, &part), DW_ERR_PART_TRAILER) << c.name;
     }
     std::vector<std::vector<uint8_t>> none;
     const std::vector<uint8_t> whole = Packed(2000, 4);

@@ -31,7 +31,13 @@ offers() {
     fi
 }
 offers "de" "decode"
-offers "" "--help --version -V -h calibrate decode encode info print"
+offers "" "--help --version -V -h assemble calibrate decode encode info print"
+offers "as" "assemble"
+offers decode "--pa" "--parts-out --password-fd --password-file"
+offers decode "--parts-out" "sc" "scans"
+offers decode "--wo" "--workers"
+offers assemble "--ov" "--overwrite"
+offers assemble "-o" "sc" "scans"
 offers decode "--js" "--json"
 offers decode "--q" "--quiet"
 offers decode "--de" "--debug-image"

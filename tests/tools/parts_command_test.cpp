@@ -82,7 +82,7 @@ TEST_F(PartsCommand, PartsComeBackInAnyOrderWithRepeats) {
     }
 }
 
-TEST_F(PartsCommand, MissingOrStrangePartsWriteNothing) {
+TEST_F(PartsCommand, MissingPartsWriteNothingAndAStrangersPartIsADocumentOfItsOwn) {
     Write("other.bin", dw::test::RandomBytes(10000, 2));
     ASSERT_EQ(Run(Tool() + " encode other.bin -o other.png" + kSmallSheet), 0);
     Write("doc.bin", dw::test::RandomBytes(10000, 1));
@@ -93,8 +93,15 @@ TEST_F(PartsCommand, MissingOrStrangePartsWriteNothing) {
     EXPECT_NE(Text("missing.json").find("\"parts\":3,\"missing\":[2]"), std::string::npos) << Text("missing.json");
     EXPECT_NE(Text("stderr").find("parts missing: 2 of 3; nothing written"), std::string::npos);
     EXPECT_EQ(Decode({2}), 15) << "one part alone is not the document";
-    EXPECT_EQ(Run(Tool() + " decode doc-1.png other-2.png doc-2.png doc-3.png -o out"), 14);
     EXPECT_EQ(Run("rmdir out"), 0) << "nothing was written";
+    ASSERT_EQ(Run("mkdir out"), 0);
+    /* the whole document is written, the other one's single part reported: some written, some not */
+    EXPECT_EQ(Run(Tool() + " decode doc-1.png other-2.png doc-2.png doc-3.png -o out"), 18);
+    EXPECT_EQ(Read("out/doc.bin"), Read("doc.bin"));
+    EXPECT_NE(Text("stderr").find("parts missing: 1, 3 of 3; found on other-2.png; not written"), std::string::npos)
+        << Text("stderr");
+    ASSERT_EQ(Run("rm out/doc.bin"), 0);
+    EXPECT_EQ(Run("rmdir out"), 0) << "nothing else was written";
 }
 
 /* Small symbols share a sheet: one scan of it holds every part and is read whole. */
@@ -153,8 +160,10 @@ TEST_F(PartsCommand, MultiPagePdfThroughTheChannelComesBack) {
     EXPECT_EQ(codes[1], 15) << "the damaged page is read as no part";
     EXPECT_NE(Text("damaged.json").find("\"missing\":[3]"), std::string::npos) << Text("damaged.json");
     EXPECT_NE(Text("stderr").find("damaged-3.pgm"), std::string::npos) << "the unread page is named";
-    EXPECT_EQ(codes[2], 14) << "a part of another document";
-    EXPECT_EQ(Run("rmdir out"), 0) << "nothing was written";
+    EXPECT_EQ(codes[2], 18) << "the document written, the part of another one reported";
+    EXPECT_EQ(Read("out/doc.bin"), document);
+    ASSERT_EQ(Run("rm out/doc.bin"), 0);
+    EXPECT_EQ(Run("rmdir out"), 0) << "nothing else was written";
 }
 
 TEST_F(PartsCommand, AnImageIsSizedToTheSheetUnlessItIsForNone) {

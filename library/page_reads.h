@@ -1,0 +1,23 @@
+#pragma once
+/* The pages a dw_reader holds, read for its calls: each on a worker thread (every symbol
+ * of a sheet of parts) within the read road's memory budget, a page of a file loaded by
+ * the worker that reads it and dropped after, and the results handed on in the order of
+ * the pages as soon as they are read; then the symbols of the part files added. */
+#include "library/handles.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace dw::library {
+
+struct PageRead {
+    int32_t result = DW_ERR_CANCELLED;
+    std::vector<std::vector<uint8_t>> symbols; /* the page's symbol, and its others beside a part */
+};
+
+/* Hands every page's read to `take`, then one read for each part file's symbol; false
+ * when the progress callback cancelled (told after each page). */
+bool ReadPages(const dw_reader &reader, const std::function<void(const PageRead &)> &take);
+
+} // namespace dw::library

@@ -1,0 +1,27 @@
+#pragma once
+/* The password of an encrypted document as decode and assemble ask for it: from a file, a
+ * descriptor or the terminal. A file or descriptor would give the same password again, so
+ * a second attempt gives up, and the failure says "wrong". */
+#include "readroad/front_end.h"
+#include "tools/password_input.h"
+
+#include <string>
+
+namespace dw::cli {
+
+class DecodePasswords : public PasswordPrompt, public MessageBoxes {
+public:
+    explicit DecodePasswords(const PasswordSource &source) : source_(source) {}
+    bool gaveUpAfterWrong = false;
+    PasswordFailure failure = PasswordFailure::kNone; /* why the last ask gave no password */
+    std::string failureText;
+
+    bool AskPassword(int attempt, std::string *password) override;
+    MessageAnswer ShowMessage(int stringId, const std::string &) override;
+
+private:
+    bool FromTerminal() const { return source_.file.empty() && source_.fd < 0; }
+    const PasswordSource &source_;
+};
+
+} // namespace dw::cli
