@@ -1,5 +1,5 @@
 # Debian packages of the build (cpack -G DEB), one for each install component:
-#   libdotweave0.2     the shared libraries and the modules they load (component libraries)
+#   libdotweave0.3     the shared libraries and the modules they load (component libraries)
 #   libdotweave-dev    headers, the CMake package and pkg-config files (development)
 #   dotweave           the command with its man page and bash completion, and the reader
 #                      program with its desktop entry and icon (everything without a component)
@@ -20,7 +20,7 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # the Debian dependencies from the libraries each package's files link, found by
-# dpkg-shlibdeps; the project's own libraries among them are those of libdotweave0.2
+# dpkg-shlibdeps; the project's own libraries among them are those of libdotweave0.3
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
