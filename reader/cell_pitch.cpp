@@ -23,15 +23,16 @@ uint8_t Grey(const PageView &page, uint32_t x, uint32_t y) {
     return ((row[x / 8] >> (7 - x % 8)) & 1u) ? 255 : 0;
 }
 
-/* Adds the autocorrelation of the steps along one line of kWindow pixels. */
+/* Adds the autocorrelation of the steps along one line of kWindow pixels. A line's sum at
+ * one lag is at most 63 x 255 x 255, so it is summed in 32 unsigned bits, which vectorise. */
 template <class At>
 void AddLine(At at, int64_t sums[kMostLag + 1]) {
-    int32_t steps[kWindow - 1];
-    for (uint32_t i = 0; i + 1 < kWindow; ++i) steps[i] = std::abs(int32_t{at(i + 1)} - int32_t{at(i)});
+    uint32_t steps[kWindow - 1];
+    for (uint32_t i = 0; i + 1 < kWindow; ++i) steps[i] = uint32_t(std::abs(int32_t{at(i + 1)} - int32_t{at(i)}));
     for (int lag = 0; lag <= kMostLag; ++lag) {
-        int64_t s = 0;
-        for (uint32_t i = 0; i + uint32_t(lag) + 1 < kWindow; ++i) s += int64_t{steps[i]} * steps[i + uint32_t(lag)];
-        sums[lag] += s * 1024 / int64_t(kWindow - 1 - uint32_t(lag));
+        uint32_t s = 0;
+        for (uint32_t i = 0; i + uint32_t(lag) + 1 < kWindow; ++i) s += steps[i] * steps[i + uint32_t(lag)];
+        sums[lag] += int64_t{s} * 1024 / int64_t(kWindow - 1 - uint32_t(lag));
     }
 }
 

@@ -35,8 +35,10 @@ int32_t Road::Run() {
     const ReadStep *order[16];
     const int n = PlanSteps(look_, asked_, order, 16);
     int32_t result = best_;
-    for (int i = 0; i < n && reads_ < kMostReads; ++i) {
+    for (int i = 0; i < n; ++i) {
         const ReadStep &step = *order[i];
+        /* past the bound only a step that reads nothing (the refusal) still runs */
+        if (reads_ >= services_.mostReads && step.mostReads > 0) continue;
         const auto run = step.run;
         const int32_t before = reads_;
         result = (this->*run)();
@@ -76,7 +78,7 @@ int32_t Road::AsAsked() {
 
 int32_t Road::Again(const PageView &page, uint16_t chars, const FrameCorners *frame, ReadSeen *seen,
                     const ReadSeen *known) {
-    if (reads_ >= kMostReads) return best_;
+    if (reads_ >= services_.mostReads) return best_;
     ReadParams work = asked_;
     work.image = page.pixels;
     work.bytesPerLine = uint16_t(page.bytesPerLine);

@@ -17,8 +17,14 @@ using FrameLocator = int32_t (*)(const uint8_t *image, int32_t width, int32_t he
                                  int32_t pixelType, FrameCorners *candidates, int16_t *count);
 using MemoryProbe = bool (*)(size_t bytes);
 
+/* Reads after which the read strategy gives up: more than any page that reads needs. */
+inline constexpr int32_t kMostReads = 64;
+
 struct ReaderServices {
     FrameLocator locate = nullptr; /* the library passes AutoFrame */
+    /* The strategy's bound on the reads of one call; the fuzz targets set it lower, so that
+     * a page that does not read costs a few reads instead of dozens. */
+    int32_t mostReads = kMostReads;
     MemoryProbe probe = nullptr;   /* null: try to obtain the block and release it */
     /* Characters to be enlarged are first sampled in enlarged coordinates,
      * before the enlarged copy is made; tests turn it off to reach the copy directly. */

@@ -141,7 +141,7 @@ int32_t Road::OtherFrames() {
     auto read = [&](const FrameCorners &frame) {
         progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_FRAME, ++number);
         result = Again(page, 0, &frame, nullptr);
-        return Final(result) || reads_ >= kMostReads;
+        return Final(result) || reads_ >= services_.mostReads;
     };
     if (page.bitsPerPixel == 8)
         for (int i = 0; i < count; ++i) {
