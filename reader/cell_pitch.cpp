@@ -58,21 +58,30 @@ int32_t PitchFrom(const int64_t a[kMostLag + 1]) {
 
 } // namespace
 
-int32_t CellPitchTenths(const PageView &page, const TilePlace *places, int count) {
+int32_t CellPitchTenths(const PageView &page, const TilePlace *places, int count, uint32_t scale) {
     int64_t sums[kMostLag + 1] = {};
     int used = 0;
+    const uint32_t side = kWindow * scale;
+    /* the rounded mean of the scale x scale block at (x, y) */
+    auto mean = [&](uint32_t x, uint32_t y) {
+        if (scale == 1) return Grey(page, x, y);
+        uint32_t sum = 0;
+        for (uint32_t j = 0; j < scale; ++j)
+            for (uint32_t i = 0; i < scale; ++i) sum += Grey(page, x + i, y + j);
+        return uint8_t((sum + scale * scale / 2) / (scale * scale));
+    };
     for (int k = 0; k < count; ++k) {
-        const uint32_t x = std::min(places[k].x, page.width >= kWindow ? page.width - kWindow : 0);
-        const uint32_t y = std::min(places[k].y, page.height >= kWindow ? page.height - kWindow : 0);
-        if (page.width < kWindow || page.height < kWindow) break;
+        if (page.width < side || page.height < side) break;
+        const uint32_t x = std::min(places[k].x, page.width - side);
+        const uint32_t y = std::min(places[k].y, page.height - side);
         for (uint32_t line = 0; line < kLines; ++line) {
-            const uint32_t along = 2 * line;
-            AddLine([&](uint32_t i) { return Grey(page, x + i, y + along); }, sums);
-            AddLine([&](uint32_t i) { return Grey(page, x + along, y + i); }, sums);
+            const uint32_t along = 2 * line * scale;
+            AddLine([&](uint32_t i) { return mean(x + i * scale, y + along); }, sums);
+            AddLine([&](uint32_t i) { return mean(x + along, y + i * scale); }, sums);
         }
         ++used;
     }
-    return used ? PitchFrom(sums) : 0;
+    return used ? PitchFrom(sums) * int32_t(scale) : 0;
 }
 
 } // namespace dw
