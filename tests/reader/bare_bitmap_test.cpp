@@ -44,7 +44,7 @@ TEST_P(BareBitmap, ReadsExactly) {
     std::vector<uint8_t> output(DW_MIN_OUTPUT);
     ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
     ASSERT_EQ(ReadDotweave(&request), DW_OK);
-    ASSERT_EQ(request.outputLength, c.length);
+    ASSERT_EQ(uint32_t{request.outputLength}, c.length); /* a copy: the packed field is not aligned */
     EXPECT_TRUE(std::equal(symbol.payload.begin(), symbol.payload.end(), output.begin()));
 }
 
