@@ -84,12 +84,13 @@ int32_t Reader::SampledAsEnlarged(int code) {
 }
 
 int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame, ReadSeen *seen,
-                    const ReadSeen *known) {
+                    const ReadSeen *known, bool convincingOnly) {
     if (seen) *seen = ReadSeen{};
     if (!request || !services.locate) return DW_ERR_BAD_REQUEST;
     try {
         Reader reader(request, services);
         if (frame) reader.GiveFrame(*frame);
+        if (convincingOnly) reader.OnlyConvincingFrames();
         if (known && known->candidateCount >= 0) reader.ShareCandidates(known->candidates, known->candidateCount);
         const int32_t result = reader.Run();
         if (seen) {

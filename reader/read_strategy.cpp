@@ -66,7 +66,9 @@ void Road::Keep(int32_t result, const ReadParams &work) {
 
 int32_t Road::AsAsked() {
     ReadParams work = asked_;
-    const int32_t result = ReadAsAsked(&work, services_, nullptr, &seen_);
+    /* a page the look refuses is read only for a frame that convinces a trial: any other
+     * read of it would end in the refusal that follows */
+    const int32_t result = ReadAsAsked(&work, services_, nullptr, &seen_, nullptr, !look_.SymbolTexture());
     searched_ = work.charsPerLine;
     /* a request the reader refuses is not read another way */
     stop_ = result == DW_ERR_BAD_REQUEST;

@@ -380,6 +380,20 @@ TEST_F(ReadRequest, BarePaperIsRefusedWithinABoundOfOne) {
     EXPECT_EQ(lastStep, "refused");
 }
 
+/* A frame no trial finds clean units in is read in full (the largest candidate stands in)
+ * on a page with a symbol's texture; on bare paper, which the look refuses, it is not. */
+TEST_F(ReadRequest, AnUnconvincingFrameIsReadOnlyWhereTheLookSeesASymbol) {
+    const std::vector<uint8_t> white(size_t{page_->bytesPerLine} * page_->height, 255);
+    for (const bool bare : {false, true}) {
+        SetUp();
+        if (bare) request.image = white.data();
+        FakeLocator::candidates = {Blank(400)};
+        EXPECT_NE(ReadWithFallbacks(), DW_OK);
+        const std::vector<int32_t> codes = Codes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), DW_EV_FRAME) > 0, !bare) << (bare ? "bare" : "symbol page");
+    }
+}
+
 TEST_F(ReadRequest, RightHintsReadOnce) {
     ASSERT_EQ(ReadWithFallbacks(), DW_OK);
     EXPECT_EQ(FakeLocator::calls, 1);
