@@ -21,7 +21,7 @@ bool Documented(int32_t r) {
 } // namespace
 
 /* Layout: u8 characters per line (any value), u8 print and u8 scan resolution (index into
- * kResolutions), u8 cell table (bit 0) and bound on the reads (the rest: 1 + it % 4), then
+ * kResolutions), u8 cell table (bit 0) and bound on the reads (the rest, fuzz_reader.h), then
  * the page (page_input.h), at most 256 pixels a side. */
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     dw::fuzz::FuzzInput in(data, size);
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint16_t scan = kResolutions[in.Take<uint8_t>() % 8];
     const uint8_t tableAndReads = in.Take<uint8_t>();
     const int16_t table = tableAndReads & 1;
-    const int32_t mostReads = 1 + (tableAndReads >> 1) % dw::fuzz::kFuzzReadChoices;
+    const int32_t mostReads = dw::fuzz::MostReads(tableAndReads >> 1);
     const dw::fuzz::PageInput page = dw::fuzz::TakePage(in, dw::fuzz::kMostFuzzSide);
     std::vector<uint8_t> output(DW_MIN_OUTPUT);
     ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));

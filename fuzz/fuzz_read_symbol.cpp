@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return 0;
 }
 
-/* Layout: u8 mode (bits 2 and 3: the bound on the reads, 1 + their value); with bit 0 a
+/* Layout: u8 mode (bits 2 and 3: the bound on the reads, fuzz_reader.h); with bit 0 a
  * forged header follows: u32 data length (with mode bit 1 its data CRC is made to match the
  * payload padded with zeros to that length, else a u32 CRC follows), u16 check bytes, u16
  * codeword length. Then the damage operations. */
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     /* as a scan file that states its resolution is read; the width is left to be found */
     request.printResolution = 600;
     request.scanResolution = 300;
-    const int32_t result = dw::fuzz::ReadBounded(&request, 1 + (mode >> 2) % dw::fuzz::kFuzzReadChoices);
+    const int32_t result = dw::fuzz::ReadBounded(&request, dw::fuzz::MostReads(mode >> 2));
     if (result != DW_OK) return 0;
     if (request.outputLength > expected.size()) Fail("success with more bytes than the symbol holds");
     if ((mode & 1) == 0 && request.outputLength != expected.size()) Fail("success with another length");

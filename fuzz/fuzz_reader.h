@@ -8,8 +8,12 @@
 
 namespace dw::fuzz {
 
-/* Reads bound after the read as asked; the input's choice picks one of 1 to 4 in all. */
-inline constexpr int32_t kFuzzReadChoices = 4;
+/* The bound on the reads an input chooses (any value; four choices): most inputs end
+ * within a few reads, a quarter may reach the later steps of the strategy. */
+inline int32_t MostReads(uint32_t choice) {
+    constexpr int32_t kBounds[4] = {1, 2, 4, 16};
+    return kBounds[choice % 4];
+}
 
 /* ReadDotweave on the request, giving up after `mostReads` reads (1 or more). */
 int32_t ReadBounded(ReadParams *request, int32_t mostReads);
