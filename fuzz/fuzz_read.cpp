@@ -1,5 +1,6 @@
-/* ReadDotweave on any small page with any request: it must give one of its documented
- * results and never deliver more than the output buffer holds. */
+/* The reader as ReadDotweave runs it, on any small page with any request and a bound on the
+ * reads: it must give one of its documented results and never deliver more than the output
+ * buffer holds. */
 #include "dotweave/reader.h"
 #include "fuzz/fuzz_reader.h"
 #include "fuzz/page_input.h"
