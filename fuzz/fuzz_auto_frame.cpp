@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     dw::fuzz::FuzzInput in(data, size);
     const bool unsupported = in.Take<uint8_t>() % 8 == 7;
-    const dw::fuzz::PageInput page = dw::fuzz::TakePage(in, 600, true);
+    const dw::fuzz::PageInput page = dw::fuzz::TakePage(in, dw::fuzz::kMostFuzzSide, true);
     const int32_t type = unsupported ? 4 : int32_t(page.bitsPerPixel);
     FrameCorners candidates[DW_MAX_FRAMES];
     int16_t count = -1;

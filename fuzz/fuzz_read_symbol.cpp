@@ -3,6 +3,8 @@
  * stands for. */
 #include "dotweave/reader.h"
 #include "fuzz/forge_header.h"
+#include "fuzz/forged_scans.h"
+#include "fuzz/fuzz_reader.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scanned_symbol.h"
 #include "support/page_request.h"
@@ -18,6 +20,7 @@
 namespace {
 
 dw::fuzz::ScannedSymbol *original = nullptr;
+dw::fuzz::ForgedScans *forgedScans = nullptr;
 
 /* The header the writer put on the symbol. */
 dw::SymbolHeader WrittenHeader(const dw::test::Symbol &s) {
@@ -57,6 +60,7 @@ void Damage(dw::fuzz::FuzzInput &in, dw::PageImage &page) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     original = new dw::fuzz::ScannedSymbol;
+    forgedScans = new dw::fuzz::ForgedScans(256); /* about 9 MB of scans */
     if (!dw::fuzz::MakeReadSymbolTarget(original)) Fail("cannot make the symbol");
     /* Forging the header the symbol already has must change no pixel. */
     if (dw::fuzz::ForgeHeader(original->symbol, WrittenHeader(original->symbol))->pixels !=
@@ -65,9 +69,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return 0;
 }
 
-/* Layout: u8 mode; with bit 0 a forged header follows: u32 data length (with mode bit 1 its
- * data CRC is made to match the payload padded with zeros to that length, else a u32 CRC
- * follows), u16 check bytes, u16 codeword length. Then the damage operations. */
+/* Layout: u8 mode (bits 2 and 3: the bound on the reads, fuzz_reader.h); with bit 0 a
+ * forged header follows: u32 data length (with mode bit 1 its data CRC is made to match the
+ * payload padded with zeros to that length, else a u32 CRC follows), u16 check bytes, u16
+ * codeword length. Then the damage operations. */
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     dw::fuzz::FuzzInput in(data, size);
     const uint8_t mode = in.Take<uint8_t>();
@@ -88,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         header.checkBytes = in.Take<uint16_t>();
         header.codewordLength = in.Take<uint16_t>();
-        const auto forged = dw::fuzz::ForgeHeader(original->symbol, header);
-        if (!dw::fuzz::ScanSymbol(forged->bitmap, false, &page)) Fail("cannot scan the forged symbol");
+        const dw::PageImage *scan = forgedScans->Scan(original->symbol, header);
+        if (!scan) Fail("cannot scan the forged symbol");
+        page = *scan;
     } else {
         page = original->scan;
     }
@@ -100,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     /* as a scan file that states its resolution is read; the width is left to be found */
     request.printResolution = 600;
     request.scanResolution = 300;
-    const int32_t result = ReadDotweave(&request);
+    const int32_t result = dw::fuzz::ReadBounded(&request, dw::fuzz::MostReads(mode >> 2));
     if (result != DW_OK) return 0;
     if (request.outputLength > expected.size()) Fail("success with more bytes than the symbol holds");
     if ((mode & 1) == 0 && request.outputLength != expected.size()) Fail("success with another length");

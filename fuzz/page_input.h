@@ -4,10 +4,16 @@
  * The buffer is exactly bytesPerLine x height bytes, so any read past it is caught. */
 #include "fuzz/fuzz_input.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace dw::fuzz {
+
+/* The reading targets' pages: a small symbol with its margin fits, and a read of a page
+ * this size costs a millisecond or less under the sanitizers. */
+inline constexpr uint32_t kMostFuzzSide = 256;
 
 struct PageInput {
     uint32_t width = 0, height = 0, bytesPerLine = 0, bitsPerPixel = 8;
@@ -27,7 +33,8 @@ inline PageInput TakePage(FuzzInput &in, uint32_t maxSide, bool wholeBytes = fal
     page.bytesPerLine = (page.bitsPerPixel == 8 ? page.width : bitRow) + padding;
     page.pixels.resize(size_t{page.bytesPerLine} * page.height, 0xFF);
     if (!in.Empty())
-        for (size_t i = 0; i < page.pixels.size(); ++i) page.pixels[i] = in.Rest()[i % in.RestSize()];
+        for (size_t i = 0; i < page.pixels.size(); i += in.RestSize())
+            std::memcpy(page.pixels.data() + i, in.Rest(), std::min(in.RestSize(), page.pixels.size() - i));
     return page;
 }
 

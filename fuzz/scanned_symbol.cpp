@@ -10,7 +10,7 @@ bool ScanSymbol(const MonoBitmap &bitmap, bool mild, PageImage *scan) {
     channel::ChannelOptions options;
     options.severity = mild ? channel::Severity::Mild : channel::Severity::Clean;
     options.rotationDegrees = 0;
-    options.marginInches = 0.1;
+    options.marginInches = 0.05; /* 15 scan pixels: the page stays within the fuzz targets' 256 */
     options.text = false;
     channel::ChannelResult result;
     std::string error;

@@ -23,15 +23,16 @@ uint8_t Grey(const PageView &page, uint32_t x, uint32_t y) {
     return ((row[x / 8] >> (7 - x % 8)) & 1u) ? 255 : 0;
 }
 
-/* Adds the autocorrelation of the steps along one line of kWindow pixels. */
+/* Adds the autocorrelation of the steps along one line of kWindow pixels. A line's sum at
+ * one lag is at most 63 x 255 x 255, so it is summed in 32 unsigned bits, which vectorise. */
 template <class At>
 void AddLine(At at, int64_t sums[kMostLag + 1]) {
-    int32_t steps[kWindow - 1];
-    for (uint32_t i = 0; i + 1 < kWindow; ++i) steps[i] = std::abs(int32_t{at(i + 1)} - int32_t{at(i)});
+    uint32_t steps[kWindow - 1];
+    for (uint32_t i = 0; i + 1 < kWindow; ++i) steps[i] = uint32_t(std::abs(int32_t{at(i + 1)} - int32_t{at(i)}));
     for (int lag = 0; lag <= kMostLag; ++lag) {
-        int64_t s = 0;
-        for (uint32_t i = 0; i + uint32_t(lag) + 1 < kWindow; ++i) s += int64_t{steps[i]} * steps[i + uint32_t(lag)];
-        sums[lag] += s * 1024 / int64_t(kWindow - 1 - uint32_t(lag));
+        uint32_t s = 0;
+        for (uint32_t i = 0; i + uint32_t(lag) + 1 < kWindow; ++i) s += steps[i] * steps[i + uint32_t(lag)];
+        sums[lag] += int64_t{s} * 1024 / int64_t(kWindow - 1 - uint32_t(lag));
     }
 }
 
@@ -57,21 +58,30 @@ int32_t PitchFrom(const int64_t a[kMostLag + 1]) {
 
 } // namespace
 
-int32_t CellPitchTenths(const PageView &page, const TilePlace *places, int count) {
+int32_t CellPitchTenths(const PageView &page, const TilePlace *places, int count, uint32_t scale) {
     int64_t sums[kMostLag + 1] = {};
     int used = 0;
+    const uint32_t side = kWindow * scale;
+    /* the rounded mean of the scale x scale block at (x, y) */
+    auto mean = [&](uint32_t x, uint32_t y) {
+        if (scale == 1) return Grey(page, x, y);
+        uint32_t sum = 0;
+        for (uint32_t j = 0; j < scale; ++j)
+            for (uint32_t i = 0; i < scale; ++i) sum += Grey(page, x + i, y + j);
+        return uint8_t((sum + scale * scale / 2) / (scale * scale));
+    };
     for (int k = 0; k < count; ++k) {
-        const uint32_t x = std::min(places[k].x, page.width >= kWindow ? page.width - kWindow : 0);
-        const uint32_t y = std::min(places[k].y, page.height >= kWindow ? page.height - kWindow : 0);
-        if (page.width < kWindow || page.height < kWindow) break;
+        if (page.width < side || page.height < side) break;
+        const uint32_t x = std::min(places[k].x, page.width - side);
+        const uint32_t y = std::min(places[k].y, page.height - side);
         for (uint32_t line = 0; line < kLines; ++line) {
-            const uint32_t along = 2 * line;
-            AddLine([&](uint32_t i) { return Grey(page, x + i, y + along); }, sums);
-            AddLine([&](uint32_t i) { return Grey(page, x + along, y + i); }, sums);
+            const uint32_t along = 2 * line * scale;
+            AddLine([&](uint32_t i) { return mean(x + i * scale, y + along); }, sums);
+            AddLine([&](uint32_t i) { return mean(x + along, y + i * scale); }, sums);
         }
         ++used;
     }
-    return used ? PitchFrom(sums) : 0;
+    return used ? PitchFrom(sums) * int32_t(scale) : 0;
 }
 
 } // namespace dw

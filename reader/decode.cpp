@@ -54,7 +54,7 @@ int32_t DecodeSymbol(uint8_t *data, uint8_t *status, uint32_t chars, uint32_t li
                      const Progress &progress) {
     const uint32_t total = chars * lines;
     std::vector<uint8_t> scratch, payload;
-    if (!Obtain(&scratch, kMaxSymbolBytes)) return DW_ERR_MEMORY;
+    if (!Obtain(&scratch, total)) return DW_ERR_MEMORY; /* the sampler keeps N x L within its buffers */
     Deinterleave(data, scratch, chars, lines, total);
     Deinterleave(status, scratch, chars, lines, total);
     if (!Obtain(&payload, total)) return DW_ERR_MEMORY;

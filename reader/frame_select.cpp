@@ -129,6 +129,7 @@ int32_t Reader::FrameStep() {
         WidthRange(frame_, &lowest, &bound);
         if (Rate(lowest, bound) > 4) taken = d;
     }
+    if (taken < 0 && convincingOnly_) return DW_ERR_NO_CHARS_PER_LINE;
     if (taken < 0) taken = largest;
     frame_ = FromCandidate(candidates[taken]);
     if (request_->charsPerLine == 0) return DW_ERR_NO_CHARS_PER_LINE;

@@ -2,6 +2,8 @@
  * its grey levels, and a 1-bit page becomes grey instead of losing three pixels in four. */
 #include "reader/page_copies.h"
 
+#include "framing/split_rows.h"
+
 #include <algorithm>
 #include <new>
 
@@ -13,32 +15,84 @@ unsigned Pixel(const uint8_t *row, uint32_t x, uint32_t bitsPerPixel) {
     return ((row[x / 8] >> (7 - x % 8)) & 1u) ? 255u : 0u;
 }
 
-} // namespace
+/* The rounded mean of the 2 x 2 block at column x of two rows, a 1-bit page's light pixels
+ * counting 255. */
+unsigned Mean(const uint8_t *upper, const uint8_t *lower, uint32_t x, uint32_t bitsPerPixel) {
+    return (Pixel(upper, x, bitsPerPixel) + Pixel(upper, x + 1, bitsPerPixel) + Pixel(lower, x, bitsPerPixel) +
+            Pixel(lower, x + 1, bitsPerPixel) + 2) /
+           4;
+}
 
-int32_t HalvePage(const PageView &in, OwnedImage *out) {
-    const uint32_t width = in.width / 2, height = in.height / 2;
+/* One row of the halved page from source rows `upper` and `lower`. */
+void HalveRow(const uint8_t *upper, const uint8_t *lower, uint32_t width, uint32_t bitsPerPixel, uint8_t *dst) {
+    if (bitsPerPixel == 8) { /* the same sums, in a loop the compiler vectorises */
+        for (uint32_t x = 0; x < width; ++x)
+            dst[x] = uint8_t((unsigned{upper[2 * x]} + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1] + 2) / 4);
+        return;
+    }
+    for (uint32_t x = 0; x < width; ++x) dst[x] = uint8_t(Mean(upper, lower, 2 * x, bitsPerPixel));
+}
+
+/* One row of the page halved twice from four source rows: each pixel the rounded mean of
+ * four rounded 2 x 2 means, as halving the halved page gives it. */
+void QuarterRow(const uint8_t *const rows[4], uint32_t width, uint32_t bitsPerPixel, uint8_t *dst) {
+    if (bitsPerPixel == 8) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t c = 4 * x;
+            const unsigned a = (unsigned{rows[0][c]} + rows[0][c + 1] + rows[1][c] + rows[1][c + 1] + 2) / 4;
+            const unsigned b = (unsigned{rows[0][c + 2]} + rows[0][c + 3] + rows[1][c + 2] + rows[1][c + 3] + 2) / 4;
+            const unsigned d = (unsigned{rows[2][c]} + rows[2][c + 1] + rows[3][c] + rows[3][c + 1] + 2) / 4;
+            const unsigned e = (unsigned{rows[2][c + 2]} + rows[2][c + 3] + rows[3][c + 2] + rows[3][c + 3] + 2) / 4;
+            dst[x] = uint8_t((a + b + d + e + 2) / 4);
+        }
+        return;
+    }
+    for (uint32_t x = 0; x < width; ++x)
+        dst[x] = uint8_t((Mean(rows[0], rows[1], 4 * x, bitsPerPixel) + Mean(rows[0], rows[1], 4 * x + 2, bitsPerPixel) +
+                          Mean(rows[2], rows[3], 4 * x, bitsPerPixel) +
+                          Mean(rows[2], rows[3], 4 * x + 2, bitsPerPixel) + 2) /
+                         4);
+}
+
+/* The copy's pixels, or false when they cannot be had. */
+bool Obtain(uint32_t width, uint32_t height, OwnedImage *out) {
     try {
         out->pixels.assign(size_t{width} * height, 0);
     } catch (const std::bad_alloc &) {
-        return -2;
+        return false;
     }
     out->view = PageView{out->pixels.data(), width, width, height, 8};
-    for (uint32_t r = 0; r < height; ++r) {
-        const uint8_t *upper = in.pixels + size_t{2 * r} * in.bytesPerLine;
-        const uint8_t *lower = upper + in.bytesPerLine;
-        uint8_t *dst = out->pixels.data() + size_t{r} * width;
-        if (in.bitsPerPixel == 8) { /* the same sums, in a loop the compiler vectorises */
-            for (uint32_t x = 0; x < width; ++x)
-                dst[x] = uint8_t((unsigned{upper[2 * x]} + upper[2 * x + 1] + lower[2 * x] + lower[2 * x + 1] + 2) /
-                                 4);
-            continue;
+    return true;
+}
+
+} // namespace
+
+/* A large page is reduced in row pieces on threads of their own (each writes its own rows):
+ * the pass reads every pixel of the page, which at 600 dpi and more costs more than the
+ * read of the copy. */
+int32_t HalvePage(const PageView &in, OwnedImage *out) {
+    const uint32_t width = in.width / 2, height = in.height / 2;
+    if (!Obtain(width, height, out)) return -2;
+    InPieces(PiecesFor(int64_t{in.width} * in.height), height, [&](int, int64_t first, int64_t last) {
+        for (int64_t r = first; r < last; ++r) {
+            const uint8_t *upper = in.pixels + size_t(2 * r) * in.bytesPerLine;
+            HalveRow(upper, upper + in.bytesPerLine, width, in.bitsPerPixel, out->pixels.data() + size_t(r) * width);
         }
-        for (uint32_t x = 0; x < width; ++x) {
-            const unsigned sum = Pixel(upper, 2 * x, in.bitsPerPixel) + Pixel(upper, 2 * x + 1, in.bitsPerPixel) +
-                                 Pixel(lower, 2 * x, in.bitsPerPixel) + Pixel(lower, 2 * x + 1, in.bitsPerPixel);
-            dst[x] = uint8_t((sum + 2) / 4);
+    });
+    return 1;
+}
+
+int32_t QuarterPage(const PageView &in, OwnedImage *out) {
+    const uint32_t width = in.width / 2 / 2, height = in.height / 2 / 2;
+    if (!Obtain(width, height, out)) return -2;
+    InPieces(PiecesFor(int64_t{in.width} * in.height), height, [&](int, int64_t first, int64_t last) {
+        for (int64_t r = first; r < last; ++r) {
+            const uint8_t *top = in.pixels + size_t(4 * r) * in.bytesPerLine;
+            const uint8_t *const rows[4] = {top, top + in.bytesPerLine, top + 2 * size_t{in.bytesPerLine},
+                                            top + 3 * size_t{in.bytesPerLine}};
+            QuarterRow(rows, width, in.bitsPerPixel, out->pixels.data() + size_t(r) * width);
         }
-    }
+    });
     return 1;
 }
 

@@ -11,6 +11,10 @@ namespace dw {
  * column or row is dropped. 1, or -2 when the copy cannot be obtained. */
 int32_t HalvePage(const PageView &in, OwnedImage *out);
 
+/* The page halved twice, pixel for pixel as HalvePage of HalvePage gives it, in one pass
+ * without the halved page between: 1, or -2. */
+int32_t QuarterPage(const PageView &in, OwnedImage *out);
+
 /* The page with light and dark swapped, at its own depth: a negative page becomes the
  * positive one the frame locator and the polarity table expect. 1, or -2. */
 int32_t InvertPage(const PageView &in, OwnedImage *out);

@@ -141,6 +141,11 @@ PageLook LookAtPage(const PageView &page) {
         }
         look.pitchTenths = 10000 / std::max(1, Percentile(crossings, 500));
     }
+    /* Large cells are measured again on the page halved, where the window spans twice the
+     * cells: a blurred 1,200 dpi scan's 12-pixel cells show no repeat in a window of five, and
+     * their crossings count short. The larger measure stands. */
+    if (look.LargeCells())
+        look.pitchTenths = std::max(look.pitchTenths, CellPitchTenths(page, spread.data(), int(spread.size()), 2));
     return look;
 }
 

@@ -19,8 +19,10 @@ struct PageLook {
     bool Bare() const { return int32_t{paper} - int32_t{ink} < 40; }
     /* Cells of 6 pixels or more: a scan at twice (or more) the resolution the symbol was made for. */
     bool LargeCells() const { return pitchTenths >= 60; }
-    /* Cells of 12 pixels or more: four times the resolution, or more. */
-    bool VeryLargeCells() const { return pitchTenths >= 120; }
+    /* Cells of 10 pixels or more: near four times the resolution, or more. A 1,200 dpi scan's
+     * 12-pixel cells can measure an eighth short; quartered, 10 pixels are still 2.5, while
+     * halved they are 5 or 6, which the frame locator often sees no texture in. */
+    bool VeryLargeCells() const { return pitchTenths >= 100; }
     /* Light that varies across the page by more than a quarter of its contrast, or levels so
      * far from grey 128 that the frame locator's fixed threshold misses ink or paper. */
     bool UnevenLight() const;

@@ -6,8 +6,8 @@
 #include "reader/resolution_tables.h"
 #include "reader/sampler.h"
 
+#include <memory>
 #include <new>
-#include <vector>
 
 namespace dw {
 
@@ -21,32 +21,29 @@ int32_t Reader::ReadAndDecode() {
     int32_t lines = EstimateLines(frame_, chars);
     if (progress_.Stops(DW_EV_GEOMETRY, chars, lines)) return DW_ERR_CANCELLED;
 
-    std::vector<uint8_t> data, status;
-    try {
-        data.assign(kSampleBufferBytes, 0);
-        status.assign(kSampleBufferBytes, 0);
-    } catch (const std::bad_alloc &) {
-        return DW_ERR_MEMORY;
-    }
+    /* the sampler fills both before it reads */
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[kSampleBufferBytes]),
+        status(new (std::nothrow) uint8_t[kSampleBufferBytes]);
+    if (!data || !status) return DW_ERR_MEMORY;
     SamplerInput in;
     in.page = &page_;
     in.rows = &rows;
     in.frame = frame_;
     in.polarity = polarity_;
     in.virtualEnlargement = virtualEnlargement_;
-    in.data = data.data();
-    in.status = status.data();
+    in.data = data.get();
+    in.status = status.get();
     in.capacity = kSampleBufferBytes;
     in.progress = &progress_;
     Sampler sampler(in);
     if (int32_t r = sampler.Read(chars, &lines); r != 1) return r;
 
-    alignas(8) DecodeBuffers buffers{data.data(), status.data(), uint16_t(chars), 0, 0};
+    alignas(8) DecodeBuffers buffers{data.get(), status.get(), uint16_t(chars), 0, 0};
     if (progress_.Stops(DW_EV_CORRECTION, 1, reinterpret_cast<intptr_t>(&buffers))) return DW_ERR_CANCELLED;
     const uint32_t capacity = request_->outputCapacity ? request_->outputCapacity : DW_MIN_OUTPUT;
     /* the packed record's field is not aligned for a pointer to it */
     uint32_t length = request_->outputLength;
-    const int32_t result = DecodeSymbol(data.data(), status.data(), uint32_t(chars), uint32_t(lines),
+    const int32_t result = DecodeSymbol(data.get(), status.get(), uint32_t(chars), uint32_t(lines),
                                         OutputArea{request_->output, capacity, &length}, progress_);
     request_->outputLength = length;
     return result;
@@ -87,12 +84,13 @@ int32_t Reader::SampledAsEnlarged(int code) {
 }
 
 int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame, ReadSeen *seen,
-                    const ReadSeen *known) {
+                    const ReadSeen *known, bool convincingOnly) {
     if (seen) *seen = ReadSeen{};
     if (!request || !services.locate) return DW_ERR_BAD_REQUEST;
     try {
         Reader reader(request, services);
         if (frame) reader.GiveFrame(*frame);
+        if (convincingOnly) reader.OnlyConvincingFrames();
         if (known && known->candidateCount >= 0) reader.ShareCandidates(known->candidates, known->candidateCount);
         const int32_t result = reader.Run();
         if (seen) {

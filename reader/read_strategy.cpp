@@ -35,8 +35,10 @@ int32_t Road::Run() {
     const ReadStep *order[16];
     const int n = PlanSteps(look_, asked_, order, 16);
     int32_t result = best_;
-    for (int i = 0; i < n && reads_ < kMostReads; ++i) {
+    for (int i = 0; i < n; ++i) {
         const ReadStep &step = *order[i];
+        /* past the bound only a step that reads nothing (the refusal) still runs */
+        if (reads_ >= services_.mostReads && step.mostReads > 0) continue;
         const auto run = step.run;
         const int32_t before = reads_;
         result = (this->*run)();
@@ -64,7 +66,9 @@ void Road::Keep(int32_t result, const ReadParams &work) {
 
 int32_t Road::AsAsked() {
     ReadParams work = asked_;
-    const int32_t result = ReadAsAsked(&work, services_, nullptr, &seen_);
+    /* a page the look refuses is read only for a frame that convinces a trial: any other
+     * read of it would end in the refusal that follows */
+    const int32_t result = ReadAsAsked(&work, services_, nullptr, &seen_, nullptr, !look_.SymbolTexture());
     searched_ = work.charsPerLine;
     /* a request the reader refuses is not read another way */
     stop_ = result == DW_ERR_BAD_REQUEST;
@@ -76,7 +80,7 @@ int32_t Road::AsAsked() {
 
 int32_t Road::Again(const PageView &page, uint16_t chars, const FrameCorners *frame, ReadSeen *seen,
                     const ReadSeen *known) {
-    if (reads_ >= kMostReads) return best_;
+    if (reads_ >= services_.mostReads) return best_;
     ReadParams work = asked_;
     work.image = page.pixels;
     work.bytesPerLine = uint16_t(page.bytesPerLine);

@@ -29,9 +29,6 @@ const ReadStep *ReadSteps(int *count);
 /* The steps in the order the look gives them: by rank, in list order within a rank. */
 int PlanSteps(const PageLook &look, const ReadParams &asked, const ReadStep *order[], int most);
 
-/* Reads after which the strategy gives up: more than any page that reads needs. */
-inline constexpr int32_t kMostReads = 64;
-
 /* One call of ReadDotweave: runs the steps on a working copy of the request; the caller's
  * request gets only the width used and the length delivered. */
 class Road {

@@ -17,8 +17,14 @@ using FrameLocator = int32_t (*)(const uint8_t *image, int32_t width, int32_t he
                                  int32_t pixelType, FrameCorners *candidates, int16_t *count);
 using MemoryProbe = bool (*)(size_t bytes);
 
+/* Reads after which the read strategy gives up: more than any page that reads needs. */
+inline constexpr int32_t kMostReads = 64;
+
 struct ReaderServices {
     FrameLocator locate = nullptr; /* the library passes AutoFrame */
+    /* The strategy's bound on the reads of one call; the fuzz targets set it lower, so that
+     * a page that does not read costs a few reads instead of dozens. */
+    int32_t mostReads = kMostReads;
     MemoryProbe probe = nullptr;   /* null: try to obtain the block and release it */
     /* Characters to be enlarged are first sampled in enlarged coordinates,
      * before the enlarged copy is made; tests turn it off to reach the copy directly. */
@@ -41,6 +47,10 @@ public:
         given_ = frame;
         hasGiven_ = true;
     }
+    /* Reads a frame only when a trial finds more than four clean units in it, rather than
+     * the largest candidate when none does: for a page whose look shows no symbol's texture,
+     * which is refused after this read unless the read succeeds. */
+    void OnlyConvincingFrames() { convincingOnly_ = true; }
     /* Takes these as the locator's candidates on the caller's image, found by an earlier
      * read of the same image, instead of asking the locator again. */
     void ShareCandidates(const FrameCorners *candidates, int16_t count) {
@@ -96,6 +106,7 @@ private:
     int16_t candidateCount_ = -1;
     bool hasGiven_ = false;
     FrameCorners given_{};
+    bool convincingOnly_ = false;
     /* Candidates shared from an earlier read of the caller's image: -1 when none. */
     FrameCorners shared_[DW_MAX_FRAMES] = {};
     int16_t sharedCount_ = -1;
@@ -118,7 +129,7 @@ struct ReadSeen {
  * alone when frame is not null; of the candidates an earlier read of the same image saw
  * when known is not null and holds them. */
 int32_t ReadAsAsked(ReadParams *request, const ReaderServices &services, const FrameCorners *frame = nullptr,
-                    ReadSeen *seen = nullptr, const ReadSeen *known = nullptr);
+                    ReadSeen *seen = nullptr, const ReadSeen *known = nullptr, bool convincingOnly = false);
 
 /* The checks a request passes before any image work: 1, -5 or -11. */
 int32_t CheckReadRequest(const ReadParams &request);

@@ -108,14 +108,17 @@ int32_t Road::Halved() { return HalvedAgain(0); }
 int32_t Road::HalvedTwice() { return HalvedAgain(1); }
 
 /* Cells of so many pixels that the frame locator does not see them as texture: the page
- * halved by 2 x 2 averaging (k = 0), or the halved page halved again (k = 1), the halved
- * page made first when the twice halved one is read first. A copy read is not kept, but
- * the halved page is, while a read of it halved again may follow. */
+ * halved by 2 x 2 averaging (k = 0), or the halved page halved again (k = 1), made from
+ * the halved page when that is kept and in one pass from the caller's page when the twice
+ * halved one is read first. A copy read is not kept, but the halved page is, while a read
+ * of it halved again may follow. */
 int32_t Road::HalvedAgain(int k) {
     const PageView caller = Caller();
     if (caller.width / (2 << k) < kSmallestHalvedSide || caller.height / (2 << k) < kSmallestHalvedSide) return best_;
-    if ((k == 0 || !halves_[0].view.pixels) && HalvePage(caller, &halves_[0]) != 1) return best_;
-    if (k == 1 && HalvePage(halves_[0].view, &halves_[1]) != 1) return best_;
+    if (k == 0 && HalvePage(caller, &halves_[0]) != 1) return best_;
+    if (k == 1 && (halves_[0].view.pixels ? HalvePage(halves_[0].view, &halves_[1])
+                                          : QuarterPage(caller, &halves_[1])) != 1)
+        return best_;
     if (k == 1) halves_[0] = OwnedImage{};
     progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_HALVED, intptr_t{2} << k);
     const int32_t result = Again(halves_[k].view, 0, nullptr, nullptr);
@@ -141,7 +144,7 @@ int32_t Road::OtherFrames() {
     auto read = [&](const FrameCorners &frame) {
         progress_.Raise(DW_EV_READ_AGAIN, DW_AGAIN_FRAME, ++number);
         result = Again(page, 0, &frame, nullptr);
-        return Final(result) || reads_ >= kMostReads;
+        return Final(result) || reads_ >= services_.mostReads;
     };
     if (page.bitsPerPixel == 8)
         for (int i = 0; i < count; ++i) {

@@ -87,7 +87,10 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
     t_ = Tracking{};
     t_.xStart = t_.xCur = t_.xLast = t_.xRef = f.tl.x;
     t_.yCur = f.tl.y;
-    t_.yStart = std::max<int64_t>(f.tl.y - g_.group, 0);
+    /* above the image when the frame lies within a line group of its top, as a writer's
+     * bare bitmap has it: the samples are clamped, so the first band still expects its
+     * units at TL.y */
+    t_.yStart = f.tl.y - g_.group;
     return 1;
 }
 

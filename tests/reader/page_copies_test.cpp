@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -35,6 +36,54 @@ TEST(HalvePage, OneBitPagesBecomeGreyWithLightAsWhite) {
     dw::OwnedImage half;
     ASSERT_EQ(dw::HalvePage(dw::PageView{mono.data(), 2, 16, 2, 1}, &half), 1);
     EXPECT_EQ(half.pixels, (std::vector<uint8_t>{0, 64, 128, 191, 255, 0, 0, 0}));
+}
+
+/* A page of random pixels whose rows are padded, at either depth. */
+struct RandomPage {
+    std::vector<uint8_t> pixels;
+    dw::PageView view;
+    RandomPage(uint32_t width, uint32_t height, uint32_t bits, uint32_t seed) {
+        const uint32_t bytesPerLine = (bits == 8 ? width : (width + 7) / 8) + 3;
+        pixels.resize(size_t{bytesPerLine} * height);
+        std::mt19937 rng(seed);
+        for (uint8_t &p : pixels) p = uint8_t(rng());
+        view = dw::PageView{pixels.data(), bytesPerLine, width, height, bits};
+    }
+};
+
+/* The page halved twice in one pass is the halved page halved again, pixel for pixel, at
+ * sizes that are not multiples of 4 and on a page large enough to be reduced in pieces. */
+TEST(QuarterPage, IsTheHalvedPageHalvedAgain) {
+    struct Size {
+        uint32_t width, height, bits;
+    };
+    for (const Size &size : {Size{4, 4, 8}, Size{7, 11, 8}, Size{37, 23, 1}, Size{4099, 2051, 8}, Size{4101, 2055, 1}}) {
+        const RandomPage page(size.width, size.height, size.bits, size.width);
+        dw::OwnedImage half, twice, quarter;
+        ASSERT_EQ(dw::HalvePage(page.view, &half), 1);
+        ASSERT_EQ(dw::HalvePage(half.view, &twice), 1);
+        ASSERT_EQ(dw::QuarterPage(page.view, &quarter), 1);
+        EXPECT_EQ(quarter.view.width, size.width / 4) << size.width;
+        EXPECT_EQ(quarter.view.height, size.height / 4) << size.width;
+        EXPECT_EQ(quarter.view.bytesPerLine, size.width / 4) << size.width;
+        EXPECT_EQ(quarter.pixels, twice.pixels) << size.width << " x " << size.height << ", " << size.bits << " bits";
+    }
+}
+
+/* A page halved in pieces holds every block's mean, the rows where pieces meet included. */
+TEST(HalvePage, ALargePageIsHalvedWhole) {
+    const RandomPage page(4097, 4099, 8, 5);
+    dw::OwnedImage half;
+    ASSERT_EQ(dw::HalvePage(page.view, &half), 1);
+    ASSERT_EQ(half.pixels.size(), size_t{2048} * 2049);
+    size_t wrong = 0;
+    for (uint32_t y = 0; y < 2049; ++y)
+        for (uint32_t x = 0; x < 2048; ++x) {
+            const uint8_t *r = page.pixels.data() + size_t{2 * y} * page.view.bytesPerLine + 2 * x;
+            const unsigned sum = unsigned{r[0]} + r[1] + r[page.view.bytesPerLine] + r[page.view.bytesPerLine + 1];
+            wrong += half.pixels[size_t{y} * 2048 + x] != (sum + 2) / 4;
+        }
+    EXPECT_EQ(wrong, 0u);
 }
 
 } // namespace

@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Scans, CellPitch,
                                          PitchCase{"medium_300_one_bit", 300, Severity::Medium, true, 30},
                                          PitchCase{"mild_400", 400, Severity::Mild, false, 40},
                                          PitchCase{"medium_600", 600, Severity::Medium, false, 60},
-                                         PitchCase{"mild_1200", 1200, Severity::Mild, false, 120}),
+                                         PitchCase{"mild_1200", 1200, Severity::Mild, false, 120},
+                                         PitchCase{"medium_1200", 1200, Severity::Medium, false, 120},
+                                         PitchCase{"harsh_1200", 1200, Severity::Harsh, false, 120}),
                          [](const testing::TestParamInfo<PitchCase> &i) { return std::string(i.param.name); });
 
 struct PlainCase {

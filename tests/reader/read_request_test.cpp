@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,11 +26,17 @@ struct Event {
 std::vector<Event> events;
 int32_t answerTo = 0, answer = 1; /* the answer given to event answerTo */
 std::vector<int32_t> corners106;
+int32_t readsSoFar = 0; /* from the latest event 117 */
+std::string lastStep;
 
 int32_t Record(int32_t event, int32_t value, intptr_t detail) {
     events.push_back({event, value, event == 106 || event == 103 || event == 104 || event == 102 ? 0 : detail});
     if (event == 106)
         corners106.assign(reinterpret_cast<const int32_t *>(detail), reinterpret_cast<const int32_t *>(detail) + 8);
+    if (event == DW_EV_READ_STEP) {
+        readsSoFar = reinterpret_cast<const ReadStepRecord *>(detail)->readsSoFar;
+        lastStep = reinterpret_cast<const ReadStepRecord *>(detail)->name;
+    }
     return event == answerTo ? answer : 1;
 }
 int32_t AlwaysTwo(int32_t, int32_t, intptr_t) { return 2; }
@@ -65,10 +72,12 @@ protected:
         services.probe = dw::test::ProbeSucceeds;
         return dw::ReadAsAsked(&request, services);
     }
-    int32_t ReadWithFallbacks() {
+    int32_t ReadWithFallbacks(int32_t mostReads = dw::kMostReads) {
         dw::ReaderServices services;
         services.locate = FakeLocator::Locate;
         services.probe = dw::test::ProbeSucceeds;
+        services.mostReads = mostReads;
+        readsSoFar = 0;
         return dw::ReadSymbol(&request, services);
     }
     bool PayloadBack() const {
@@ -335,6 +344,54 @@ TEST_F(ReadRequest, WrongHintsAreDroppedForASecondRead) {
     EXPECT_EQ(static_cast<const uint8_t *>(request.image), asked.image);
     EXPECT_EQ(uint16_t{request.printResolution}, 600);
     EXPECT_EQ(uint16_t{request.scanResolution}, 400);
+}
+
+/* A page whose candidates hold nothing is read every way the strategy has, until the bound
+ * on the reads; a lower bound ends it sooner, after exactly that many reads. */
+TEST_F(ReadRequest, ReadsEndAtTheBound) {
+    FakeLocator::candidates = {Blank(400), Blank(300)};
+    const ReadParams asked = request;
+    const int32_t unbounded = ReadWithFallbacks();
+    const int32_t reads = readsSoFar;
+    EXPECT_NE(unbounded, DW_OK);
+    ASSERT_GT(reads, 4);
+    EXPECT_LE(reads, dw::kMostReads);
+    for (const int32_t most : {1, 2, 4}) {
+        request = asked;
+        EXPECT_NE(ReadWithFallbacks(most), DW_OK) << most;
+        EXPECT_EQ(readsSoFar, most);
+    }
+}
+
+/* The bound takes nothing from a page that reads within it. */
+TEST_F(ReadRequest, ABoundOfOneReadStillReadsAsAsked) {
+    ASSERT_EQ(ReadWithFallbacks(1), DW_OK);
+    EXPECT_TRUE(PayloadBack());
+    EXPECT_EQ(readsSoFar, 1);
+}
+
+/* The refusal reads nothing, so it follows the read as asked whatever the bound. */
+TEST_F(ReadRequest, BarePaperIsRefusedWithinABoundOfOne) {
+    const std::vector<uint8_t> white(size_t{page_->bytesPerLine} * page_->height, 255);
+    request.image = white.data();
+    FakeLocator::candidates = {Blank(400)};
+    EXPECT_EQ(ReadWithFallbacks(1), DW_NO_FRAME);
+    EXPECT_EQ(readsSoFar, 1);
+    EXPECT_EQ(lastStep, "refused");
+}
+
+/* A frame no trial finds clean units in is read in full (the largest candidate stands in)
+ * on a page with a symbol's texture; on bare paper, which the look refuses, it is not. */
+TEST_F(ReadRequest, AnUnconvincingFrameIsReadOnlyWhereTheLookSeesASymbol) {
+    const std::vector<uint8_t> white(size_t{page_->bytesPerLine} * page_->height, 255);
+    for (const bool bare : {false, true}) {
+        SetUp();
+        if (bare) request.image = white.data();
+        FakeLocator::candidates = {Blank(400)};
+        EXPECT_NE(ReadWithFallbacks(), DW_OK);
+        const std::vector<int32_t> codes = Codes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), DW_EV_FRAME) > 0, !bare) << (bare ? "bare" : "symbol page");
+    }
 }
 
 TEST_F(ReadRequest, RightHintsReadOnce) {

@@ -135,8 +135,9 @@ TEST_F(SamplerTest, LevelFrameHasNoSkewAndCleanReadCoversEveryLine) {
 }
 
 TEST_F(SamplerTest, FirstBandStartsOneGroupAboveTheTopLeft) {
-    /* yStart = TL.y - G, or 0 above the image, so that the first band's units are expected
-     * at TL.y. The whole frame moved up keeps G = 12. */
+    /* yStart = TL.y - G, also above the image (the samples are clamped, not the band's
+     * start), so that the first band's units are expected at TL.y however near the top the
+     * frame lies. The whole frame moved up keeps G = 12. */
     for (int32_t top : {0, 1, 11, 12, 13, 20}) {
         ReadFrame f = page.frame;
         const int32_t up = f.tl.y - top;
@@ -144,9 +145,37 @@ TEST_F(SamplerTest, FirstBandStartsOneGroupAboveTheTopLeft) {
         dw::Sampler s(Input(f, false));
         ASSERT_EQ(s.SetUp(12, 24), 1);
         ASSERT_EQ(s.geometry().group, 12);
-        EXPECT_EQ(s.tracking().yStart, std::max(top - 12, 0)) << "TL.y " << top;
+        EXPECT_EQ(s.tracking().yStart, top - 12) << "TL.y " << top;
         EXPECT_EQ(s.tracking().yCur, top);
         EXPECT_EQ(s.tracking().xStart, f.tl.x);
+    }
+}
+
+/* A page cut just above the frame reads the same bytes as the whole page: the first band
+ * is not pushed down when less than a line group of paper lies above the symbol. */
+TEST_F(SamplerTest, AFrameAtTheTopOfTheImageReadsLikeOneBelowIt) {
+    int32_t lines = 24;
+    dw::Sampler whole(Input(page.frame, false));
+    ASSERT_EQ(whole.Read(12, &lines), 1);
+    const std::vector<uint8_t> wholeData = data, wholeStatus = status;
+    for (const int32_t above : {0, 2, 6}) {
+        const int32_t cut = page.frame.tl.y - above;
+        ASSERT_GT(cut, 0);
+        dw::PageView cropped{view.pixels + size_t(cut) * view.bytesPerLine, view.bytesPerLine, view.width,
+                             view.height - uint32_t(cut), 8};
+        dw::RowTable croppedRows;
+        ASSERT_TRUE(dw::BuildRowTable(cropped, &croppedRows));
+        ReadFrame f = page.frame;
+        for (ReadPoint *p : {&f.tl, &f.tr, &f.bl, &f.br}) p->y -= cut;
+        dw::SamplerInput in = Input(f, false);
+        in.page = &cropped;
+        in.rows = &croppedRows;
+        dw::Sampler s(in);
+        lines = 24;
+        ASSERT_EQ(s.Read(12, &lines), 1) << above;
+        EXPECT_EQ(lines, 24);
+        EXPECT_EQ(data, wholeData) << above << " rows above the frame";
+        EXPECT_EQ(status, wholeStatus) << above << " rows above the frame";
     }
 }
 
