@@ -5,6 +5,8 @@
 #include "reader/sampler.h"
 #include "symbol/column_check.h"
 
+#include <algorithm>
+
 namespace dw {
 
 /* Every offset within 3 pixels either way except (0, 0), nearest first, then 14 at 4 rows. */
@@ -110,10 +112,15 @@ int32_t Sampler::DecideUnit(int extent) {
         if (!haveOne && ExactlyOneCorrect(type)) best = i, haveOne = true;
     }
     StoreUnit(in_.data, in_.status, t_.pos, uint32_t(chars_), attempts_[best], UnitType(attempts_[best]), firstBand);
-    /* Not found: snap xCur to the column grid of the last unit found. */
+    /* Not found: snap xCur to the column grid of the last unit found. On a page whose pitch
+     * is far from the truth each loss snaps further away; the track is held within a bound far
+     * outside any image (sides are at most 65,535 pixels), where every sample is the page's
+     * edge anyway, so that the position cannot overflow. */
+    constexpr int64_t kFarOutside = int64_t{1} << 40;
     const int64_t u = g_.unit;
-    const int64_t q = ((u >> 1) - t_.xLast + t_.xCur) / u;
-    t_.xCur = t_.xLast + (q * g_.pitch + 5000) / 10000;
+    const int64_t most = std::max<int64_t>(1, kFarOutside * 10000 / std::max<int64_t>(g_.pitch, 1));
+    const int64_t q = std::clamp<int64_t>(((u >> 1) - t_.xLast + t_.xCur) / u, -most, most);
+    t_.xCur = std::clamp<int64_t>(t_.xLast + (q * g_.pitch + 5000) / 10000, -kFarOutside, kFarOutside);
     return -3;
 }
 

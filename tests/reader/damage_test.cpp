@@ -151,4 +151,31 @@ const ScanCase kScanCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ScanDamage, testing::ValuesIn(kScanCases),
                          [](const testing::TestParamInfo<ScanCase> &i) { return std::string(i.param.name); });
 
+/* Half of a scanned symbol painted out (its bottom, or its left half): the sampler loses the
+ * columns over and over, and each loss must leave its position bounded. The read is refused,
+ * never a success with other bytes (the sanitizer build stops at any overflow on the way). */
+TEST(ScanDamage, HalfASymbolPaintedOutIsRefused) {
+    dw::test::SymbolSpec spec;
+    spec.chars = 48;
+    spec.level = 20;
+    spec.length = 12000;
+    spec.seed = 9;
+    dw::test::Symbol symbol;
+    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+    for (const bool bottom : {true, false}) {
+        SCOPED_TRACE(bottom ? "bottom half" : "left half");
+        dw::channel::ChannelOptions o;
+        dw::channel::ChannelResult scan;
+        std::string error;
+        ASSERT_TRUE(dw::channel::PrintAndScan(symbol.bitmap->bitmap, o, &scan, &error)) << error;
+        PageImage &page = scan.page;
+        const int32_t w = page.width, h = page.height;
+        for (int32_t y = bottom ? h / 2 : 0; y < h; ++y)
+            std::memset(page.pixels.data() + size_t(y) * page.bytesPerLine, 255, size_t(bottom ? w : w / 2));
+        std::vector<uint8_t> output(DW_MIN_OUTPUT);
+        ReadParams r = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
+        EXPECT_NE(ReadDotweave(&r), DW_OK);
+    }
+}
+
 } // namespace
