@@ -46,6 +46,7 @@ public:
 struct ReadRoad::PageRead {
     std::vector<std::string> lines;
     std::string lastStepLine;
+    std::string loadError; /* the loader's words when the page did not load, without its file's name */
     int32_t result = 0;
     bool readerCalled = false;
     ReadParams request{};
@@ -65,6 +66,11 @@ void ReadRoad::ReadOnePage(const PageInput &input, const ReadOptions &options, M
         if (result == DW_OK && IsDocumentPart(road.decoded_)) read->symbols = ReadEverySymbol(road.page_, options);
     }
     if (result == DW_OK && read->symbols.empty()) read->symbols.push_back(std::move(road.decoded_));
+    if (road.step_ == ReadStep::kLoad && result != DW_OK) {
+        const std::string prefix = input.path + ": ";
+        const std::string &said = road.loadError_;
+        read->loadError = said.compare(0, prefix.size(), prefix) == 0 ? said.substr(prefix.size()) : said;
+    }
     read->result = result;
     read->readerCalled = road.readerCalled_;
     read->request = road.request_;
@@ -75,6 +81,7 @@ void ReadRoad::ReadOnePage(const PageInput &input, const ReadOptions &options, M
 int32_t ReadRoad::ReadEveryPage(const std::vector<std::string> &paths, const ReadOptions &options,
                                 const SymbolTaker &take, std::vector<std::pair<std::string, int32_t>> *unread) {
     pageLimits_.clear();
+    loadErrors_.clear();
     const std::vector<PageInput> pages = ListPages(paths, &pageLimits_);
     std::vector<PageRead> reads(pages.size());
     MemoryBudget budget(options.memoryBudget);
@@ -93,6 +100,7 @@ int32_t ReadRoad::ReadEveryPage(const std::vector<std::string> &paths, const Rea
         if (read.readerCalled) readerCalled_ = true, request_ = read.request;
         if (result == DW_OK) return void(taken = true);
         if (firstFailure == DW_OK) firstFailure = result;
+        if (!read.loadError.empty()) loadErrors_[label] = read.loadError;
         unread->emplace_back(label, result);
     };
     RunOnPagesInOrder(

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,9 @@ public:
     const std::string &documentPath() const { return documentPath_; }
     /* After ReadPages or ReadStack: the files of more pages than are read, said as ListPages says it. */
     const std::vector<std::string> &pageLimits() const { return pageLimits_; }
+    /* After ReadPages or ReadStack: the loader's own words for the unread pages that did not
+     * load (a PDF page over its render budget, a damaged page of a TIFF), by their label. */
+    const std::map<std::string, std::string> &loadErrors() const { return loadErrors_; }
 
 private:
     struct PageRead;
@@ -140,6 +144,7 @@ private:
     UnpackedDocument document_;
     std::string documentPath_;
     std::vector<std::string> pageLimits_;
+    std::map<std::string, std::string> loadErrors_;
 };
 
 struct ReadOutcome {

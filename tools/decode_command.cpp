@@ -371,8 +371,8 @@ ReadOptions ReadOptionsOf(const DecodeArgs &args) {
 /* After reading several pages that hold one document at most: the pages not read, then
  * the document or why there is none, as for the pages of one document. */
 int EndOneDocument(DecodeRun &run, const DocumentStack &stack, int32_t read) {
-    for (const auto &[path, failure] : run.unread)
-        std::fprintf(stderr, "dotweave decode: %s: %s\n", path.c_str(), ResultMessage(failure).c_str());
+    for (const auto &[page, said] : SkippedPages(run.unread, run.road.loadErrors()))
+        std::fprintf(stderr, "dotweave decode: %s: %s\n", page.c_str(), said.c_str());
     if (stack.empty()) {
         const int code = Fail(ExitCodeFor(read), read, "no image gave a symbol; nothing written");
         if (JsonWanted()) {
@@ -402,7 +402,7 @@ int ReadStackOfPages(DecodeRun &run) {
         run.road.ReadStack(run.args.images, ReadOptionsOf(run.args), &stack, &run.unread, partsOut ? kept : nullptr);
     EndProgress();
     for (const std::string &limit : run.road.pageLimits()) Warn(limit);
-    if (partsOut) return parts.Report(stack, run.unread, read);
+    if (partsOut) return parts.Report(stack, SkippedPages(run.unread, run.road.loadErrors()), read);
     if (stack.documents().size() <= 1) return EndOneDocument(run, stack, read);
     if (run.target.standardOutput || !run.target.fileName.empty())
         return Fail(kExitUsage, "the pages hold " + std::to_string(stack.documents().size()) +
@@ -411,7 +411,7 @@ int ReadStackOfPages(DecodeRun &run) {
         run.road.UseDecoded(std::move(decoded));
         return UnpackRead(run);
     };
-    return WriteStack(stack, SkippedPages(run.unread), run.target, run.args.overwrite, unpack);
+    return WriteStack(stack, SkippedPages(run.unread, run.road.loadErrors()), run.target, run.args.overwrite, unpack);
 }
 
 /* The payload as read, without unpacking it, to the file -o names or standard output. */

@@ -44,9 +44,9 @@ int32_t PartFileWriter::Write(std::span<const uint8_t> symbol) {
     return DW_OK;
 }
 
-int PartFileWriter::Report(const DocumentStack &stack, const UnreadPages &unread, int32_t readResult) const {
-    for (const auto &[page, failure] : unread)
-        std::fprintf(stderr, "%s: %s: %s\n", CommandName().c_str(), page.c_str(), ResultMessage(failure).c_str());
+int PartFileWriter::Report(const DocumentStack &stack, const SkippedInputs &unread, int32_t readResult) const {
+    for (const auto &[page, said] : unread)
+        std::fprintf(stderr, "%s: %s: %s\n", CommandName().c_str(), page.c_str(), said.c_str());
     if (writeFailed_)
         return Fail(kExitIo, DW_ERR_WRITE, "cannot write part files in " + directory_ + ": " +
                                                (writeError_ ? std::strerror(writeError_) : "failed"));

@@ -23,7 +23,7 @@ public:
     /* The unread pages, a line of what was written (or the failure), the JSON object; the
      * exit code: 0 once any symbol was written, kExitIo after a failed write, else the
      * failure of the read (`readResult`) when no page gave a symbol. */
-    int Report(const DocumentStack &stack, const UnreadPages &unread, int32_t readResult) const;
+    int Report(const DocumentStack &stack, const SkippedInputs &unread, int32_t readResult) const;
 
 private:
     std::string directory_;

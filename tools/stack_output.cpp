@@ -143,9 +143,12 @@ std::string DistinctName(const std::string &name, const std::string &directory, 
     return chosen;
 }
 
-SkippedInputs SkippedPages(const UnreadPages &unread) {
+SkippedInputs SkippedPages(const UnreadPages &unread, const std::map<std::string, std::string> &loadErrors) {
     SkippedInputs skipped;
-    for (const auto &[page, failure] : unread) skipped.emplace_back(page, ResultMessage(failure));
+    for (const auto &[page, failure] : unread) {
+        const auto said = loadErrors.find(page);
+        skipped.emplace_back(page, said != loadErrors.end() ? said->second : ResultMessage(failure));
+    }
     return skipped;
 }
 

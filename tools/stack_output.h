@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,8 +43,9 @@ using UnreadPages = std::vector<std::pair<std::string, int32_t>>;
 /* Pages or files that gave nothing, with what to say of each. */
 using SkippedInputs = std::vector<std::pair<std::string, std::string>>;
 
-/* The unread pages with the message of each one's result. */
-SkippedInputs SkippedPages(const UnreadPages &unread);
+/* The unread pages with the message of each: the loader's own words for a page that did not
+ * load (`loadErrors`, by label), else its result's. */
+SkippedInputs SkippedPages(const UnreadPages &unread, const std::map<std::string, std::string> &loadErrors = {});
 
 /* A name for a document whose stored name an earlier document of the call took: the
  * first of "STEM-2.EXT", "STEM-3.EXT", ... that neither took and no file in the folder

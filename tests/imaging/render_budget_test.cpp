@@ -133,5 +133,23 @@ TEST_F(RenderBudgetTest, DecodeSaysWhichPageWasSkipped) {
     }
 }
 
+/* In a file of several pages the skipped page is named with the budget it went over, not
+ * as an unreadable image, and the other pages are read. */
+TEST_F(RenderBudgetTest, DecodeOfSeveralPagesSaysTheBudgetOfTheSkippedPage) {
+    PdfFile file = NestedForms(9, 10);
+    file.pages.insert(file.pages.begin(), SquarePage());
+    WriteAll(Path("two.pdf"), PdfBytes(file));
+    const std::string command = "cd " + Path("") + " && DOTWEAVE_PDF_PAGE_SECONDS=1 " + DOTWEAVE_TOOL +
+                                " decode two.pdf -o . 2> said.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 10) << "no symbol on either page";
+    const auto said = ReadAll(Path("said.txt"));
+    const std::string text(said.begin(), said.end());
+    EXPECT_NE(text.find("dotweave decode: two.pdf, page 2 of 2: " + OverTime(2, 1) + "\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("two.pdf, page 1 of 2: "), std::string::npos) << "the page that rendered was read: " << text;
+}
+
 } // namespace
 } // namespace dw::test
