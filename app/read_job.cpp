@@ -213,6 +213,7 @@ void ReadJob::Run() {
     if (cancelled_ && r.result != DW_OK) r.result = DW_ERR_CANCELLED, r.stage = ReadResult::Stage::kRead;
     road.Finish(r.result);
     r.readerCalled = road.readerCalled();
+    r.cancelled = cancelled_;
     if (r.result == DW_OK && !r.stack()) {
         r.documentPath = QString::fromStdString(road.documentPath());
         r.encrypted = road.document().encrypted;

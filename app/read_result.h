@@ -14,6 +14,7 @@ struct ReadResult {
     int32_t result = 0;
     Stage stage = Stage::kRead; /* the stage that gave the result */
     bool readerCalled = false;  /* the symbol reader was reached: there is a report */
+    bool cancelled = false;     /* the person cancelled the read */
     QString documentPath;       /* the working copy, on success */
     bool encrypted = false;     /* the document was decrypted: its copies stay private */
     uint16_t parts = 0;         /* of a document in parts that is missing some */

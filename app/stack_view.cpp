@@ -46,7 +46,7 @@ void MainWindow::ShowStack(const ReadResult &read) {
         documentList_->addItem(ReportRow(page, QStyle::SP_FileIcon, palette().color(QPalette::PlaceholderText)));
     documentList_->show();
     if (read.result != DW_OK) {
-        outcome_->setText(read.result == DW_ERR_CANCELLED ? OutcomeText(read) : text::Sentence(StackSummary(read)));
+        outcome_->setText(read.cancelled ? OutcomeText(read) : text::Sentence(StackSummary(read)));
         outcome_->show();
     }
     for (int row = 0; row < documentList_->count(); ++row)

@@ -6,6 +6,7 @@
 #include "app/texts.h"
 #include "document/part.h"
 #include "imaging/page_image.h"
+#include "library/result_table.h"
 #include "tests/app/app_test_main.h"
 #include "tests/app/window_fixture.h"
 #include "tests/readroad/symbol_file.h"
@@ -123,6 +124,28 @@ private slots:
         }
     }
 
+    /* Two documents of one stored name keep it, each in a working copy of its own. */
+    void twoOfOneNameKeepTheirName() {
+        const QByteArray other("another key, on another sheet\n");
+        QVERIFY(test::WriteSymbolFile(Sample("other-key.png").toStdString(),
+                                      test::PackedPayload(Vector(other), "key.txt")));
+        Window w;
+        w->ReadFiles(Pages({"key.png", "other-key.png"}));
+        QVERIFY(w.Finished());
+        QCOMPARE(Rows(w).size(), 2);
+        QVERIFY(w->outcomeLabel()->isHidden());
+        QByteArrayList read;
+        QStringList copies;
+        for (int row : {0, 1}) {
+            w->documentList()->setCurrentRow(row);
+            QCOMPARE(QFileInfo(w->documentPath()).fileName(), QString("key.txt"));
+            copies << w->documentPath();
+            read << Bytes(w->documentPath());
+        }
+        QVERIFY(copies[0] != copies[1]);
+        QCOMPARE(read, QByteArrayList({key, other}));
+    }
+
     /* The name of a document is in its last part: without it the row says so. */
     void aDocumentWithoutItsNameSaysSo() {
         Window w;
@@ -175,7 +198,9 @@ private slots:
         QVERIFY(cancelled.Finished());
         QCOMPARE(Rows(cancelled).size(), 2);
         QVERIFY(Rows(cancelled)[1].startsWith("secret.txt: "));
-        QVERIFY(Rows(cancelled)[1].endsWith("; found on secret.png; not written"));
+        QCOMPARE(Rows(cancelled)[1], QString("secret.txt: %1; found on secret.png; not written")
+                                         .arg(UnpackFailureText(DW_ERR_CANCELLED)));
+        QCOMPARE(cancelled->outcomeLabel()->text(), QString("1 of 2 documents written"));
     }
 
     /* Each working copy is kept until it was saved or dismissed and the next read starts;
