@@ -148,6 +148,7 @@ void ReadJob::ReadEachDocument(ReadRoad &road, const DocumentStack &stack) {
             continue;
         }
         road.UseDecoded(std::move(decoded));
+        words_.NextDocument();
         const QString folder = QDir(directory_).filePath(QString::number(k + 1));
         const int32_t result = mkdir(folder.toLocal8Bit().constData(), 0700) == 0 ? UnpackAndWrite(road, folder)
                                                                                  : int32_t{DW_ERR_WRITE};
@@ -183,6 +184,7 @@ int32_t ReadJob::ReadStackOf(ReadRoad &road, const std::vector<std::string> &pat
         return UnpackAndWrite(road, directory_);
     }
     for (const auto &[page, result] : unread) r.unread << UnreadPageText(page, result);
+    AddStep(text::FoundDocuments(stack.documents().size()));
     ReadEachDocument(road, stack);
     if (cancelled_) return DW_ERR_CANCELLED;
     for (const ReadResult::Document &document : r.documents)

@@ -10,6 +10,8 @@ QString ReadingPages(const QString &file) { return QString("Reading every page o
 
 QString Files(qsizetype count) { return QString("%1 files").arg(count); }
 
+QString FoundDocuments(size_t count) { return QString("Found %1 documents").arg(count); }
+
 QString Corrected(qint64 bytes) {
     if (bytes == 0) return "Read the symbol: no damaged bytes";
     return QString("Corrected %1 damaged %2").arg(QLocale().toString(bytes), bytes == 1 ? "byte" : "bytes");

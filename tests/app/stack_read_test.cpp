@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace dw;
 using namespace dw::app;
@@ -33,9 +34,10 @@ class StackReadTest : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     static std::vector<uint8_t> Vector(const QByteArray &bytes) { return {bytes.begin(), bytes.end()}; }
-    /* The document's symbols as NAME-1.png, NAME-2.png, ... (NAME.png for one). */
+    /* The document's symbols as NAME-1.png, NAME-2.png, ... (NAME.png for one, compressed). */
     void WriteParts(const QString &name, const QByteArray &bytes, uint16_t count, const char *password = nullptr) {
-        const std::vector<uint8_t> whole = test::PackedPayload(Vector(bytes), name.toStdString(), password, false);
+        const std::vector<uint8_t> whole =
+            test::PackedPayload(Vector(bytes), name.toStdString(), password, count == 1);
         const QString stem = QFileInfo(name).completeBaseName();
         if (count == 1) {
             QVERIFY(test::WriteSymbolFile(Sample(stem + ".png").toStdString(), whole));
@@ -109,6 +111,8 @@ private slots:
         QVERIFY(rows[3].startsWith("blank.png: "));
         for (int row : {1, 3}) QCOMPARE(w->documentList()->item(row)->flags() & Qt::ItemIsSelectable, Qt::NoItemFlags);
         QCOMPARE(w->outcomeLabel()->text(), QString("2 of 3 documents written"));
+        QVERIFY(w.Steps().contains("Found 3 documents"));
+        QCOMPARE(w.Steps().filter(QRegularExpression("^Got back ")), QStringList({"Got back contract.txt", "Got back key.txt"}));
         QVERIFY(w.Enabled(kCmdSaveAs) && w.Enabled(kCmdDismiss));
 
         const std::pair<const char *, QByteArray *> whole[] = {{"contract.txt", &contract}, {"key.txt", &key}};
@@ -126,7 +130,7 @@ private slots:
 
     /* Two documents of one stored name keep it, each in a working copy of its own. */
     void twoOfOneNameKeepTheirName() {
-        const QByteArray other("another key, on another sheet\n");
+        const QByteArray other = QByteArray("another key, on another sheet\n").repeated(40);
         QVERIFY(test::WriteSymbolFile(Sample("other-key.png").toStdString(),
                                       test::PackedPayload(Vector(other), "key.txt")));
         Window w;
@@ -144,6 +148,7 @@ private slots:
         }
         QVERIFY(copies[0] != copies[1]);
         QCOMPARE(read, QByteArrayList({key, other}));
+        QCOMPARE(w.Steps().count(text::kExpanded), 2); /* each document's unpacking is said */
     }
 
     /* The name of a document is in its last part: without it the row says so. */
