@@ -131,6 +131,8 @@ bool MainWindow::BeginRead() {
     outcome_->hide();
     documentList_->clear();
     documentList_->hide();
+    documentList_->setMinimumHeight(0);
+    stepList_->setMinimumHeight(kStepLines * fontMetrics().height());
     panel_->hide();
     reportAvailable_ = false;
     kept_.clear();

@@ -28,6 +28,9 @@ namespace dw::app {
 
 class DocumentPanel;
 
+/* The lines of steps in sight while a read is under way or one document is shown. */
+inline constexpr int kStepLines = 3;
+
 /* The commands of the menus. */
 enum Command {
     kCmdSelectSource = 40001,
@@ -114,6 +117,7 @@ private:
     void ShowDocument();
     void ShowStack(const ReadResult &read);
     void SelectDocument(int row);
+    void KeepRowsInSight();
     /* Hides the row of the document dismissed and shows the next whole one; false when
      * none is left. */
     bool DismissFromList();

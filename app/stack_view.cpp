@@ -14,10 +14,13 @@
 #include <QStackedWidget>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace dw::app {
 namespace {
 
 constexpr int kKeptRole = Qt::UserRole; /* the index of a whole document's working copy */
+constexpr int kRowsInSight = 4;
 
 QListWidgetItem *ReportRow(const QString &text, QStyle::StandardPixmap icon, const QColor &colour) {
     auto *row = new QListWidgetItem(QApplication::style()->standardIcon(icon), text);
@@ -45,6 +48,8 @@ void MainWindow::ShowStack(const ReadResult &read) {
     for (const QString &page : read.unread)
         documentList_->addItem(ReportRow(page, QStyle::SP_FileIcon, palette().color(QPalette::PlaceholderText)));
     documentList_->show();
+    stepList_->setMinimumHeight(fontMetrics().height());
+    KeepRowsInSight();
     if (read.result != DW_OK) {
         outcome_->setText(read.cancelled ? OutcomeText(read) : text::Sentence(StackSummary(read)));
         outcome_->show();
@@ -54,6 +59,14 @@ void MainWindow::ShowStack(const ReadResult &read) {
             documentList_->setCurrentRow(row);
             break;
         }
+}
+
+/* The list comes before the steps: a few rows of it stay in sight on a small screen. */
+void MainWindow::KeepRowsInSight() {
+    int rows = documentList_->frameWidth() * 2;
+    for (int row = 0; row < std::min(documentList_->count(), kRowsInSight); ++row)
+        rows += documentList_->sizeHintForRow(row);
+    documentList_->setMinimumHeight(rows);
 }
 
 void MainWindow::SelectDocument(int row) {

@@ -104,7 +104,7 @@ QWidget *MainWindow::BuildReadView() {
     stepList_->setSelectionMode(QAbstractItemView::NoSelection);
     stepList_->setFocusPolicy(Qt::NoFocus);
     stepList_->setStyleSheet("#steps { background: transparent; }");
-    stepList_->setMinimumHeight(3 * fontMetrics().height());
+    stepList_->setMinimumHeight(kStepLines * fontMetrics().height());
     progress_ = new QProgressBar(view);
     cancel_ = new QPushButton(text::kCancel, view);
     connect(cancel_, &QPushButton::clicked, this, [this] { CancelRead(); });
@@ -118,7 +118,7 @@ QWidget *MainWindow::BuildReadView() {
     documentList_ = new QListWidget(view);
     documentList_->setObjectName("documents");
     documentList_->setWordWrap(true);
-    documentList_->setIconSize(QSize(32, 32));
+    documentList_->setIconSize(QSize(24, 24));
     documentList_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     documentList_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(documentList_, &QListWidget::currentRowChanged, this, [this](int row) { SelectDocument(row); });
