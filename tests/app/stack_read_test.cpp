@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -185,6 +186,28 @@ private slots:
         Select(w, "contract.txt");
         QCOMPARE(Bytes(w->documentPath()), contract);
         scan.Remove();
+    }
+
+    /* Files dropped together are one stack; the pages of one document missing a part say
+     * so as the read of one does, without the list. */
+    void droppedFilesAreAStack() {
+        Window w;
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(Sample("key.png")), QUrl::fromLocalFile(Sample("contract-1.png")),
+                      QUrl::fromLocalFile(Sample("contract-2.png"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.window.get(), &drop);
+        QVERIFY(w.Finished());
+        QCOMPARE(Rows(w).size(), 2);
+
+        w->ReadFiles(Pages({"recovery-3.png", "recovery-1.png"}));
+        QVERIFY(w.Finished());
+        QVERIFY(w->documentList()->isHidden());
+        QCOMPARE(w->outcomeLabel()->text(), QString("Parts missing: 2 of 3; nothing written"));
+        QCOMPARE(w.Lines().last(), QString("Parts of the document are missing"));
     }
 
     /* The password box names the document it asks for. */
