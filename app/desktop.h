@@ -46,6 +46,9 @@ public:
     /* The chosen file, or an empty string when the person cancelled. */
     virtual QString ChooseOpenFile(QWidget *owner, const QString &title, const QString &directory,
                                    const QStringList &filters) = 0;
+    /* The files chosen together, or none when the person cancelled. */
+    virtual QStringList ChooseOpenFiles(QWidget *owner, const QString &title, const QString &directory,
+                                        const QStringList &filters) = 0;
     /* The chosen name to save to; the window asks itself before replacing a file. */
     virtual QString ChooseSaveFile(QWidget *owner, const QString &title, const QString &directory,
                                    const QString &proposedName, const QStringList &filters) = 0;
@@ -69,6 +72,8 @@ class QtDesktop : public Desktop {
 public:
     QString ChooseOpenFile(QWidget *owner, const QString &title, const QString &directory,
                            const QStringList &filters) override;
+    QStringList ChooseOpenFiles(QWidget *owner, const QString &title, const QString &directory,
+                                const QStringList &filters) override;
     QString ChooseSaveFile(QWidget *owner, const QString &title, const QString &directory,
                            const QString &proposedName, const QStringList &filters) override;
     void AskPassword(QWidget *owner, const PasswordRequest &request, PasswordAnswer done) override;

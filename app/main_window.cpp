@@ -27,6 +27,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace dw::app {
 namespace {
 
@@ -49,6 +51,20 @@ MainWindow::MainWindow(Desktop &desktop, std::unique_ptr<Scanner> scanner, const
 
 MainWindow::~MainWindow() = default;
 
+const QString &MainWindow::documentPath() const {
+    static const QString none;
+    return current_ >= 0 ? kept_[size_t(current_)].path : none;
+}
+
+const QString &MainWindow::savedPath() const {
+    static const QString none;
+    return current_ >= 0 ? kept_[size_t(current_)].saved : none;
+}
+
+MainWindow::Kept *MainWindow::Shown() {
+    return current_ >= 0 && !kept_[size_t(current_)].dismissed ? &kept_[size_t(current_)] : nullptr;
+}
+
 QAction *MainWindow::action(Command command) const {
     return findChild<QAction *>("command" + QString::number(int(command)));
 }
@@ -68,18 +84,22 @@ void MainWindow::closeEvent(QCloseEvent *event) {
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (!busy() && urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
+    if (!busy() && !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent *event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (busy() || urls.size() != 1 || !urls.first().isLocalFile()) return;
+    QStringList paths;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    if (busy() || paths.isEmpty() || paths.size() != urls.size()) return;
     event->acceptProposedAction();
-    ReadFile(urls.first().toLocalFile());
+    ReadFiles(paths);
 }
 
 void MainWindow::UpdateCommandStates() {
-    const bool idle = !busy(), document = idle && !documentPath_.isEmpty() && !dismissed_;
+    const bool idle = !busy(), document = idle && Shown();
     for (Command c : {kCmdOpenAndRead, kCmdScan, kCmdClose, kCmdNewBackup}) action(c)->setEnabled(idle);
     for (Command c : {kCmdView, kCmdSaveAs, kCmdShowInFolder, kCmdDismiss}) action(c)->setEnabled(document);
     action(kCmdReport)->setEnabled(idle && reportAvailable_);
@@ -94,18 +114,29 @@ int MainWindow::CountSources() {
     return sourceCount_;
 }
 
-/* Leaves the read shown for a new one: its working copy goes at the next read when it
- * was saved or dismissed, else it stays until the program closes. */
+/* Leaves the read shown for a new one: each working copy goes at the next read when it
+ * was saved or dismissed, else it stays until the program closes; the read's folder goes
+ * with the last of them. */
 bool MainWindow::BeginRead() {
-    if (!savedPath_.isEmpty() || dismissed_) copies_.Release(readFolder_);
+    bool allLet = !kept_.empty();
+    for (const Kept &kept : kept_) {
+        const bool let = !kept.saved.isEmpty() || kept.dismissed;
+        if (let) copies_.Release(kept.folder);
+        allLet = allLet && let;
+    }
+    if (allLet) copies_.Release(readFolder_);
     statusList_->clear();
     stepList_->clear();
     outcome_->clear();
     outcome_->hide();
+    documentList_->clear();
+    documentList_->hide();
+    documentList_->setMinimumHeight(0);
+    stepList_->setMinimumHeight(kStepLines * fontMetrics().height());
     panel_->hide();
-    reportAvailable_ = dismissed_ = encrypted_ = false;
-    documentPath_.clear();
-    savedPath_.clear();
+    reportAvailable_ = false;
+    kept_.clear();
+    current_ = -1;
     QString error;
     readFolder_ = copies_.NewReadFolder(&error);
     if (readFolder_.isEmpty()) {
@@ -117,11 +148,11 @@ bool MainWindow::BeginRead() {
     return !readFolder_.isEmpty();
 }
 
-void MainWindow::StartRead(const QString &path) {
+void MainWindow::StartRead(const QStringList &paths) {
     auto ask = [this](const QString &document, int attempt, bool wrong, PasswordAnswer done) {
         desktop_.AskPassword(this, PasswordRequest{document, attempt, 3, wrong}, std::move(done));
     };
-    job_ = std::make_unique<ReadJob>(path, readFolder_, ask);
+    job_ = std::make_unique<ReadJob>(paths, readFolder_, ask);
     connect(
         job_.get(), &ReadJob::finished, this, [this] { ReadFinished(); }, Qt::QueuedConnection);
     stack_->setCurrentIndex(kReadPage);
@@ -162,10 +193,12 @@ void MainWindow::ReadFinished() {
     progress_->hide();
     cancel_->hide();
     reportAvailable_ = read.readerCalled;
-    if (read.result == DW_OK) {
-        documentPath_ = read.documentPath;
-        unkept_ << documentPath_;
-        encrypted_ = read.encrypted;
+    if (read.stack()) {
+        ShowStack(read);
+    } else if (read.result == DW_OK) {
+        kept_.push_back({read.documentPath, readFolder_, {}, read.encrypted, false});
+        current_ = 0;
+        unkept_ << read.documentPath;
         ShowDocument();
     } else {
         outcome_->setText(OutcomeText(read));
@@ -175,29 +208,34 @@ void MainWindow::ReadFinished() {
 }
 
 void MainWindow::ShowDocument() {
-    if (dismissed_ || documentPath_.isEmpty()) return panel_->hide();
-    if (savedPath_.isEmpty())
-        panel_->Show(QFileInfo(documentPath_), text::kKeptAt, documentPath_);
+    const Kept *kept = Shown();
+    if (!kept) return panel_->hide();
+    if (kept->saved.isEmpty())
+        panel_->Show(QFileInfo(kept->path), text::kKeptAt, kept->path);
     else
-        panel_->Show(QFileInfo(documentPath_), text::kSavedAt, savedPath_);
+        panel_->Show(QFileInfo(kept->path), text::kSavedAt, kept->saved);
 }
 
-bool MainWindow::ChooseInputFile(QString *path) {
+bool MainWindow::ChooseInputFiles(QStringList *paths) {
     QString directory;
     ReadSetting(kLastOpenDirectory, &directory);
-    *path = desktop_.ChooseOpenFile(this, text::kOpenTitle, directory, OpenFilters());
-    if (path->isEmpty()) return false;
-    WriteSetting(kLastOpenDirectory, QFileInfo(*path).absolutePath() + "/");
+    *paths = desktop_.ChooseOpenFiles(this, text::kOpenTitle, directory, OpenFilters());
+    if (paths->isEmpty()) return false;
+    WriteSetting(kLastOpenDirectory, QFileInfo(paths->first()).absolutePath() + "/");
     return true;
 }
 
 void MainWindow::OpenAndRead() {
-    QString path;
-    if (!busy() && ChooseInputFile(&path)) ReadFile(path);
+    QStringList paths;
+    if (!busy() && ChooseInputFiles(&paths)) ReadFiles(paths);
 }
 
-void MainWindow::ReadFile(const QString &path) {
-    if (!busy() && BeginRead()) StartRead(QFileInfo(path).absoluteFilePath());
+void MainWindow::ReadFile(const QString &path) { ReadFiles({path}); }
+
+void MainWindow::ReadFiles(const QStringList &paths) {
+    QStringList absolute;
+    for (const QString &path : paths) absolute << QFileInfo(path).absoluteFilePath();
+    if (!busy() && !paths.isEmpty() && BeginRead()) StartRead(absolute);
 }
 
 void MainWindow::ReadFromScanner() {
@@ -207,7 +245,7 @@ void MainWindow::ReadFromScanner() {
         return;
     }
     QString scan;
-    if (BeginRead() && AcquireFromScanner(&scan)) StartRead(scan);
+    if (BeginRead() && AcquireFromScanner(&scan)) StartRead({scan});
 }
 
 void MainWindow::SelectSource() {
@@ -256,28 +294,35 @@ bool MainWindow::AcquireFromScanner(QString *path) {
 }
 
 void MainWindow::View() {
-    if (busy() || documentPath_.isEmpty() || dismissed_) return;
-    const QString name = QFileInfo(documentPath_).fileName();
-    if (IsExecutableName(documentPath_.toStdString()) &&
+    const Kept *kept = Shown();
+    if (busy() || !kept) return;
+    const QString name = QFileInfo(kept->path).fileName();
+    if (IsExecutableName(kept->path.toStdString()) &&
         desktop_.ShowMessage(this, kMsgRunsQuestion, text::RunsQuestion(name)) != MessageAnswer::kYes)
         return;
-    if (!desktop_.OpenWithShell(documentPath_)) desktop_.ShowMessage(this, kMsgNoProgram, text::NoProgram(name));
+    if (!desktop_.OpenWithShell(kept->path)) desktop_.ShowMessage(this, kMsgNoProgram, text::NoProgram(name));
 }
 
 void MainWindow::ShowInFolder() {
-    if (busy() || documentPath_.isEmpty() || dismissed_) return;
-    const QString path = savedPath_.isEmpty() ? documentPath_ : savedPath_;
+    const Kept *kept = Shown();
+    if (busy() || !kept) return;
+    const QString path = kept->saved.isEmpty() ? kept->path : kept->saved;
     if (!desktop_.ShowInFolder(path))
         desktop_.ShowMessage(this, kMsgNoProgram, text::NoProgram(QFileInfo(path).absolutePath()));
 }
 
+/* The document shown is let go; of a stack, the next whole one is shown, and the window
+ * goes back to its empty state after the last. */
 void MainWindow::Dismiss() {
-    if (busy() || documentPath_.isEmpty()) return;
-    dismissed_ = true;
-    unkept_.removeAll(documentPath_);
-    copies_.Release(readFolder_);
-    panel_->hide();
-    stack_->setCurrentIndex(kDropPage);
+    Kept *kept = Shown();
+    if (busy() || !kept) return;
+    kept->dismissed = true;
+    unkept_.removeAll(kept->path);
+    copies_.Release(kept->folder);
+    if (!DismissFromList()) {
+        panel_->hide();
+        stack_->setCurrentIndex(kDropPage);
+    }
     UpdateCommandStates();
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -26,6 +27,9 @@ class QToolButton;
 namespace dw::app {
 
 class DocumentPanel;
+
+/* The lines of steps in sight while a read is under way or one document is shown. */
+inline constexpr int kStepLines = 3;
 
 /* The commands of the menus. */
 enum Command {
@@ -63,9 +67,13 @@ public:
     QMenu *fileMenu() const { return fileMenu_; }
     QMenu *documentMenu() const { return documentMenu_; }
     QMenu *helpMenu() const { return helpMenu_; }
-    /* The working copy of the document read, and the copy saved of it (empty: none). */
-    const QString &documentPath() const { return documentPath_; }
-    const QString &savedPath() const { return savedPath_; }
+    /* The working copy of the document read (of a stack: the one selected in the list),
+     * and the copy saved of it (empty: none). */
+    const QString &documentPath() const;
+    const QString &savedPath() const;
+    /* The documents a stack of pages held and the pages that held nothing readable;
+     * hidden after the read of one document. */
+    QListWidget *documentList() const { return documentList_; }
     const QString &workingDirectory() const { return copies_.root(); }
     bool busy() const { return job_ != nullptr; }
     Scanner &scanner() { return *scanner_; }
@@ -74,6 +82,8 @@ public slots:
     void OpenAndRead();
     /* Reads a file given on the command line or dropped on the window. */
     void ReadFile(const QString &path);
+    /* Reads the files together: their pages as one stack. */
+    void ReadFiles(const QStringList &paths);
     void ReadFromScanner();
     void SelectSource();
     void View();
@@ -97,14 +107,23 @@ private:
     void BuildDetails(QWidget *central);
     void BuildCommands();
     bool BeginRead();
-    void StartRead(const QString &path);
+    void StartRead(const QStringList &paths);
     void TakeWhatCame();
     void ReadFinished();
-    bool ChooseInputFile(QString *path);
+    bool ChooseInputFiles(QStringList *paths);
     bool AcquireFromScanner(QString *path);
     int CountSources();
     void UpdateCommandStates();
     void ShowDocument();
+    void ShowStack(const ReadResult &read);
+    void SelectDocument(int row);
+    void KeepRowsInSight();
+    /* Hides the row of the document dismissed and shows the next whole one; false when
+     * none is left. */
+    bool DismissFromList();
+    /* The document the Document commands act on: shown, not dismissed; else null. */
+    struct Kept;
+    Kept *Shown();
 
     Desktop &desktop_;
     std::unique_ptr<Scanner> scanner_;
@@ -117,6 +136,7 @@ private:
     QProgressBar *progress_ = nullptr;
     QPushButton *cancel_ = nullptr;
     QLabel *outcome_ = nullptr;
+    QListWidget *documentList_ = nullptr;
     DocumentPanel *panel_ = nullptr;
     QToolButton *details_ = nullptr;
     QListWidget *statusList_ = nullptr;
@@ -126,11 +146,15 @@ private:
     bool reportAvailable_ = false;
     int sourceCount_ = -1; /* not counted yet */
     int chosenSource_ = 0;
-    QString readFolder_;   /* of the read shown */
-    QString documentPath_; /* its working copy */
-    bool encrypted_ = false;
-    QString savedPath_;
-    bool dismissed_ = false;
+    QString readFolder_; /* of the read shown */
+    /* A document of the read shown: its working copy, the folder that holds it, the copy
+     * saved of it. */
+    struct Kept {
+        QString path, folder, saved;
+        bool encrypted = false, dismissed = false;
+    };
+    std::vector<Kept> kept_;
+    int current_ = -1;   /* the one the panel shows */
     QStringList unkept_; /* working copies of this run neither saved nor dismissed */
 };
 

@@ -21,6 +21,15 @@ QString QtDesktop::ChooseOpenFile(QWidget *owner, const QString &title, const QS
     return dialog.selectedFiles().first();
 }
 
+QStringList QtDesktop::ChooseOpenFiles(QWidget *owner, const QString &title, const QString &directory,
+                                      const QStringList &filters) {
+    QFileDialog dialog(owner, title, directory);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
 QString QtDesktop::ChooseSaveFile(QWidget *owner, const QString &title, const QString &directory,
                                   const QString &proposedName, const QStringList &filters) {
     QFileDialog dialog(owner, title, directory);

@@ -7,6 +7,7 @@
 #include "app/desktop.h"
 #include "app/read_result.h"
 #include "app/read_steps.h"
+#include "document/document_stack.h"
 #include "readroad/front_end.h"
 #include "readroad/read_road.h"
 
@@ -29,8 +30,12 @@ public:
      * wrong), on the interface thread, and tells `done` the answer, then or later. */
     using PasswordAsker = std::function<void(const QString &document, int attempt, bool wrong, PasswordAnswer done)>;
 
-    /* Reads `input` into the folder `directory` (which must exist, private). */
-    ReadJob(QString input, QString directory, PasswordAsker ask, QObject *parent = nullptr);
+    /* Reads the files `inputs` into the folder `directory` (which must exist, private).
+     * One page is read as one document; several pages (several files, or a PDF or TIFF
+     * of several) as a stack: when it holds more than one document, each whole one is
+     * written into a folder of its own inside `directory` ("1", "2", ...), so two of the
+     * same name keep it. */
+    ReadJob(QStringList inputs, QString directory, PasswordAsker ask, QObject *parent = nullptr);
     ~ReadJob() override; /* cancels, gives up a password still asked for, waits for the thread */
 
     void Start();
@@ -51,6 +56,10 @@ signals:
 
 private:
     void Run();
+    int32_t ReadStackOf(ReadRoad &road, const std::vector<std::string> &paths);
+    void ReadEachDocument(ReadRoad &road, const DocumentStack &stack);
+    /* Unpacks the decoded data and writes the document into `folder`; the result. */
+    int32_t UnpackAndWrite(ReadRoad &road, const QString &folder);
     void AddStep(const QString &step);
     void StatusLine(const std::string &line) override;
     void ProgressEvent(int32_t event, int32_t value, intptr_t detail) override;
@@ -58,7 +67,8 @@ private:
     bool AskPassword(int attempt, std::string *password) override;
     MessageAnswer ShowMessage(int stringId, const std::string &argument) override;
 
-    const QString input_, directory_;
+    const QStringList inputs_;
+    const QString directory_;
     const PasswordAsker ask_;
     const ReadRoad *road_ = nullptr; /* while the read runs */
     std::thread thread_;

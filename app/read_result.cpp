@@ -31,4 +31,10 @@ QString OutcomeText(const ReadResult &read) {
     return text::Sentence(dw_result_text(read.stage == ReadResult::Stage::kWrite ? DW_ERR_WRITE : read.result));
 }
 
+QString StackSummary(const ReadResult &read) {
+    qsizetype written = 0;
+    for (const ReadResult::Document &document : read.documents) written += !document.path.isEmpty();
+    return QString("%1 of %2 documents written").arg(written).arg(read.documents.size());
+}
+
 } // namespace dw::app

@@ -18,6 +18,9 @@ public:
      * status but 0 and 203, the bytes the error correction had to repair or fill in. */
     static qint64 DamagedBytes(const uint8_t *status, qint64 size);
 
+    /* The next document of a stack is unpacked: its decrypting and expanding are its own steps. */
+    void NextDocument() { decrypted_ = expanded_ = false; }
+
 private:
     bool found_ = false, corrected_ = false, decrypted_ = false, expanded_ = false;
     uint32_t dataLines_ = 0; /* of the symbol being read */

@@ -26,30 +26,31 @@ QString SaveDirectory() {
 } // namespace
 
 void MainWindow::SaveAs() {
-    if (busy() || documentPath_.isEmpty() || dismissed_) return;
+    Kept *kept = Shown();
+    if (busy() || !kept) return;
     QString directory = SaveDirectory();
-    const QString name = QFileInfo(documentPath_).fileName();
+    const QString name = QFileInfo(kept->path).fileName();
     for (;;) {
         const QString target = desktop_.ChooseSaveFile(this, text::kSaveTitle, directory, name, SaveFilters());
         if (target.isEmpty()) return;
         QString reason;
-        SaveOutcome saved = SaveCopy(documentPath_, target, encrypted_, false, &reason);
+        SaveOutcome saved = SaveCopy(kept->path, target, kept->encrypted, false, &reason);
         if (saved == SaveOutcome::kExists) {
             if (desktop_.ShowMessage(this, kMsgReplaceQuestion, text::ReplaceQuestion(target)) !=
                 MessageAnswer::kYes) {
                 directory = QFileInfo(target).absolutePath(); /* another name, then */
                 continue;
             }
-            saved = SaveCopy(documentPath_, target, encrypted_, true, &reason);
+            saved = SaveCopy(kept->path, target, kept->encrypted, true, &reason);
         }
         if (saved != SaveOutcome::kSaved) {
             desktop_.ShowMessage(this, kMsgCannotSave, text::CannotSave(target, reason));
             return;
         }
-        savedPath_ = QFileInfo(target).absoluteFilePath();
-        unkept_.removeAll(documentPath_);
+        kept->saved = QFileInfo(target).absoluteFilePath();
+        unkept_.removeAll(kept->path);
         WriteSetting(kLastSaveDirectory, QFileInfo(target).absolutePath() + "/");
-        stepList_->addItem(text::Saved(savedPath_));
+        stepList_->addItem(text::Saved(kept->saved));
         ShowDocument();
         return;
     }

@@ -8,6 +8,10 @@ QString Loading(const QString &file) { return QString("Reading %1").arg(file); }
 
 QString ReadingPages(const QString &file) { return QString("Reading every page of %1").arg(file); }
 
+QString Files(qsizetype count) { return QString("%1 files").arg(count); }
+
+QString FoundDocuments(size_t count) { return QString("Found %1 documents").arg(count); }
+
 QString Corrected(qint64 bytes) {
     if (bytes == 0) return "Read the symbol: no damaged bytes";
     return QString("Corrected %1 damaged %2").arg(QLocale().toString(bytes), bytes == 1 ? "byte" : "bytes");

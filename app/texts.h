@@ -35,6 +35,8 @@ inline constexpr const char *kCancel = "Cancel";
 inline constexpr const char *kDetails = "Details";
 QString Loading(const QString &file);
 QString ReadingPages(const QString &file);
+QString Files(qsizetype count); /* "3 files" */
+QString FoundDocuments(size_t count); /* "Found 3 documents" */
 inline constexpr const char *kFoundSymbol = "Found the symbol";
 QString Corrected(qint64 bytes);
 inline constexpr const char *kPartsTogether = "Put the parts together";

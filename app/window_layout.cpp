@@ -104,7 +104,7 @@ QWidget *MainWindow::BuildReadView() {
     stepList_->setSelectionMode(QAbstractItemView::NoSelection);
     stepList_->setFocusPolicy(Qt::NoFocus);
     stepList_->setStyleSheet("#steps { background: transparent; }");
-    stepList_->setMinimumHeight(3 * fontMetrics().height());
+    stepList_->setMinimumHeight(kStepLines * fontMetrics().height());
     progress_ = new QProgressBar(view);
     cancel_ = new QPushButton(text::kCancel, view);
     connect(cancel_, &QPushButton::clicked, this, [this] { CancelRead(); });
@@ -115,6 +115,13 @@ QWidget *MainWindow::BuildReadView() {
     /* a message bar: the outcome stands apart from the steps above it */
     outcome_->setStyleSheet("#outcome { font-weight: bold; color: #5f1a14; background: #fdecea; "
                             "border: 1px solid #e6a19a; border-radius: 4px; padding: 6px; }");
+    documentList_ = new QListWidget(view);
+    documentList_->setObjectName("documents");
+    documentList_->setWordWrap(true);
+    documentList_->setIconSize(QSize(24, 24));
+    documentList_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    documentList_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    connect(documentList_, &QListWidget::currentRowChanged, this, [this](int row) { SelectDocument(row); });
     panel_ = new DocumentPanel(action(kCmdView), action(kCmdSaveAs), action(kCmdShowInFolder), action(kCmdDismiss),
                                view);
     connect(panel_, &DocumentPanel::iconDoubleClicked, this, [this] { View(); });
@@ -126,9 +133,10 @@ QWidget *MainWindow::BuildReadView() {
     /* what came of the read first, then the steps that led there */
     layout->addLayout(running);
     layout->addWidget(outcome_);
+    layout->addWidget(documentList_);
     layout->addWidget(panel_);
     layout->addWidget(stepList_, 1);
-    for (QWidget *w : std::initializer_list<QWidget *>{progress_, cancel_, outcome_, panel_}) w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{progress_, cancel_, outcome_, documentList_, panel_}) w->hide();
     return view;
 }
 

@@ -12,8 +12,12 @@
 namespace dw::app {
 namespace {
 
+/* Its files, then its folders (a read of several documents keeps each in one of its own). */
 void DeleteFolder(const QString &folder) {
     ClearDirectoryFiles(folder.toStdString());
+    const QDir dir(folder);
+    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden))
+        dir.rmdir(sub);
     QDir().rmdir(folder);
 }
 
@@ -42,7 +46,7 @@ void WorkingCopies::DeleteAll() {
     if (!QDir(root_).exists()) return;
     ClearDirectoryFiles(root_.toStdString());
     for (const QString &folder : QDir(root_).entryList({"read-*"}, QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(root_).rmdir(folder);
+        DeleteFolder(QDir(root_).filePath(folder));
 }
 
 } // namespace dw::app

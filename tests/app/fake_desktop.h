@@ -38,6 +38,12 @@ public:
         openAsked.push_back({title, directory, {}, filters});
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
+    /* An answer of several files names them one a line. */
+    QStringList ChooseOpenFiles(QWidget *, const QString &title, const QString &directory,
+                                const QStringList &filters) override {
+        openAsked.push_back({title, directory, {}, filters});
+        return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst().split('\n', Qt::SkipEmptyParts);
+    }
     QString ChooseSaveFile(QWidget *, const QString &title, const QString &directory, const QString &proposedName,
                            const QStringList &filters) override {
         saveAsked.push_back({title, directory, proposedName, filters});

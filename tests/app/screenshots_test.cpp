@@ -4,6 +4,7 @@
  * gives). Each picture is checked to show the window, not an empty screen. */
 #include "app/backup_dialog.h"
 #include "app/password_dialog.h"
+#include "document/part.h"
 #include "tests/app/app_test_main.h"
 #include "tests/app/window_fixture.h"
 #include "tests/readroad/symbol_file.h"
@@ -72,6 +73,33 @@ private slots:
         PasswordDialog password(PasswordRequest{"contract.txt", 2, 3, true}, w.window.get());
         password.show();
         Keep("password-box");
+    }
+
+    /* A stack of three documents shuffled with a blank page, one of them missing a part. */
+    void stackOfDocuments() {
+        std::vector<std::vector<uint8_t>> contract, recovery;
+        QCOMPARE(SplitDocument(test::PackedPayload(test::LetterText(6000), "contract.txt", nullptr, false), 2,
+                               &contract), 1);
+        QCOMPARE(SplitDocument(test::PackedPayload(test::LetterText(9000), "recovery-sheet.txt", nullptr, false), 3,
+                               &recovery), 1);
+        const std::pair<const char *, const std::vector<uint8_t> *> pages[] = {
+            {"contract-2.png", &contract[1]}, {"recovery-3.png", &recovery[2]}, {"recovery-1.png", &recovery[0]},
+            {"contract-1.png", &contract[0]}};
+        QStringList files;
+        for (const auto &[name, payload] : pages) {
+            QVERIFY(test::WriteSymbolFile(Sample(name).toStdString(), *payload));
+            files << Sample(name);
+        }
+        QVERIFY(test::WriteSymbolFile(Sample("key.png").toStdString(),
+                                      test::PackedPayload(test::LetterText(2000), "recovery-key.txt")));
+        files.insert(2, Sample("blank.png"));
+        files.insert(3, Sample("key.png"));
+        Window w;
+        Place(w.window.get());
+        w->ReadFiles(files);
+        QVERIFY(w.Finished());
+        QCOMPARE(w->documentList()->count(), 4);
+        Keep("stack-of-documents");
     }
 
     /* The password box of a read, as the desktop's dialogs show it. */
