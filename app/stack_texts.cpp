@@ -2,7 +2,7 @@
 
 #include "app/texts.h"
 #include "dotweave/document.h"
-#include "tools/missing_parts.h"
+#include "readroad/missing_parts.h"
 
 #include <QFileInfo>
 
@@ -18,7 +18,7 @@ QString PageName(const std::string &label) { return QFileInfo(QString::fromStdSt
 QString PartsFailureText(const StackedDocument &document, int32_t result) {
     if (result != DW_ERR_PARTS_MISSING) return "the parts put together do not match their length and hash";
     return QString::fromStdString("parts missing: " +
-                                  cli::MissingPartsText(document.parts.Missing(), document.parts.count()));
+                                  MissingPartsText(document.parts.Missing(), document.parts.count()));
 }
 
 QString NotWrittenText(const StackedDocument &document, const QString &why) {

@@ -18,7 +18,7 @@
 #include "tools/progress.h"
 #include "tools/report.h"
 #include "tools/result_text.h"
-#include "tools/missing_parts.h"
+#include "readroad/missing_parts.h"
 #include "tools/parts_out.h"
 #include "tools/stack_output.h"
 #include "tools/symbol_options.h"

@@ -4,7 +4,7 @@
 #include "document/safe_write.h"
 #include "dotweave/document.h"
 #include "tools/exit_codes.h"
-#include "tools/missing_parts.h"
+#include "readroad/missing_parts.h"
 #include "tools/report.h"
 #include "tools/result_text.h"
 

@@ -1,8 +1,8 @@
-#include "tools/missing_parts.h"
+#include "readroad/missing_parts.h"
 
 #include "readroad/number_text.h"
 
-namespace dw::cli {
+namespace dw {
 
 std::string MissingPartsText(const std::vector<uint16_t> &missing, uint32_t count) {
     std::string text;
@@ -24,4 +24,4 @@ std::string MissingPartsText(const std::vector<uint16_t> &missing, uint32_t coun
     return text + of;
 }
 
-} // namespace dw::cli
+} // namespace dw

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace dw::cli {
+namespace dw {
 
 /* The most numbers listed one by one, and the most runs listed. */
 inline constexpr size_t kMissingListed = 36;
@@ -14,4 +14,4 @@ inline constexpr size_t kMissingListed = 36;
 /* `missing` in ascending order, of `count` parts: "2, 5 of 6". */
 std::string MissingPartsText(const std::vector<uint16_t> &missing, uint32_t count);
 
-} // namespace dw::cli
+} // namespace dw

@@ -1,11 +1,11 @@
 /* The missing parts said: every number while there are a few dozen, runs of numbers past
  * that, and past a few dozen runs the first of them and how many more, in a line whose
  * length does not grow with the count. */
-#include "tools/missing_parts.h"
+#include "readroad/missing_parts.h"
 
 #include <gtest/gtest.h>
 
-namespace dw::cli {
+namespace dw {
 namespace {
 
 std::vector<uint16_t> Range(uint32_t from, uint32_t to, uint32_t step = 1) {
@@ -47,4 +47,4 @@ TEST(MissingParts, EveryOtherPartOfTheLargestCountStaysShort) {
 }
 
 } // namespace
-} // namespace dw::cli
+} // namespace dw
