@@ -3,10 +3,10 @@
  * a page of one group is read whole, each group of a page of several is cut out with a
  * margin and read on its own, as a sheet of parts is read. */
 #include "document/part.h"
-#include "dotweave/framing.h"
 #include "library/handles.h"
 #include "readroad/page_workers.h"
 #include "readroad/read_road.h"
+#include "readroad/symbol_areas.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,23 +14,6 @@
 #include <mutex>
 
 namespace {
-
-struct Box {
-    int64_t left, top, right, bottom; /* right and bottom exclusive */
-    int64_t Area() const { return std::max<int64_t>(0, right - left) * std::max<int64_t>(0, bottom - top); }
-};
-
-Box BoxOf(const FrameCorners &c) {
-    const int64_t xs[4] = {c.x0, c.x1, c.x2, c.x3}, ys[4] = {c.y0, c.y1, c.y2, c.y3};
-    return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4) + 1,
-            *std::max_element(ys, ys + 4) + 1};
-}
-
-bool Overlap(const Box &a, const Box &b) {
-    const Box both{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                   std::min(a.bottom, b.bottom)};
-    return 2 * both.Area() >= std::min(a.Area(), b.Area());
-}
 
 /* The frame of the read under way on this thread, from the reader's events: a read that
  * starts again forgets the frame of the one before. Only a frame in the page's own
@@ -57,32 +40,6 @@ int32_t TraceFrame(int32_t event, int32_t value, intptr_t detail) {
 void CandidateCorners(const FrameCorners &c, int32_t corners[8]) {
     const int32_t xy[8] = {c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3};
     std::copy_n(xy, 8, corners);
-}
-
-/* The area of the box with its margin (an eighth of its longer side, 32 pixels at least)
- * within the page, a 1-bit page's left edge on a whole byte. */
-Box WithMargin(const dw::PageImage &page, const Box &box) {
-    const int64_t margin = std::max<int64_t>(32, std::max(box.right - box.left, box.bottom - box.top) / 8);
-    Box out{std::max<int64_t>(0, box.left - margin), std::max<int64_t>(0, box.top - margin),
-            std::min<int64_t>(page.width, box.right + margin), std::min<int64_t>(page.height, box.bottom + margin)};
-    if (page.bitsPerPixel == 1) out.left &= ~int64_t{7};
-    return out;
-}
-
-dw::PageImage CutOut(const dw::PageImage &page, const Box &box) {
-    const int32_t width = int32_t(box.right - box.left), height = int32_t(box.bottom - box.top);
-    dw::PageImage cut = dw::BlankPage(width, height, page.bitsPerPixel);
-    cut.dpiX = page.dpiX;
-    cut.dpiY = page.dpiY;
-    const size_t offset = page.bitsPerPixel == 1 ? size_t(box.left / 8) : size_t(box.left);
-    const size_t bytes = std::min(size_t(cut.bytesPerLine), size_t(page.bytesPerLine) - offset);
-    for (int32_t y = 0; y < height; ++y)
-        std::copy_n(page.pixels.data() + size_t(box.top + y) * size_t(page.bytesPerLine) + offset, bytes,
-                    cut.pixels.data() + size_t(y) * size_t(cut.bytesPerLine));
-    if (page.bitsPerPixel == 1 && width % 8) /* the bits past the width white, as a page's are */
-        for (int32_t y = 0; y < height; ++y)
-            cut.pixels[size_t(y + 1) * size_t(cut.bytesPerLine) - 1] |= uint8_t(0xFFu >> (width % 8));
-    return cut;
 }
 
 /* Reads the one symbol of `image`, which lies at (left, top) of its page; `candidate`
@@ -118,23 +75,13 @@ int32_t ReadOne(const dw::PageImage &image, int64_t left, int64_t top, const Fra
 
 /* Every symbol of page `index`: DW_OK when one read at least, else the first failure. */
 int32_t ReadPageSymbols(const dw::PageImage &page, uint32_t index, std::vector<dw::library::PageSymbol> *symbols) {
-    FrameCorners candidates[DW_MAX_FRAMES];
-    int16_t count = 0;
-    std::vector<std::pair<Box, FrameCorners>> groups;
-    if (AutoFrame(page.pixels.data(), page.width, page.height, page.bytesPerLine, page.bitsPerPixel, candidates,
-                  &count) == DW_OK)
-        for (int16_t i = 0; i < std::min<int16_t>(count, DW_MAX_FRAMES); ++i) {
-            const Box box = BoxOf(candidates[i]);
-            if (box.Area() > 0 &&
-                std::none_of(groups.begin(), groups.end(), [&](const auto &g) { return Overlap(g.first, box); }))
-                groups.emplace_back(box, candidates[i]);
-        }
-    if (groups.size() < 2) return ReadOne(page, 0, 0, groups.empty() ? nullptr : &groups[0].second, index, symbols);
+    const std::vector<dw::SymbolGroup> groups = dw::GroupCandidates(page);
+    if (groups.size() < 2) return ReadOne(page, 0, 0, groups.empty() ? nullptr : &groups[0].first, index, symbols);
     int32_t first = DW_OK;
     bool read = false;
-    for (const auto &[box, candidate] : groups) {
-        const Box area = WithMargin(page, box);
-        const int32_t r = ReadOne(CutOut(page, area), area.left, area.top, &candidate, index, symbols);
+    for (const dw::SymbolGroup &group : groups) {
+        const dw::PageBox area = dw::WithMargin(page, group.box);
+        const int32_t r = ReadOne(dw::CutOut(page, area), area.left, area.top, &group.first, index, symbols);
         read = read || r == DW_OK;
         if (r != DW_OK && first == DW_OK) first = r;
     }
