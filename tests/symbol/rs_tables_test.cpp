@@ -31,8 +31,10 @@ TEST(RsTables, OneDecoderPerShape) {
         void *rs = SharedRsDecoder(check, n);
         ASSERT_NE(rs, nullptr) << check << "/" << n;
         EXPECT_EQ(SharedRsDecoder(check, n), rs);
-        EXPECT_NE(SharedRsDecoder(check, n - 1), rs) << "another shortening is another decoder";
     }
+    /* another shortening of the same code, and another code of the same length */
+    EXPECT_NE(SharedRsDecoder(32, 49), SharedRsDecoder(32, 48));
+    EXPECT_NE(SharedRsDecoder(33, 48), SharedRsDecoder(32, 48));
 }
 
 /* Eight threads start together on shapes no other test uses, so they race to make every
