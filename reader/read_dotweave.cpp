@@ -4,10 +4,8 @@
 #include "reader/polarity.h"
 #include "reader/reader_call.h"
 #include "reader/resolution_tables.h"
+#include "reader/sample_buffers.h"
 #include "reader/sampler.h"
-
-#include <memory>
-#include <new>
 
 namespace dw {
 
@@ -22,28 +20,28 @@ int32_t Reader::ReadAndDecode() {
     if (progress_.Stops(DW_EV_GEOMETRY, chars, lines)) return DW_ERR_CANCELLED;
 
     /* the sampler fills both before it reads */
-    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[kSampleBufferBytes]),
-        status(new (std::nothrow) uint8_t[kSampleBufferBytes]);
-    if (!data || !status) return DW_ERR_MEMORY;
+    const SampleBuffers buffers;
+    if (!buffers.Ready()) return DW_ERR_MEMORY;
+    uint8_t *const data = buffers.Data(), *const status = buffers.Status();
     SamplerInput in;
     in.page = &page_;
     in.rows = &rows;
     in.frame = frame_;
     in.polarity = polarity_;
     in.virtualEnlargement = virtualEnlargement_;
-    in.data = data.get();
-    in.status = status.get();
+    in.data = data;
+    in.status = status;
     in.capacity = kSampleBufferBytes;
     in.progress = &progress_;
     Sampler sampler(in);
     if (int32_t r = sampler.Read(chars, &lines); r != 1) return r;
 
-    alignas(8) DecodeBuffers buffers{data.get(), status.get(), uint16_t(chars), 0, 0};
-    if (progress_.Stops(DW_EV_CORRECTION, 1, reinterpret_cast<intptr_t>(&buffers))) return DW_ERR_CANCELLED;
+    alignas(8) DecodeBuffers sampled{data, status, uint16_t(chars), 0, 0};
+    if (progress_.Stops(DW_EV_CORRECTION, 1, reinterpret_cast<intptr_t>(&sampled))) return DW_ERR_CANCELLED;
     const uint32_t capacity = request_->outputCapacity ? request_->outputCapacity : DW_MIN_OUTPUT;
     /* the packed record's field is not aligned for a pointer to it */
     uint32_t length = request_->outputLength;
-    const int32_t result = DecodeSymbol(data.get(), status.get(), uint32_t(chars), uint32_t(lines),
+    const int32_t result = DecodeSymbol(data, status, uint32_t(chars), uint32_t(lines),
                                         OutputArea{request_->output, capacity, &length}, progress_);
     request_->outputLength = length;
     return result;

@@ -4,38 +4,23 @@ extern "C" {
 #include <fec.h>
 }
 
-#include "symbol/rs_encoder.h"
+#include "symbol/rs_tables.h"
 
 #include <cstring>
-#include <memory>
 
 namespace dw {
 namespace {
-
-/* Field generator x^8+x^4+x^3+x^2+1; roots alpha^0 .. alpha^(check-1). */
-constexpr int kFieldPoly = 0x11d;
-
-struct RsDeleter {
-    void operator()(void *rs) const { free_rs_char(rs); }
-};
-using RsCodec = std::unique_ptr<void, RsDeleter>;
 
 bool ValidParams(const EccParams *p) {
     return p && p->codewordLength <= 255 && p->checkBytes >= 1 && p->checkBytes < p->codewordLength &&
            p->dataBytes == p->codewordLength - p->checkBytes;
 }
 
-/* A shortened code: the codeword is the last n bytes of a 255-byte one. */
-RsCodec MakeCodec(const EccParams *p) {
-    return RsCodec(init_rs_char(8, kFieldPoly, 0, 1, static_cast<int>(p->checkBytes),
-                                static_cast<int>(255 - p->codewordLength)));
-}
-
 } // namespace
 
 int32_t EccEncode(const uint8_t *src, uint8_t *dst, const EccParams *p) {
     if (!ValidParams(p) || !src || !dst) return kEccBadParams;
-    const RsEncoder encoder(p->checkBytes);
+    const RsEncoder &encoder = SharedRsEncoder(p->checkBytes);
     for (uint32_t i = 0; i < p->codewordCount; ++i) {
         uint8_t *cw = dst + size_t{i} * p->codewordLength;
         std::memcpy(cw, src + size_t{i} * p->dataBytes, p->dataBytes);
@@ -46,9 +31,9 @@ int32_t EccEncode(const uint8_t *src, uint8_t *dst, const EccParams *p) {
 
 int32_t EccDecode(const uint8_t *received, const uint8_t *erasures, uint8_t *out, const EccParams *p) {
     if (!ValidParams(p) || !received || !out) return kEccBadParams;
-    RsCodec rs = MakeCodec(p);
+    void *rs = SharedRsDecoder(p->checkBytes, p->codewordLength);
     if (!rs) return kEccBadParams;
-    const RsEncoder encoder(p->checkBytes);
+    const RsEncoder &encoder = SharedRsEncoder(p->checkBytes);
     const uint32_t n = p->codewordLength;
     uint8_t word[255], parity[255];
     int positions[255];
@@ -71,11 +56,11 @@ int32_t EccDecode(const uint8_t *received, const uint8_t *erasures, uint8_t *out
         std::memcpy(word, in, n);
         int fixed = -1;
         if (count > 0 && count <= static_cast<int>(p->checkBytes)) {
-            fixed = decode_rs_char(rs.get(), word, positions, count);
+            fixed = decode_rs_char(rs, word, positions, count);
             if (fixed < 0) std::memcpy(word, in, n);
         }
         /* Too many erasures, or they did not lead to a codeword: errors only. */
-        if (fixed < 0 && decode_rs_char(rs.get(), word, nullptr, 0) < 0) std::memcpy(word, in, n);
+        if (fixed < 0 && decode_rs_char(rs, word, nullptr, 0) < 0) std::memcpy(word, in, n);
         std::memcpy(out + size_t{i} * p->dataBytes, word, p->dataBytes);
     }
     return 1;
