@@ -18,18 +18,6 @@
 namespace dw {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 /* the child's own exit codes, apart from a sanitizer's (1) */
 constexpr int kExitDone = 0, kExitFailed = 90, kExitNoMemory = 91;
 

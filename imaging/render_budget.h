@@ -15,7 +15,21 @@ struct RenderBudget {
     uint64_t megabytes; /* of memory beyond what the process held before */
 };
 
-inline constexpr RenderBudget kDefaultRenderBudget = {20, 1024};
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
+/* Under AddressSanitizer a page draws several times slower than in a normal build, so its
+ * default time is ten times as long. */
+inline constexpr RenderBudget kDefaultRenderBudget = {kAddressSanitizer ? 200u : 20u, 1024};
 
 /* The budget, as the environment sets it. */
 RenderBudget PdfRenderBudget();
