@@ -6,6 +6,7 @@
 #include "readroad/status_text.h"
 #include "readroad/string_table.h"
 #include "document/safe_write.h"
+#include "document/trailer.h"
 #include "tools/commands.h"
 #include "tools/decode_output.h"
 #include "tools/decode_passwords.h"
@@ -408,6 +409,9 @@ int ReadStackOfPages(DecodeRun &run) {
         return Fail(kExitUsage, "the pages hold " + std::to_string(stack.documents().size()) +
                                     " documents; -o names one file: give a folder for them");
     const DocumentUnpacker unpack = [&](std::vector<uint8_t> decoded) {
+        DocumentTrailer trailer;
+        std::span<const uint8_t> body;
+        run.passwords.document = SplitDecoded(decoded, &trailer, &body) == DW_OK ? trailer.fileName : "";
         run.road.UseDecoded(std::move(decoded));
         return UnpackRead(run);
     };

@@ -8,10 +8,23 @@
 
 namespace dw::cli {
 
+namespace {
+
+/* The stored name as a prompt may show it: control characters, which a forged symbol may
+ * hold, become '?'. */
+std::string Printable(std::string name) {
+    for (char &c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return name;
+}
+
+} // namespace
+
 bool DecodePasswords::AskPassword(int attempt, std::string *password) {
     if (attempt > 1 && !FromTerminal()) return gaveUpAfterWrong = true, false;
     failureText.clear();
-    return ReadPassword(source_, "Password: ", false, password, &failureText, &failure);
+    const std::string prompt = document.empty() ? "Password: " : "Password for " + Printable(document) + ": ";
+    return ReadPassword(source_, prompt.c_str(), false, password, &failureText, &failure);
 }
 
 MessageAnswer DecodePasswords::ShowMessage(int stringId, const std::string &) {

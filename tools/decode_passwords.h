@@ -15,6 +15,9 @@ public:
     bool gaveUpAfterWrong = false;
     PasswordFailure failure = PasswordFailure::kNone; /* why the last ask gave no password */
     std::string failureText;
+    /* The stored name of the document asked for, when the pages hold several: the prompt
+     * names it. Empty: the prompt is "Password: ". */
+    std::string document;
 
     bool AskPassword(int attempt, std::string *password) override;
     MessageAnswer ShowMessage(int stringId, const std::string &) override;

@@ -30,8 +30,8 @@ protected:
         std::string output;     /* what the terminal showed */
     };
 
-    /* Runs dotweave with ARGS on a terminal of its own, answering the n-th "Password: "
-     * (or "Repeat the password: ") prompt with answers[n]. */
+    /* Runs dotweave with ARGS on a terminal of its own, answering the n-th password prompt
+     * with answers[n]. */
     Prompted AtTerminal(const std::vector<std::string> &args, const std::vector<std::string> &answers) {
         Prompted result;
         int master = -1;
@@ -58,8 +58,13 @@ protected:
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n <= 0) break;
             result.output.append(buffer, size_t(n));
-            for (size_t at; (at = result.output.find("assword: ", seen)) != std::string::npos;) {
+            /* a prompt: "Password: ", "Password for NAME: " or "Repeat the password: " */
+            for (size_t at; (at = result.output.find("assword", seen)) != std::string::npos;) {
+                const size_t end = result.output.find(": ", at);
+                if (end == std::string::npos) break; /* more to come */
                 seen = at + 1;
+                if (result.output.find('\n', at) < end) continue; /* words about a password */
+                seen = end + 1;
                 if (answered < answers.size()) {
                     const std::string &answer = answers[answered++];
                     EXPECT_EQ(write(master, answer.data(), answer.size()), ssize_t(answer.size()));
@@ -95,6 +100,17 @@ TEST_F(PasswordFailures, EachCauseHasItsCodeWithoutATerminal) {
     for (const auto &c : cases) EXPECT_EQ(Run(Tool() + " " + c.args), c.exitCode) << c.args;
     EXPECT_FALSE(Exists("out/doc.txt"));
     EXPECT_FALSE(Exists("x.png"));
+}
+
+/* Pages of several encrypted documents: each prompt names the document it is for. */
+TEST_F(PasswordFailures, EachDocumentOfAStackIsNamedAtItsPrompt) {
+    Write("note.txt", {'n', 'o', 't', 'e', '\n'});
+    ASSERT_EQ(Run(Tool() + " encode note.txt -o note.png --password-file pw"), 0);
+    const Prompted run = AtTerminal({"decode", "locked.png", "note.png", "-o", "out"}, {"right\n", "right\n"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Password for doc.txt: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Password for note.txt: "), std::string::npos) << run.output;
+    EXPECT_EQ(Read("out/note.txt"), std::vector<uint8_t>({'n', 'o', 't', 'e', '\n'}));
 }
 
 TEST_F(PasswordFailures, CtrlCAndCtrlDAtThePromptCancel) {
