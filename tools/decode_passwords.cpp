@@ -23,9 +23,14 @@ std::string Printable(std::string name) {
 bool DecodePasswords::AskPassword(int attempt, std::string *password) {
     if (attempt > 1 && !FromTerminal()) return gaveUpAfterWrong = true, false;
     failureText.clear();
+    if (!FromTerminal() && !given_.empty()) return *password = given_, true;
     const std::string prompt = document.empty() ? "Password: " : "Password for " + Printable(document) + ": ";
-    return ReadPassword(source_, prompt.c_str(), false, password, &failureText, &failure);
+    if (!ReadPassword(source_, prompt.c_str(), false, password, &failureText, &failure)) return false;
+    if (!FromTerminal()) given_ = *password;
+    return true;
 }
+
+DecodePasswords::~DecodePasswords() { ForgetPassword(&given_); }
 
 MessageAnswer DecodePasswords::ShowMessage(int stringId, const std::string &) {
     if (stringId == kStrWrongPassword && FromTerminal()) {

@@ -12,6 +12,9 @@ namespace dw::cli {
 class DecodePasswords : public PasswordPrompt, public MessageBoxes {
 public:
     explicit DecodePasswords(const PasswordSource &source) : source_(source) {}
+    ~DecodePasswords() override;
+    DecodePasswords(const DecodePasswords &) = delete;
+    DecodePasswords &operator=(const DecodePasswords &) = delete;
     bool gaveUpAfterWrong = false;
     PasswordFailure failure = PasswordFailure::kNone; /* why the last ask gave no password */
     std::string failureText;
@@ -25,6 +28,9 @@ public:
 private:
     bool FromTerminal() const { return source_.file.empty() && source_.fd < 0; }
     const PasswordSource &source_;
+    /* The password a file or a descriptor gave, for every later document of the pages: a
+     * descriptor is read once. Wiped when the run ends. */
+    std::string given_;
 };
 
 } // namespace dw::cli

@@ -111,6 +111,10 @@ TEST_F(PasswordFailures, EachDocumentOfAStackIsNamedAtItsPrompt) {
     EXPECT_NE(run.output.find("Password for doc.txt: "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Password for note.txt: "), std::string::npos) << run.output;
     EXPECT_EQ(Read("out/note.txt"), std::vector<uint8_t>({'n', 'o', 't', 'e', '\n'}));
+    /* a descriptor is read once, and its password serves every document */
+    ASSERT_EQ(Run(Tool() + " decode locked.png note.png -o fd/ -q --password-fd 3 3< pw"), 0);
+    EXPECT_EQ(Read("fd/doc.txt"), Read("doc.txt"));
+    EXPECT_EQ(Read("fd/note.txt"), Read("note.txt"));
 }
 
 TEST_F(PasswordFailures, CtrlCAndCtrlDAtThePromptCancel) {
