@@ -4,14 +4,12 @@
  * margin and read on its own, as a sheet of parts is read. */
 #include "document/part.h"
 #include "library/handles.h"
-#include "readroad/page_workers.h"
+#include "library/page_reads.h"
 #include "readroad/read_road.h"
 #include "readroad/symbol_areas.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -88,34 +86,19 @@ int32_t ReadPageSymbols(const dw::PageImage &page, uint32_t index, std::vector<d
     return read ? int32_t{DW_OK} : first;
 }
 
-/* A page of a file is loaded by the worker that reads it, and dropped after. */
-int32_t ReadSourceSymbols(const dw_reader_page &source, uint32_t index, std::vector<dw::library::PageSymbol> *symbols) {
-    if (source.file.path.empty()) return ReadPageSymbols(source.image, index, symbols);
-    dw::PageImage loaded;
-    std::string error;
-    if (!dw::LoadPageImageAt(source.file.path, source.file.index, &loaded, &error)) return DW_ERR_IMAGE;
-    return ReadPageSymbols(loaded, index, symbols);
-}
-
 int32_t ReadSymbols(dw_reader *reader) {
     reader->symbols.clear();
     if (reader->pages.empty()) return DW_ERR_BAD_REQUEST;
     const size_t pages = reader->pages.size();
     std::vector<std::vector<dw::library::PageSymbol>> found(pages);
     std::vector<int32_t> results(pages, DW_ERR_CANCELLED);
-    std::atomic<bool> cancelled{false};
-    std::mutex told;
-    uint32_t done = 0;
-    dw::RunOnPages(pages, [&](size_t k) {
-        if (cancelled) return;
-        results[k] = ReadSourceSymbols(reader->pages[k], uint32_t(k), &found[k]);
-        const std::lock_guard<std::mutex> lock(told);
-        ++done;
-        if (reader->progress != nullptr &&
-            reader->progress(reader->progressUser, DW_STAGE_READING, done, uint32_t(pages)) != 1)
-            cancelled = true;
-    });
-    if (cancelled) return DW_ERR_CANCELLED;
+    const bool read = dw::library::ForEachPage(
+        *reader,
+        [&](size_t k, const dw::PageImage *page) {
+            results[k] = page != nullptr ? ReadPageSymbols(*page, uint32_t(k), &found[k]) : int32_t{DW_ERR_IMAGE};
+        },
+        [](size_t) {});
+    if (!read) return DW_ERR_CANCELLED;
     for (auto &page : found)
         for (auto &symbol : page) reader->symbols.push_back(std::move(symbol));
     return reader->symbols.empty() ? results[0] : int32_t{DW_OK};
