@@ -1,0 +1,155 @@
+/* The corners a photo reports are where the pinhole camera puts the symbol's corners, and
+ * where its ink really lands in the picture. */
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "photo_fixture.h"
+
+namespace dw::test {
+namespace {
+
+double Length(const double (&corners)[4][2], int from, int to) {
+    return std::hypot(corners[to][0] - corners[from][0], corners[to][1] - corners[from][1]);
+}
+
+PhotoResult Take(const MonoBitmap &symbol, const PhotoOptions &options) {
+    PhotoResult photo;
+    std::string error;
+    EXPECT_TRUE(MakePhoto(symbol, options, &photo, &error)) << error;
+    return photo;
+}
+
+struct FrontalCase {
+    int32_t width, height; /* printer dots */
+    double cellDots, cellPixels;
+};
+
+class FrontalPhoto : public ::testing::TestWithParam<FrontalCase> {};
+
+TEST_P(FrontalPhoto, IsAnUprightRectangleOfTheCellSizeInTheMiddle) {
+    const FrontalCase &c = GetParam();
+    const OwnedSymbol symbol = PatternSymbol(c.width, c.height, 3);
+    PhotoOptions options = CleanPhoto();
+    options.cellDots = c.cellDots;
+    options.cellPixels = c.cellPixels;
+    const PhotoResult photo = Take(symbol.bitmap, options);
+    const auto &k = photo.corners;
+    const double scale = c.cellPixels / c.cellDots;
+    EXPECT_NEAR(k[1][0] - k[0][0], c.width * scale, 1e-9);
+    EXPECT_NEAR(k[3][1] - k[0][1], c.height * scale, 1e-9);
+    EXPECT_NEAR(k[0][1], k[1][1], 1e-9);
+    EXPECT_NEAR(k[2][1], k[3][1], 1e-9);
+    EXPECT_NEAR(k[0][0], k[3][0], 1e-9);
+    EXPECT_NEAR(k[1][0], k[2][0], 1e-9);
+    EXPECT_NEAR(k[0][0] + k[1][0], photo.width, 1e-9);
+    EXPECT_NEAR(k[0][1] + k[3][1], photo.height, 1e-9);
+    /* the frame's room on each side: 0.4 of the symbol's half extent, rounded up to whole pixels */
+    EXPECT_GE(photo.width, 1.4 * c.width * scale);
+    EXPECT_LE(photo.width, 1.4 * c.width * scale + 2);
+    EXPECT_EQ(photo.rgb.size(), 3 * size_t(photo.width) * size_t(photo.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FrontalPhoto,
+                         ::testing::Values(FrontalCase{240, 240, 6, 3}, FrontalCase{300, 180, 6, 4},
+                                           FrontalCase{180, 360, 4, 1.5}));
+
+struct TiltCase {
+    double tilt, axis;
+};
+
+class TiltedPhoto : public ::testing::TestWithParam<TiltCase> {};
+
+/* The camera tilts towards the bottom edge (axis 0) or the left edge (axis 90): that edge is
+ * nearer by half the symbol's extent times sin(tilt), and the lengths go inversely with depth. */
+TEST_P(TiltedPhoto, KeystonesAsThePinholeSays) {
+    const TiltCase &c = GetParam();
+    const int32_t w = 300, h = 200;
+    const OwnedSymbol symbol = PatternSymbol(w, h, 4);
+    PhotoOptions options = CleanPhoto();
+    options.tiltDegrees = c.tilt;
+    options.tiltAxisDegrees = c.axis;
+    const PhotoResult photo = Take(symbol.bitmap, options);
+    const double distance = options.distance * std::max(w, h), s = std::sin(c.tilt * std::numbers::pi / 180);
+    const bool horizontal = c.axis == 0;
+    const double half = (horizontal ? h : w) / 2.0;
+    const double nearSide = horizontal ? Length(photo.corners, 2, 3) : Length(photo.corners, 3, 0);
+    const double farSide = horizontal ? Length(photo.corners, 0, 1) : Length(photo.corners, 1, 2);
+    EXPECT_NEAR(nearSide / farSide, (distance + half * s) / (distance - half * s), 1e-9);
+    /* the other two sides are mirror images */
+    const double a = horizontal ? Length(photo.corners, 1, 2) : Length(photo.corners, 0, 1);
+    const double b = horizontal ? Length(photo.corners, 3, 0) : Length(photo.corners, 2, 3);
+    EXPECT_NEAR(a, b, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, TiltedPhoto,
+                         ::testing::Values(TiltCase{5, 0}, TiltCase{20, 0}, TiltCase{40, 0}, TiltCase{10, 90},
+                                           TiltCase{30, 90}));
+
+TEST(TiltedPhoto, AboutASlantedAxisKeystonesBothWays) {
+    const OwnedSymbol symbol = PatternSymbol(240, 240, 5);
+    PhotoOptions options = CleanPhoto();
+    options.tiltDegrees = 20;
+    options.tiltAxisDegrees = 30;
+    const PhotoResult photo = Take(symbol.bitmap, options);
+    const double top = Length(photo.corners, 0, 1), bottom = Length(photo.corners, 2, 3);
+    const double left = Length(photo.corners, 3, 0), right = Length(photo.corners, 1, 2);
+    EXPECT_GT(std::fabs(top / bottom - 1), 0.02);
+    EXPECT_GT(std::fabs(left / right - 1), 0.02);
+}
+
+/* Signed distance of (x, y) inside the convex quadrilateral (positive inside); its corners run
+ * clockwise as seen in the picture (y down). */
+double Inside(const double (&corners)[4][2], double x, double y) {
+    double nearest = INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        const double *a = corners[i], *b = corners[(i + 1) % 4];
+        const double ex = b[0] - a[0], ey = b[1] - a[1];
+        nearest = std::min(nearest, ((y - a[1]) * ex - (x - a[0]) * ey) / std::hypot(ex, ey));
+    }
+    return nearest;
+}
+
+struct InkCase {
+    double tilt, axis, rotation, cellPixels;
+};
+
+class PhotoInk : public ::testing::TestWithParam<InkCase> {};
+
+/* A solid black symbol: every pixel more than 1.5 pixels inside the reported outline is dark,
+ * every one 1.5 to 20 pixels outside it (on the bare paper) light. */
+TEST_P(PhotoInk, FillsTheReportedOutline) {
+    const InkCase &c = GetParam();
+    const OwnedSymbol symbol = SolidSymbol(240, 180, true);
+    PhotoOptions options = CleanPhoto();
+    options.tiltDegrees = c.tilt;
+    options.tiltAxisDegrees = c.axis;
+    options.rotationDegrees = c.rotation;
+    options.cellPixels = c.cellPixels;
+    const PhotoResult photo = Take(symbol.bitmap, options);
+    const int middle = (options.paperLevel + options.inkLevel) / 2;
+    int64_t inside = 0, outside = 0, wrong = 0;
+    for (int64_t y = 0; y < photo.height; ++y)
+        for (int64_t x = 0; x < photo.width; ++x) {
+            const double d = Inside(photo.corners, double(x) + 0.5, double(y) + 0.5);
+            const bool dark = GreenAt(photo, x, y) < middle;
+            if (d > 1.5) {
+                ++inside;
+                wrong += !dark;
+            } else if (d < -1.5 && d > -20) {
+                ++outside;
+                wrong += dark;
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(outside, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, PhotoInk,
+                         ::testing::Values(InkCase{0, 0, 0, 3}, InkCase{30, 0, 0, 3}, InkCase{40, 120, 10, 2},
+                                           InkCase{15, 250, -30, 1.5}));
+
+} // namespace
+} // namespace dw::test
