@@ -35,8 +35,9 @@ const char kUsage[] =
     "      --frame F           room around the symbol, a fraction of its extent (default 0.4)\n"
     "      --barrel K          lens distortion at the corners: > 0 barrel, < 0 pincushion (default 0)\n"
     "      --curl F            the sheet's curl: lift of the symbol's edges, a fraction of its width\n"
-    "      --defocus CELLS     Gaussian lens blur, sigma (default 0.25)\n"
-    "      --disc              make the lens blur a disc of that radius instead\n"
+    "      --lens-blur PX      the lens's own blur, a Gaussian's sigma in pixels (default 0.7)\n"
+    "      --defocus CELLS     out of focus: a disc of that radius (default 0)\n"
+    "      --gaussian          make the defocus a Gaussian of that sigma instead\n"
     "      --motion CELLS      length of a camera shake (default 0)\n"
     "      --motion-angle DEG  its direction (default: from the seed)\n"
     "      --vignetting F      light lost at the image corners (default 0)\n"
@@ -95,6 +96,7 @@ std::vector<NumberOption> NumberOptions(dw::channel::PhotoOptions &o, double *qu
             {"--barrel", nullptr, &o.barrel},
             {"--curl", nullptr, &o.curl},
             {"--defocus", nullptr, &o.defocusCells},
+            {"--lens-blur", nullptr, &o.lensBlurPixels},
             {"--motion", nullptr, &o.motionCells},
             {"--motion-angle", nullptr, &o.motionDegrees},
             {"--vignetting", nullptr, &o.vignetting},
@@ -162,8 +164,8 @@ int main(int argc, char **argv) {
         } else if (arg == "-S" || arg == "--seed") {
             if (!(v = value()) || !ParseUnsigned(v, &options.seed))
                 return Usage("--seed takes a number from 0 to 4294967295");
-        } else if (arg == "--disc") {
-            options.defocusShape = dw::channel::DefocusShape::Disc;
+        } else if (arg == "--gaussian") {
+            options.defocusShape = dw::channel::DefocusShape::Gaussian;
         } else if (arg == "--no-text") {
             options.text = false;
         } else if (arg == "--png") {

@@ -45,7 +45,8 @@ const char *Refusal(const MonoBitmap &symbol, const PhotoOptions &o) {
     if (!Within(o.frame, 0, 5)) return "the frame must lie between 0 and 5";
     if (!Within(o.barrel, -0.3, 0.3)) return "the lens distortion must lie between -0.3 and 0.3";
     if (!Within(o.curl, 0, 0.3)) return "the curl must lie between 0 and 0.3";
-    if (!Within(o.defocusCells, 0, 20) || !Within(o.motionCells, 0, 50)) return "the blur is out of range";
+    if (!Within(o.lensBlurPixels, 0, 20) || !Within(o.defocusCells, 0, 20) || !Within(o.motionCells, 0, 50))
+        return "the blur is out of range";
     if (!Within(o.vignetting, 0, 0.95) || !Within(o.kelvin, 1000, 40000) || !Within(o.lightFalloff, 0.05, 1) ||
         !Within(o.glare, 0, 1))
         return "the light is out of range";
@@ -113,6 +114,7 @@ SceneLight Light(const MonoBitmap &symbol, const PhotoOptions &o, const SceneCho
 /* Lens, sensor and the phone's processing, from the light at the lens to the picture's bytes. */
 std::vector<uint8_t> Develop(RgbPlanes scene, const PhotoOptions &o, double motionDegrees, Random &noise) {
     for (Plane &p : scene.channel) {
+        GaussianBlur(p, o.lensBlurPixels);
         if (o.defocusShape == DefocusShape::Disc)
             DiscBlur(p, o.defocusCells * o.cellPixels);
         else

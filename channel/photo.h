@@ -38,9 +38,11 @@ struct PhotoOptions {
     double barrel = 0;            /* radial distortion at the image corner: > 0 barrel, < 0 pincushion */
     double curl = 0;              /* the symbol's left and right edges lift by this fraction of its width */
 
-    /* Blur, in cells. */
-    DefocusShape defocusShape = DefocusShape::Gaussian;
-    double defocusCells = 0.25; /* Gaussian sigma or disc radius */
+    /* Blur: the lens's own (a Gaussian, sigma in pixels, as sharp as phone optics are), then
+     * defocus and shake in cells. */
+    double lensBlurPixels = 0.7;
+    DefocusShape defocusShape = DefocusShape::Disc;
+    double defocusCells = 0;    /* the disc's radius, or the Gaussian's sigma */
     double motionCells = 0;     /* length of a straight camera shake */
     double motionDegrees = NAN; /* its direction; NAN: from the seed */
 

@@ -8,7 +8,7 @@ PhotoOptions CleanPhoto() {
     o.tiltAxisDegrees = 0;
     o.rotationDegrees = 0;
     o.motionDegrees = 0;
-    o.defocusCells = 0;
+    o.lensBlurPixels = 0;
     o.noiseLevels = 0;
     o.sharpen = 0;
     o.jpegQuality = 95;
