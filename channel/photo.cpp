@@ -143,6 +143,10 @@ bool MakePhoto(const MonoBitmap &symbol, const PhotoOptions &options, PhotoResul
         return false;
     }
     const PhotoCamera camera(Pose(symbol, options, choices));
+    if (!camera.Sees()) {
+        *error = "the camera is too near the sheet for that tilt and curl";
+        return false;
+    }
     if (camera.Width() * camera.Height() > kMaxPicturePixels || camera.Width() < 16 || camera.Height() < 16) {
         *error = "the picture would be larger than 60 megapixels or smaller than 16 pixels a side";
         return false;

@@ -54,7 +54,9 @@ PhotoCamera::PhotoCamera(const CameraPose &pose) {
             const double v = edge < 2 ? (edge == 0 ? -0.5 : 0.5) * pose.symbolHeight : f * pose.symbolHeight;
             double p[3], xn, yn;
             Surface(u, v, p);
-            Project(p, &xn, &yn);
+            /* nearer than a tenth of the distance the view is no photo of the symbol */
+            const double depth = Project(p, &xn, &yn);
+            sees_ = sees_ && depth > 0.1 * distance;
             extentX = std::max(extentX, std::fabs(xn));
             extentY = std::max(extentY, std::fabs(yn));
         }
@@ -75,12 +77,13 @@ void PhotoCamera::Surface(double u, double v, double p[3]) const {
     p[2] = -radius_ * (1 - std::cos(u / radius_));
 }
 
-void PhotoCamera::Project(const double p[3], double *xn, double *yn) const {
+double PhotoCamera::Project(const double p[3], double *xn, double *yn) const {
     double c[3] = {};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) c[j] += rot_[i][j] * (p[i] - centre_[i]);
     *xn = c[0] / c[2];
     *yn = c[1] / c[2];
+    return c[2];
 }
 
 void PhotoCamera::Forward(double u, double v, double *x, double *y) const {

@@ -23,6 +23,8 @@ class PhotoCamera {
 public:
     explicit PhotoCamera(const CameraPose &pose);
 
+    /* False when part of the symbol lies (almost) level with the camera or behind it. */
+    bool Sees() const { return sees_; }
     int64_t Width() const { return width_; }
     int64_t Height() const { return height_; }
     /* Where sheet point (u, v) lands in the picture. */
@@ -34,7 +36,8 @@ public:
     double Radius(double x, double y) const;
 
 private:
-    void Project(const double p[3], double *xn, double *yn) const; /* undistorted, in focal lengths */
+    /* Undistorted, in focal lengths; returns the point's depth along the optical axis. */
+    double Project(const double p[3], double *xn, double *yn) const;
     void Surface(double u, double v, double p[3]) const;
     double Undistort(double rd) const;
 
@@ -43,6 +46,7 @@ private:
     double focal_ = 1, radius_ = 0; /* radius_: of the curl's cylinder, 0 for a flat sheet */
     double k_ = 0, cornerNorm_ = 1; /* distortion: r' = r (1 + k (r / cornerNorm)^2) */
     int64_t width_ = 0, height_ = 0;
+    bool sees_ = true;
 };
 
 } // namespace dw::channel

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhotoToolRefuses,
                                            Refusal{"symbol.png photo.jpg --quality 50.5", 2},
                                            Refusal{"symbol.png - --corners", 2},
                                            Refusal{"symbol.png photo.jpg --tilt 75", 1},
+                                           Refusal{"symbol.png photo.jpg --distance 0.5 --tilt 60 --curl 0.3", 1},
                                            Refusal{"missing.png photo.jpg", 1}));
 
 } // namespace
