@@ -51,10 +51,10 @@ bool SheetLevel(const PrintedSheet &sheet, double u, double v, float *level) {
 double Illumination(const PrintedSheet &sheet, const SceneLight &light, double u, double v, double r) {
     /* from 1 on the near edge of the paper to `falloff` on the far one */
     const double *d = light.falloffDirection;
-    const double corners[2] = {std::fabs(d[0]) * double(sheet.width), std::fabs(d[1]) * double(sheet.height)};
+    const double span = std::fabs(d[0]) * double(sheet.width) + std::fabs(d[1]) * double(sheet.height);
     const double centre = (sheet.left + 0.5 * double(sheet.width)) * d[0] +
                           (sheet.top + 0.5 * double(sheet.height)) * d[1];
-    const double t = std::clamp(((u * d[0] + v * d[1]) - centre) / (corners[0] + corners[1]) + 0.5, -0.5, 1.5);
+    const double t = std::clamp(((u * d[0] + v * d[1]) - centre) / span + 0.5, -0.5, 1.5);
     return std::max(0.05, 1 - (1 - light.falloff) * t) * (1 - light.vignetting * r * r);
 }
 
