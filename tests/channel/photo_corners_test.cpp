@@ -151,5 +151,28 @@ INSTANTIATE_TEST_SUITE_P(Poses, PhotoInk,
                          ::testing::Values(InkCase{0, 0, 0, 3}, InkCase{30, 0, 0, 3}, InkCase{40, 120, 10, 2},
                                            InkCase{15, 250, -30, 1.5}));
 
+/* A curled sheet touches the desk along the symbol's vertical centre line, where the ink is as
+ * tall as on a flat sheet, and lifts its left and right edges by about curl x width towards the
+ * camera, which magnifies them. */
+TEST(CurledPhoto, LiftsTheSymbolsEdgesTowardsTheCamera) {
+    const int32_t side = 240;
+    const OwnedSymbol symbol = SolidSymbol(side, side, true);
+    PhotoOptions options = CleanPhoto();
+    options.curl = 0.1;
+    const PhotoResult photo = Take(symbol.bitmap, options);
+    const double scale = options.cellPixels / options.cellDots;
+    int64_t dark = 0;
+    for (int64_t y = 0; y < photo.height; ++y)
+        dark += GreenAt(photo, photo.width / 2, y) < (options.paperLevel + options.inkLevel) / 2;
+    EXPECT_NEAR(double(dark), side * scale, 1.0);
+
+    const double edgeHeight = photo.corners[3][1] - photo.corners[0][1];
+    EXPECT_NEAR(photo.corners[2][1] - photo.corners[1][1], edgeHeight, 1e-9);
+    /* a point nearer by `lift` looks larger by distance / (distance - lift) */
+    const double distance = options.distance * side;
+    const double lift = distance * (1 - side * scale / edgeHeight);
+    EXPECT_NEAR(lift, options.curl * side, 0.1 * options.curl * side);
+}
+
 } // namespace
 } // namespace dw::test
