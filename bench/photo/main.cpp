@@ -65,6 +65,75 @@ std::string Failures(const std::vector<photo::TrialResult> &trials) {
     return text.empty() ? "-" : text;
 }
 
+using Results = std::vector<std::vector<photo::TrialResult>>;
+
+/* Every row at every seed on `jobs` workers; returns how many trials could not be made. */
+int RunAll(const std::vector<photo::Row> &rows, const std::vector<photo::SeedSymbols> &symbols, int jobs,
+           Results *results) {
+    results->assign(rows.size(), std::vector<photo::TrialResult>(symbols.size()));
+    std::vector<std::function<void()>> tasks;
+    std::mutex lock;
+    int done = 0, failed = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t s = 0; s < symbols.size(); ++s)
+            tasks.push_back([&, r, s] {
+                std::string why;
+                const bool ok = photo::RunTrial(rows[r], uint32_t(s + 1), symbols[s], &(*results)[r][s], &why);
+                const std::lock_guard<std::mutex> guard(lock);
+                failed += !ok;
+                if (!ok)
+                    std::fprintf(stderr, "photo_bench: %s, seed %zu: %s\n", rows[r].name.c_str(), s + 1, why.c_str());
+                std::fprintf(stderr, "\r%d of %zu trials", ++done, tasks.size());
+            });
+    paper::RunParallel(tasks, jobs);
+    std::fprintf(stderr, "\n");
+    return failed;
+}
+
+void PrintSetting(const photo::SeedSymbols &first, const Settings &settings, double minutes) {
+    const dw::test::Symbol &ours = first.ours;
+    const MonoBitmap &o = ours.bitmap->bitmap;
+    std::printf(
+        "Ours: %u random bytes in the writer's default symbol (600 dpi print, 300 dpi scan, level 20): "
+        "%d x %d dots, cells of %d dots, %u characters x %u lines. QR 40-M: 2331 random bytes, 177 modules "
+        "stretched to %d dots a side (%.1f dots a module, %.2f x our cell). Seeds 1 to %d in every row "
+        "(the same seed gives ours and the QR code the same camera, desk and noise); %d jobs; %.1f minutes.\n\n",
+        kPayload, o.width, o.height, ours.dX, ours.params.charsPerLine, ours.params.lines, o.width, o.width / 177.0,
+        o.width / 177.0 / ours.dX, settings.seeds, settings.jobs, minutes);
+    std::printf("Every photo is PhotoOptions' ordinary one unless its row says otherwise: the camera 1.5 times the "
+                "symbol's longer side away, cells of 3 pixels, a rotation within 4 degrees and the tilt's axis from "
+                "the seed, the lens's Gaussian blur of 0.7 pixels, noise of 2 levels on an RGGB mosaic, bilinear "
+                "demosaic, an unsharp mask of 0.5 at 1 pixel, RGB JPEG 90 with 4:2:0 chroma and 72 dpi; the sheet "
+                "with a 0.75-inch margin and lines of text, paper 235, ink 30, dot gain 8 microns, on a wooden desk. "
+                "Defocus is a disc of that radius; motion a straight line of that length in a direction from the "
+                "seed; curl the lift of the symbol's left and right edges as a share of its width; barrel the scale "
+                "lost at the picture's corners; glare a soft spot whose half-brightness area is that share of the "
+                "symbol's.\n\n");
+    std::printf("Ours is read by `dotweave decode PHOTO --raw -o FILE` (no reading options: --raw because the "
+                "symbol holds bare bytes), QR by `ZXingReader -bytes -format QRCode` and `zbarimg --raw "
+                "-Sbinary`, each from the JPEG file; a read counts when the bytes are the payload.\n\n");
+}
+
+void PrintTable(const std::vector<photo::Row> &rows, const Results &results) {
+    std::printf("| photo | ours | ZXing-C++ | zbar | our failures (exit code ×count) | our photo (px) |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (size_t r = 0; r < rows.size(); ++r)
+        std::printf("| %s | %s | %s | %s | %s | %d x %d |\n", rows[r].name.c_str(),
+                    Cell(results[r], &photo::TrialResult::ours).c_str(),
+                    Cell(results[r], &photo::TrialResult::zxing).c_str(),
+                    Cell(results[r], &photo::TrialResult::zbar).c_str(), Failures(results[r]).c_str(),
+                    results[r][0].width, results[r][0].height);
+    int wrong[3] = {0, 0, 0};
+    for (const auto &row : results)
+        for (const photo::TrialResult &t : row) {
+            wrong[0] += t.ours.outcome == paper::Outcome::Misread;
+            wrong[1] += t.zxing.outcome == paper::Outcome::Misread;
+            wrong[2] += t.zbar.outcome == paper::Outcome::Misread;
+        }
+    std::printf("\nWrong payloads: ours %d, ZXing-C++ %d, zbar %d, of %zu reads each.\n", wrong[0], wrong[1],
+                wrong[2], results.size() * results[0].size());
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -87,46 +156,17 @@ int main(int argc, char **argv) {
     std::vector<photo::Row> rows;
     for (photo::Row &r : photo::Rows())
         if (settings.only.empty() || r.name.find(settings.only) != std::string::npos) rows.push_back(std::move(r));
+    if (rows.empty()) {
+        std::fprintf(stderr, "photo_bench: no row's name holds %s\n", settings.only.c_str());
+        return 2;
+    }
 
-    std::vector<std::vector<photo::TrialResult>> results(rows.size(),
-                                                         std::vector<photo::TrialResult>(size_t(settings.seeds)));
-    std::vector<std::function<void()>> tasks;
-    std::mutex lock;
-    int done = 0, failed = 0;
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (int s = 0; s < settings.seeds; ++s)
-            tasks.push_back([&, r, s] {
-                std::string why;
-                const bool ok = photo::RunTrial(rows[r], uint32_t(s + 1), symbols[size_t(s)], &results[r][size_t(s)],
-                                                &why);
-                const std::lock_guard<std::mutex> guard(lock);
-                failed += !ok;
-                if (!ok)
-                    std::fprintf(stderr, "photo_bench: %s, seed %d: %s\n", rows[r].name.c_str(), s + 1, why.c_str());
-                std::fprintf(stderr, "\r%d of %zu trials", ++done, tasks.size());
-            });
+    Results results;
     const auto start = std::chrono::steady_clock::now();
-    paper::RunParallel(tasks, settings.jobs);
-    const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
-    std::fprintf(stderr, "\n");
-
-    const dw::test::Symbol &ours = symbols[0].ours;
-    const MonoBitmap &o = ours.bitmap->bitmap;
-    std::printf(
-        "Ours: %u random bytes in the writer's default symbol (600 dpi print, 300 dpi scan, level 20): "
-        "%d x %d dots, cells of %d dots, %u characters x %u lines. QR 40-M: 2331 random bytes, 177 modules "
-        "stretched to %d dots a side (%.1f dots a module, %.2f x our cell). %d seeds a row (seed 1 to %d; "
-        "the same seed gives ours and the QR code the same camera, desk and noise); %d jobs; %.1f minutes.\n\n",
-        kPayload, o.width, o.height, ours.dX, ours.params.charsPerLine, ours.params.lines, o.width, o.width / 177.0,
-        o.width / 177.0 / ours.dX, settings.seeds, settings.seeds, settings.jobs, minutes);
-    std::printf("| photo | ours | ZXing-C++ | zbar | our failures (exit code ×count) | our photo (px) |\n");
-    std::printf("|---|---|---|---|---|---|\n");
-    for (size_t r = 0; r < rows.size(); ++r)
-        std::printf("| %s | %s | %s | %s | %s | %d x %d |\n", rows[r].name.c_str(),
-                    Cell(results[r], &photo::TrialResult::ours).c_str(),
-                    Cell(results[r], &photo::TrialResult::zxing).c_str(),
-                    Cell(results[r], &photo::TrialResult::zbar).c_str(), Failures(results[r]).c_str(),
-                    results[r][0].width, results[r][0].height);
+    const int failed = RunAll(rows, symbols, settings.jobs, &results);
+    PrintSetting(symbols[0], settings,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60);
+    PrintTable(rows, results);
     if (failed > 0) std::printf("\n%d trials could not be made (see the run's messages).\n", failed);
     return failed > 0 ? 1 : 0;
 }
