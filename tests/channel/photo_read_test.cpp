@@ -51,7 +51,8 @@ TEST_P(PhotoRead, FrontalCleanPhotoReadsExactly) {
     std::vector<uint8_t> output(std::max<size_t>(c.length, DW_MIN_OUTPUT), 0xCD);
     ReadParams r = RequestForPage(page, output.data(), uint32_t(output.size()));
     ASSERT_EQ(ReadDotweave(&r), DW_OK);
-    ASSERT_EQ(r.outputLength, c.length);
+    const uint32_t delivered = r.outputLength; /* a packed field binds to no reference */
+    ASSERT_EQ(delivered, c.length);
     EXPECT_EQ(std::memcmp(output.data(), symbol.payload.data(), c.length), 0);
 }
 
