@@ -151,6 +151,60 @@ INSTANTIATE_TEST_SUITE_P(Poses, PhotoInk,
                          ::testing::Values(InkCase{0, 0, 0, 3}, InkCase{30, 0, 0, 3}, InkCase{40, 120, 10, 2},
                                            InkCase{15, 250, -30, 1.5}));
 
+/* Barrel distortion pulls a point towards the middle by k r^2 of its distance, r its undistorted
+ * distance from the middle over the picture's half diagonal; pincushion pushes it out. */
+TEST(DistortedPhoto, MovesTheCornersRadiallyByTheScaleAsked) {
+    const OwnedSymbol symbol = PatternSymbol(240, 180, 7);
+    PhotoOptions options = CleanPhoto();
+    options.tiltDegrees = 15;
+    options.tiltAxisDegrees = 70;
+    const PhotoResult straight = Take(symbol.bitmap, options);
+    for (const double k : {0.05, -0.04}) {
+        options.barrel = k;
+        const PhotoResult bent = Take(symbol.bitmap, options);
+        ASSERT_EQ(bent.width, straight.width);
+        ASSERT_EQ(bent.height, straight.height);
+        const double cx = straight.width / 2.0, cy = straight.height / 2.0, half = std::hypot(cx, cy);
+        for (int i = 0; i < 4; ++i) {
+            const double dx = straight.corners[i][0] - cx, dy = straight.corners[i][1] - cy;
+            const double r = std::hypot(dx, dy) / half, scale = 1 - k * r * r;
+            EXPECT_NEAR(bent.corners[i][0], cx + dx * scale, 1e-9);
+            EXPECT_NEAR(bent.corners[i][1], cy + dy * scale, 1e-9);
+        }
+    }
+}
+
+/* Printer dots four to a pixel are averaged, not sampled: stripes one dot wide come out an even
+ * grey between paper and ink, frontal and tilted, with no moiré. */
+TEST(PhotoSampling, AveragesDotsFinerThanAPixel) {
+    OwnedSymbol symbol = SolidSymbol(240, 240, false);
+    for (int32_t y = 0; y < 240; ++y)
+        for (int32_t x = 0; x < 240; x += 2)
+            symbol.bits[size_t(y) * size_t(symbol.bitmap.bytesPerLine) + size_t(x >> 3)] &= uint8_t(
+                ~(0x80u >> (x & 7)));
+    for (const double tilt : {0.0, 30.0}) {
+        PhotoOptions options = CleanPhoto();
+        options.cellPixels = 1.5;   /* a quarter of a pixel a dot */
+        options.dotGainMicrons = 0; /* toner would darken the white stripes */
+        options.tiltDegrees = tilt;
+        options.tiltAxisDegrees = 20;
+        options.rotationDegrees = 7;
+        const PhotoResult photo = Take(symbol.bitmap, options);
+        const double middle = (options.paperLevel + options.inkLevel) / 2.0,
+                     swing = options.paperLevel - options.inkLevel;
+        int64_t counted = 0;
+        double worst = 0;
+        for (int64_t y = 0; y < photo.height; ++y)
+            for (int64_t x = 0; x < photo.width; ++x)
+                if (Inside(photo.corners, double(x) + 0.5, double(y) + 0.5) > 2) {
+                    ++counted;
+                    worst = std::max(worst, std::fabs(GreenAt(photo, x, y) - middle));
+                }
+        EXPECT_GT(counted, 1000);
+        EXPECT_LT(worst, 0.1 * swing) << "tilt " << tilt;
+    }
+}
+
 /* A curled sheet touches the desk along the symbol's vertical centre line, where the ink is as
  * tall as on a flat sheet, and lifts its left and right edges by about curl x width towards the
  * camera, which magnifies them. */
