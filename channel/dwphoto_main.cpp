@@ -132,6 +132,34 @@ bool WriteFile(const std::string &path, const std::vector<uint8_t> &bytes, std::
     return ok;
 }
 
+/* Loads the symbol, photographs it and writes the files; the exit status. */
+int Photograph(const std::vector<std::string> &files, bool printGiven, const std::string &png, bool corners,
+               dw::channel::PhotoOptions options) {
+    const std::string &in = files[0], &out = files[1];
+    std::string error;
+    dw::PageImage symbol;
+    if (!dw::LoadPageImage(in, &symbol, &error)) {
+        std::fprintf(stderr, "dwphoto: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    if (symbol.bitsPerPixel != 1) {
+        std::fprintf(stderr, "dwphoto: %s is not a 1-bit symbol bitmap\n", in.c_str());
+        return kExitFailure;
+    }
+    if (!printGiven && symbol.dpiX != 0) options.printDpi = symbol.dpiX;
+    const MonoBitmap bitmap = {0, symbol.width, symbol.height, symbol.bytesPerLine, 1, 1, symbol.pixels.data()};
+
+    dw::channel::PhotoResult photo;
+    if (!dw::channel::MakePhoto(bitmap, options, &photo, &error) || !WriteFile(out, photo.jpeg, &error) ||
+        (!png.empty() && !WritePng(png, photo, &error))) {
+        std::fprintf(stderr, "dwphoto: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    if (corners)
+        for (const auto &corner : photo.corners) std::printf("%.3f %.3f\n", corner[0], corner[1]);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -185,26 +213,5 @@ int main(int argc, char **argv) {
         return Usage("--quality takes a whole number from 1 to 100");
     options.jpegQuality = int(quality);
 
-    std::string error;
-    dw::PageImage symbol;
-    if (!dw::LoadPageImage(files[0], &symbol, &error)) {
-        std::fprintf(stderr, "dwphoto: %s\n", error.c_str());
-        return kExitFailure;
-    }
-    if (symbol.bitsPerPixel != 1) {
-        std::fprintf(stderr, "dwphoto: %s is not a 1-bit symbol bitmap\n", files[0].c_str());
-        return kExitFailure;
-    }
-    if (!printGiven && symbol.dpiX != 0) options.printDpi = symbol.dpiX;
-    const MonoBitmap bitmap = {0, symbol.width, symbol.height, symbol.bytesPerLine, 1, 1, symbol.pixels.data()};
-
-    dw::channel::PhotoResult photo;
-    if (!dw::channel::MakePhoto(bitmap, options, &photo, &error) || !WriteFile(files[1], photo.jpeg, &error) ||
-        (!png.empty() && !WritePng(png, photo, &error))) {
-        std::fprintf(stderr, "dwphoto: %s\n", error.c_str());
-        return kExitFailure;
-    }
-    if (corners)
-        for (const auto &corner : photo.corners) std::printf("%.3f %.3f\n", corner[0], corner[1]);
-    return 0;
+    return Photograph(files, printGiven, png, corners, options);
 }
