@@ -16,7 +16,7 @@
 
 namespace {
 
-/* The symbol of the figures: 12,000 random bytes, the writer's defaults. */
+/* The benchmark's symbol: 12,000 random bytes in the writer's default symbol. */
 constexpr uint32_t kPayload = 12000;
 /* The machine is shared: at most this many photos or readers at once. */
 constexpr int kMostJobs = 4;
