@@ -31,10 +31,15 @@ struct Row {
         std::lock_guard<std::mutex> lock(mutex_);
         if (error_.empty()) error_ = e;
     }
-    /* True for the first failure of a renderer's road, whose page is then kept. */
-    bool FirstFailure(Renderer r) {
+    /* The pages kept: our first failure on each renderer's road, the QR code's first. */
+    enum Kept { kOursPoppler, kOursGhostscript, kQr };
+    static Kept OursOn(Renderer r) { return r == Renderer::Poppler ? kOursPoppler : kOursGhostscript; }
+    /* True for the first failure of its kind, whose page is then kept. */
+    bool FirstFailure(Kept k) {
         std::lock_guard<std::mutex> lock(mutex_);
-        return !kept_[int(r)] && (kept_[int(r)] = true);
+        if (kept_[k]) return false;
+        kept_[k] = true;
+        return true;
     }
 
     /* Read once every worker has finished. */
@@ -51,7 +56,7 @@ private:
     double qrModuleMm_ = 0;
     std::vector<double> seconds_;
     std::string error_;
-    bool kept_[2] = {false, false};
+    bool kept_[3] = {false, false, false};
 };
 
 } // namespace smalldocs

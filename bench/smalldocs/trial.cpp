@@ -21,15 +21,16 @@ bool WriteFile(const std::string &file, const std::vector<uint8_t> &bytes) {
     return bool(out);
 }
 
-void KeepPage(const TrialOptions &options, const Row &row, Renderer r, uint32_t seed, const std::string &page) {
+/* Copies the page into the keep folder as WHAT-LABEL-seedN.jpg. */
+void KeepPage(const TrialOptions &options, const Row &row, const std::string &what, uint32_t seed,
+              const std::string &page) {
     std::string label = KindLabel(row.kind);
     for (char &c : label)
         if (c == ' ' || c == ',') c = '-';
     std::error_code ignored;
     std::filesystem::create_directories(options.keep, ignored);
     std::filesystem::copy_file(page,
-                               options.keep + "/ours-" + label + "-" + RendererName(r) + "-seed" +
-                                   std::to_string(seed) + ".jpg",
+                               options.keep + "/" + what + "-" + label + "-seed" + std::to_string(seed) + ".jpg",
                                std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
@@ -51,8 +52,9 @@ bool RunOurs(const TrialOptions &options, const paper::TrialDir &dir, const std:
                                         row->kind.FileName(), bytes);
         row->ours[int(r)].Add(read.result);
         if (r == Renderer::Poppler) row->AddSeconds(read.seconds);
-        if (read.result.outcome != paper::Outcome::Read && !options.keep.empty() && row->FirstFailure(r))
-            KeepPage(options, *row, r, seed, page);
+        if (read.result.outcome != paper::Outcome::Read && !options.keep.empty() &&
+            row->FirstFailure(Row::OursOn(r)))
+            KeepPage(options, *row, std::string("ours-") + RendererName(r), seed, page);
     }
     return true;
 }
@@ -80,8 +82,12 @@ void RunTrial(const TrialOptions &options, uint32_t seed, Row *row) {
         return row->AddError("cannot write " + pdf);
     if (!RunRoad(Renderer::Poppler, pdf, dir.File("."), page, &error)) return row->AddError(error);
     /* the peer chooses the readers' QR mode; what they read does not depend on its version */
-    row->zxing.Add(paper::ReadPeer(paper::Peer::Qr40M, "ZXing-C++", page, bytes));
-    row->zbar.Add(paper::ReadPeer(paper::Peer::Qr40M, "zbar", page, bytes));
+    const paper::ReadResult zxing = paper::ReadPeer(paper::Peer::Qr40M, "ZXing-C++", page, bytes);
+    const paper::ReadResult zbar = paper::ReadPeer(paper::Peer::Qr40M, "zbar", page, bytes);
+    row->zxing.Add(zxing);
+    row->zbar.Add(zbar);
+    const bool failed = zxing.outcome != paper::Outcome::Read || zbar.outcome != paper::Outcome::Read;
+    if (failed && !options.keep.empty() && row->FirstFailure(Row::kQr)) KeepPage(options, *row, "qr", seed, page);
 }
 
 } // namespace smalldocs

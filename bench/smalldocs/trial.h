@@ -12,7 +12,7 @@ namespace smalldocs {
 
 struct TrialOptions {
     std::vector<Renderer> ours = {Renderer::Poppler, Renderer::Ghostscript};
-    std::string keep; /* when set, the first failing page of ours on each road is copied there */
+    std::string keep; /* when set, the first failing page of ours on each road, and of QR, is copied there */
 };
 
 void RunTrial(const TrialOptions &options, uint32_t seed, Row *row);
