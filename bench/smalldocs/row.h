@@ -17,11 +17,11 @@ struct Row {
     paper::Tally ours[2]; /* by Renderer */
     paper::Tally zxing, zbar;
 
-    void Describe(const OurSymbol &s, int qrVersion, double qrModuleMm) {
+    void Describe(const OurSymbol &s, int qrVersion, double qrSideMm) {
         std::lock_guard<std::mutex> lock(mutex_);
         symbol_ = s;
         qrVersion_ = qrVersion;
-        qrModuleMm_ = qrModuleMm;
+        qrSideMm_ = qrSideMm;
     }
     void AddSeconds(double s) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -45,7 +45,9 @@ struct Row {
     /* Read once every worker has finished. */
     const OurSymbol &symbol() const { return symbol_; }
     int qrVersion() const { return qrVersion_; }
-    double qrModuleMm() const { return qrModuleMm_; }
+    double qrSideMm() const { return qrSideMm_; }
+    /* modules along a side, without the quiet zone */
+    int qrModules() const { return 17 + 4 * qrVersion_; }
     const std::vector<double> &seconds() const { return seconds_; }
     const std::string &error() const { return error_; }
 
@@ -53,7 +55,7 @@ private:
     std::mutex mutex_;
     OurSymbol symbol_;
     int qrVersion_ = 0;
-    double qrModuleMm_ = 0;
+    double qrSideMm_ = 0;
     std::vector<double> seconds_;
     std::string error_;
     bool kept_[3] = {false, false, false};

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# The small-documents benchmark, written to bench/results/smalldocs.md. Not part of CI; about
-# 15 minutes at 20 seeds on 4 jobs.
+# The small-documents benchmark, written to bench/results/smalldocs.md with the paper
+# benchmark's 3-dot cells scanned at 300 dpi (10 seeds). Not part of CI; about 15 minutes at 20
+# seeds on 4 jobs.
 #   bench/smalldocs/run.sh [smalldocs_bench options, e.g. --seeds 5 --keep /tmp/failed]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDOTWEAVE_BENCH=ON > /dev/null
-cmake --build build -j 4 --target smalldocs_bench
+cmake --build build -j 4 --target smalldocs_bench paper_bench
 mkdir -p bench/results
 out=bench/results/smalldocs.md
 table=$(mktemp)
-trap 'rm -f "$table"' EXIT
+cells=$(mktemp -d)
+trap 'rm -rf "$table" "$cells"' EXIT
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 status=0
 build/bench/smalldocs/smalldocs_bench "$@" > "$table" || status=$?
+# our symbols only, every cell size and severity; the 3-dot rows scanned at 300 dpi are kept
+build/bench/paper/paper_bench --only ours --seeds 10 --jobs 4 --out "$cells" 2> /dev/null || status=$?
 {
   echo "# Small documents beside QR code"
   echo
@@ -24,6 +28,8 @@ build/bench/smalldocs/smalldocs_bench "$@" > "$table" || status=$?
   echo "Tools: $(pdftoppm -v 2>&1 | head -1), Ghostscript $(gs --version), $(gm version | head -1 | cut -d' ' -f1-2)," \
     "qrencode $(qrencode -V 2>&1 | head -1 | awk '{print $NF}'), zbar $(zbarimg --version 2>&1 | head -1)," \
     "ZXing-C++ $(dpkg-query -W -f='${Version}' zxing-cpp-tools 2>/dev/null)."
+  echo
+  echo "## Documents of 0 to 2,000 bytes"
   echo
   cat <<'TEXT'
 Each run: a document (random bytes of the row's length drawn from the seed, or a text of lines
@@ -44,6 +50,24 @@ read by `ZXingReader -bytes -format QRCode` and `zbarimg -Sbinary`.
 TEXT
   echo
   cat "$table"
+  echo
+  echo "## 3-dot cells scanned at 300 dpi"
+  echo
+  cat <<'TEXT'
+`build/bench/paper/paper_bench --only ours --seeds 10 --jobs 4`, its rows of 3-dot cells (symbols
+made for a 600 dpi scan, as `encode -s 600` makes them) scanned at 300 dpi: 1.5 scan pixels a
+cell. The symbols, about 2 x 2 inches, come from the writer library and go through the project's
+own print-scan channel at each severity (mild: turned 0.4 degrees, toner spread 8 µm, blur 0.5
+px, noise 4 grey levels, paper 240 and ink 25, JPEG 90); read with no hints and with the correct
+ones. Failures: the reader's results (-4 header CRC, -8 data CRC after correction) and how many
+seeds gave each.
+TEXT
+  echo
+  echo "| severity | error correction | read with | read | wrong | failures |"
+  echo "|---|---|---|---|---|---|"
+  awk -F, '$1 == "ours" && $4 == 3 && $5 == 300 {
+    printf "| %s | %s %% | %s | %s/%s | %s | %s |\n", $10, $7, $11, $13, $12, $15, ($22 == "" ? "-" : $22) }' \
+    "$cells/density.csv"
 } > "$out"
 echo "$out written"
 exit $status

@@ -16,7 +16,8 @@ std::string Format(const char *format, double a, double b = 0, double c = 0) {
 std::string SymbolCell(const OurSymbol &s) {
     return std::to_string(s.charsPerLine) + " × " + std::to_string(s.lines) + ", " + std::to_string(s.dotsX) +
            (s.dotsX == s.dotsY ? "" : "×" + std::to_string(s.dotsY)) + " dots, " +
-           Format("%.1f × %.1f mm", s.WidthMm(), s.HeightMm()) + (s.largerCells ? " (larger cells)" : "");
+           Format("%.1f × %.1f mm", s.WidthMm(), s.HeightMm()) +
+           (s.largerCells ? " (larger cells, for a " + std::to_string(s.scanDpi) + " dpi scan)" : "");
 }
 
 std::string Count(const paper::Tally &t) { return std::to_string(t.read()); }
@@ -33,7 +34,8 @@ std::string MedianSeconds(std::vector<double> s) {
 std::string QrCells(const Row &row) {
     if (row.qrVersion() == 0)
         return row.kind.length == 0 ? "none (qrencode refuses an empty input)" : "none (more than version 40-M holds)";
-    return std::to_string(row.qrVersion()) + "-M, " + Format("%.2f mm", row.qrModuleMm());
+    return std::to_string(row.qrVersion()) + "-M, " + std::to_string(row.qrModules()) + " modules of " +
+           Format("%.2f mm (%.1f mm square)", row.qrSideMm() / row.qrModules(), row.qrSideMm());
 }
 
 } // namespace
@@ -46,7 +48,7 @@ std::string Table(const std::deque<Row> &rows, const TrialOptions &options, int 
         head += std::string(" ours, ") + RendererName(r) + " " + n + " | wrong | failures (exit × runs) |";
         rule += "---|---|---|";
     }
-    head += " decode median s | QR (version, module) | ZXing " + n + " | zbar " + n + " | QR wrong |\n";
+    head += " decode median s | QR (version, modules, printed size) | ZXing " + n + " | zbar " + n + " | QR wrong |\n";
     rule += "---|---|---|---|---|\n";
     std::string out = head + rule;
     for (const Row &row : rows) {

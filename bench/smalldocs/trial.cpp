@@ -59,6 +59,23 @@ bool RunOurs(const TrialOptions &options, const paper::TrialDir &dir, const std:
     return true;
 }
 
+/* The QR code as large as our symbol, where ours is printed, down the poppler road. */
+void RunQr(const TrialOptions &options, const paper::TrialDir &dir, const QrSymbol &qr, double sideMm,
+           const std::vector<uint8_t> &bytes, uint32_t seed, Row *row) {
+    const double sidePt = sideMm / 25.4 * 72;
+    const std::string pdf = dir.File("qr.pdf"), page = dir.File("qr.jpg");
+    std::string error;
+    if (!WriteQrPage(qr, {kOffsetPt, kOffsetPt, sidePt, sidePt}, pdf)) return row->AddError("cannot write " + pdf);
+    if (!RunRoad(Renderer::Poppler, pdf, dir.File("."), page, &error)) return row->AddError(error);
+    /* the peer chooses the readers' QR mode; what they read does not depend on its version */
+    const paper::ReadResult zxing = paper::ReadPeer(paper::Peer::Qr40M, "ZXing-C++", page, bytes);
+    const paper::ReadResult zbar = paper::ReadPeer(paper::Peer::Qr40M, "zbar", page, bytes);
+    row->zxing.Add(zxing);
+    row->zbar.Add(zbar);
+    const bool failed = zxing.outcome != paper::Outcome::Read || zbar.outcome != paper::Outcome::Read;
+    if (failed && !options.keep.empty() && row->FirstFailure(Row::kQr)) KeepPage(options, *row, "qr", seed, page);
+}
+
 } // namespace
 
 void RunTrial(const TrialOptions &options, uint32_t seed, Row *row) {
@@ -73,21 +90,9 @@ void RunTrial(const TrialOptions &options, uint32_t seed, Row *row) {
         return row->AddError(error.empty() ? "cannot write " + document : error);
     /* a rectangle of ours faces a square QR code of the same area */
     const double sideMm = std::sqrt(symbol.WidthMm() * symbol.HeightMm());
-    row->Describe(symbol, qr.version, qr.version ? sideMm / qr.modules.width : 0);
-    if (!RunOurs(options, dir, document, bytes, seed, row) || qr.version == 0) return;
-
-    const double sidePt = sideMm / 25.4 * 72;
-    const std::string pdf = dir.File("qr.pdf"), page = dir.File("qr.jpg");
-    if (!WriteQrPage(qr, {kOffsetPt, kOffsetPt, sidePt, sidePt}, pdf))
-        return row->AddError("cannot write " + pdf);
-    if (!RunRoad(Renderer::Poppler, pdf, dir.File("."), page, &error)) return row->AddError(error);
-    /* the peer chooses the readers' QR mode; what they read does not depend on its version */
-    const paper::ReadResult zxing = paper::ReadPeer(paper::Peer::Qr40M, "ZXing-C++", page, bytes);
-    const paper::ReadResult zbar = paper::ReadPeer(paper::Peer::Qr40M, "zbar", page, bytes);
-    row->zxing.Add(zxing);
-    row->zbar.Add(zbar);
-    const bool failed = zxing.outcome != paper::Outcome::Read || zbar.outcome != paper::Outcome::Read;
-    if (failed && !options.keep.empty() && row->FirstFailure(Row::kQr)) KeepPage(options, *row, "qr", seed, page);
+    row->Describe(symbol, qr.version, sideMm);
+    if (RunOurs(options, dir, document, bytes, seed, row) && qr.version != 0)
+        RunQr(options, dir, qr, sideMm, bytes, seed, row);
 }
 
 } // namespace smalldocs
