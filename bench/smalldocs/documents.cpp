@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kTextLength = 400;
 
 std::vector<uint8_t> TextDocument(uint32_t seed) {
-    static const char *const words[] = {"account", "backup", "recovery", "code", "key",    "vault", "mail",
+    static const char *const words[] = {"account", "backup", "recovery", "code",  "key",    "vault", "mail",
                                         "bank",    "server", "phone",    "spare", "second", "note",  "keep",
                                         "safe",    "do",     "not",      "share", "used",   "new"};
     std::mt19937 draw(seed);

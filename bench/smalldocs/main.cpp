@@ -55,9 +55,10 @@ bool ToolsPresent() {
 int main(int argc, char **argv) {
     Options options;
     if (!Parse(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: smalldocs_bench [--seeds N (20)] [--jobs N (4)] [--keep DIR] [--poppler-only]\n"
-                             "  --keep DIR      copy the first failing page of each kind (ours on each road, QR) to DIR\n"
-                             "  --poppler-only  render our pages with poppler only (no Ghostscript column)\n");
+        std::fprintf(stderr,
+                     "usage: smalldocs_bench [--seeds N (20)] [--jobs N (4)] [--keep DIR] [--poppler-only]\n"
+                     "  --keep DIR      copy the first failing page of each kind (ours on each road, QR) to DIR\n"
+                     "  --poppler-only  render our pages with poppler only (no Ghostscript column)\n");
         return 2;
     }
     if (!ToolsPresent()) return 1;

@@ -38,8 +38,8 @@ bool DescribeSymbol(const std::string &file, OurSymbol *out, std::string *error)
 
 bool EncodeToPdf(const std::string &file, const std::string &pdf, std::string *error) {
     std::vector<uint8_t> ignored;
-    const int status =
-        paper::RunTool(std::string(DOTWEAVE_TOOL) + " encode " + Quoted(file) + " -o " + Quoted(pdf), {}, &ignored);
+    const int status = paper::RunTool(std::string(DOTWEAVE_TOOL) + " encode " + Quoted(file) + " -o " + Quoted(pdf),
+                                      {}, &ignored);
     if (status != 0) *error = "dotweave encode failed with status " + std::to_string(status);
     return status == 0;
 }
@@ -56,7 +56,8 @@ OurRead DecodePage(const std::string &page, const std::string &folder, const std
     OurRead r;
     long peakKb = 0;
     int exitCode = -1;
-    if (std::sscanf(reinterpret_cast<const char *>(figures.data()), "%lf %ld %d", &r.seconds, &peakKb, &exitCode) != 3)
+    if (std::sscanf(reinterpret_cast<const char *>(figures.data()), "%lf %ld %d", &r.seconds, &peakKb, &exitCode) !=
+        3)
         exitCode = -1;
     const std::string written = folder + "/" + name;
     std::ifstream in(written, std::ios::binary);

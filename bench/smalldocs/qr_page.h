@@ -10,7 +10,7 @@
 namespace smalldocs {
 
 struct QrSymbol {
-    int version = 0; /* 0: qrencode made none (an empty input, or more than version 40 holds) */
+    int version = 0;     /* 0: qrencode made none (an empty input, or more than version 40 holds) */
     MaskPicture modules; /* one pixel a module, no quiet zone */
 };
 

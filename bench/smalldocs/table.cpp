@@ -33,7 +33,8 @@ std::string MedianSeconds(std::vector<double> s) {
 
 std::string QrCells(const Row &row) {
     if (row.qrVersion() == 0)
-        return row.kind.length == 0 ? "none (qrencode refuses an empty input)" : "none (more than version 40-M holds)";
+        return row.kind.length == 0 ? "none (qrencode refuses an empty input)"
+                                    : "none (more than version 40-M holds)";
     return std::to_string(row.qrVersion()) + "-M, " + std::to_string(row.qrModules()) + " modules of " +
            Format("%.2f mm (%.1f mm square)", row.qrSideMm() / row.qrModules(), row.qrSideMm());
 }
@@ -48,7 +49,8 @@ std::string Table(const std::deque<Row> &rows, const TrialOptions &options, int 
         head += std::string(" ours, ") + RendererName(r) + " " + n + " | wrong | failures (exit × runs) |";
         rule += "---|---|---|";
     }
-    head += " decode median s | QR (version, modules, printed size) | ZXing " + n + " | zbar " + n + " | QR wrong |\n";
+    head += " decode median s | QR (version, modules, printed size) | ZXing " + n + " | zbar " + n +
+            " | QR wrong |\n";
     rule += "---|---|---|---|---|\n";
     std::string out = head + rule;
     for (const Row &row : rows) {

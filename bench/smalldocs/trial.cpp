@@ -52,8 +52,7 @@ bool RunOurs(const TrialOptions &options, const paper::TrialDir &dir, const std:
                                         row->kind.FileName(), bytes);
         row->ours[int(r)].Add(read.result);
         if (r == Renderer::Poppler) row->AddSeconds(read.seconds);
-        if (read.result.outcome != paper::Outcome::Read && !options.keep.empty() &&
-            row->FirstFailure(Row::OursOn(r)))
+        if (read.result.outcome != paper::Outcome::Read && !options.keep.empty() && row->FirstFailure(Row::OursOn(r)))
             KeepPage(options, *row, std::string("ours-") + RendererName(r), seed, page);
     }
     return true;
