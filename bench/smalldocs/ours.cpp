@@ -20,17 +20,17 @@ bool DescribeSymbol(const std::string &file, OurSymbol *out, std::string *error)
     std::vector<uint8_t> text;
     const int status = paper::RunTool(std::string(DOTWEAVE_TOOL) + " info --json " + Quoted(file), {}, &text);
     const nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (status != 0 || !j.is_object() || !j.contains("dotsPerCell")) {
+    if (status != 0 || !j.is_object() || !j.contains("dotsPerCell") || !j.contains("printDpi")) {
         *error = "dotweave info --json failed with status " + std::to_string(status);
         return false;
     }
     out->charsPerLine = j.value("charsPerLine", 0);
     out->lines = j.value("lines", 0);
-    out->dotsX = j["dotsPerCell"][0].get<int>();
-    out->dotsY = j["dotsPerCell"][1].get<int>();
+    out->dotsX = j.at("dotsPerCell").at(0).get<int>();
+    out->dotsY = j.at("dotsPerCell").at(1).get<int>();
     out->widthDots = j.value("bitmapWidth", 0);
     out->heightDots = j.value("bitmapHeight", 0);
-    out->printDpi = j["printDpi"][0].get<int>();
+    out->printDpi = j.at("printDpi").at(0).get<int>();
     out->scanDpi = j.value("scanDpi", 300);
     out->largerCells = j.value("largerCells", false);
     return true;
@@ -56,9 +56,8 @@ OurRead DecodePage(const std::string &page, const std::string &folder, const std
     OurRead r;
     long peakKb = 0;
     int exitCode = -1;
-    if (std::sscanf(reinterpret_cast<const char *>(figures.data()), "%lf %ld %d", &r.seconds, &peakKb, &exitCode) !=
-        3)
-        exitCode = -1;
+    const char *printed = reinterpret_cast<const char *>(figures.data());
+    if (std::sscanf(printed, "%lf %ld %d", &r.seconds, &peakKb, &exitCode) != 3) exitCode = -1;
     const std::string written = folder + "/" + name;
     std::ifstream in(written, std::ios::binary);
     const std::vector<uint8_t> got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -22,7 +22,7 @@ std::string SymbolCell(const OurSymbol &s) {
 
 std::string Count(const paper::Tally &t) { return std::to_string(t.read()); }
 
-/* The failures' exit statuses, "10×3 11×1", or "-". */
+/* The failures' exit statuses and how many runs gave each, "10x3 11x1", or "-". */
 std::string Codes(const paper::Tally &t) { return t.failed() ? t.Codes() : "-"; }
 
 std::string MedianSeconds(std::vector<double> s) {
