@@ -49,6 +49,26 @@ TEST_F(CellChoice, SmallDocumentsOnAPageGetLargerCellsUnlessTheSymbolIsAskedFor)
     }
 }
 
+TEST_F(CellChoice, ATinyDocumentGetsASquareOfEightCharactersALine) {
+    const struct {
+        size_t length;
+        std::string args;
+        long chars, lines;
+    } cases[] = {
+        {0, "-o doc.pdf", 8, 48},
+        {16, "-o doc.pdf", 8, 48},
+        {32, "-o doc.ps", 8, 48},
+        {16, "-o doc.pdf -c 4", 4, 48}, /* the width asked for */
+        {16, "-o doc.png", 4, 48},      /* an image keeps its symbol */
+    };
+    for (const auto &c : cases) {
+        Write("doc.bin", dw::test::RandomBytes(c.length, 9));
+        const std::string json = EncodeJson(c.args + " --no-compress");
+        EXPECT_EQ(JsonNumber(json, "charsPerLine"), c.chars) << c.length << " " << c.args << "\n" << json;
+        EXPECT_EQ(JsonNumber(json, "lines"), c.lines) << c.length << " " << c.args << "\n" << json;
+    }
+}
+
 TEST_F(CellChoice, InfoSaysSoAndTheLargerCellsReadFromARenderedPage) {
     const std::vector<uint8_t> document = dw::test::RandomBytes(150, 8);
     Write("doc.bin", document);
