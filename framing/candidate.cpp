@@ -8,9 +8,8 @@ namespace {
 constexpr int kRefineHalf = 12;
 constexpr int kRefineSize = 24;
 
-} // namespace
-
-Point RefinedTopLeft(const WorkingImage &work, Point tl) {
+template <class Image>
+Point MeanFirstInk(const Image &work, Point tl) {
     auto origin = [](int32_t v) { return v > kRefineHalf ? v - kRefineHalf : v; };
     int64_t left = origin(tl.x), top = origin(tl.y), sum = 0, n = 0;
     for (int64_t row = top; row < top + kRefineSize; ++row)
@@ -36,9 +35,18 @@ Point RefinedTopLeft(const WorkingImage &work, Point tl) {
     return tl;
 }
 
+} // namespace
+
+Point RefinedTopLeft(const WorkingImage &work, Point tl) { return MeanFirstInk(work, tl); }
+Point RefinedTopLeft(const FullPage &page, Point tl) { return MeanFirstInk(page, tl); }
+
 void Framer::RecordCandidate() {
-    Point tl = RefinedTopLeft(work_, fit_.corners[0]);
-    Point tr = fit_.corners[1], br = fit_.corners[2], bl = fit_.corners[3];
+    Point corners[4] = {fit_.corners[0], fit_.corners[1], fit_.corners[2], fit_.corners[3]};
+    if (reduction_ == 1)
+        corners[0] = RefinedTopLeft(work_, corners[0]);
+    else if (!RefineOnPage(corners))
+        return;
+    Point tl = corners[0], tr = corners[1], br = corners[2], bl = corners[3];
     const int32_t margin = (2 * kClassifierShift) / 3;
     tl.x += margin;
     tl.y += margin;
@@ -51,14 +59,23 @@ void Framer::RecordCandidate() {
     c.x0 = tl.x, c.y0 = tl.y, c.x1 = tr.x, c.y1 = tr.y;
     c.x2 = br.x, c.y2 = br.y, c.x3 = bl.x, c.y3 = bl.y;
     const Quad quad{tl, tr, br, bl};
-    const SourceImage src{image_, work_.Width(), work_.Height(), bytesPerLine_};
+    const SourceImage src{image_, uint16_t(page_.Width()), page_.height, bytesPerLine_};
     if (pixelType_ == 8) {
         c.threshold = uint8_t(GreyThreshold(quad, src) & 0xFF); /* 256, nothing sampled, gives 0 */
-        work_.ConvertGrey(image_, bytesPerLine_, c.threshold);
+        pendingThreshold_ = c.threshold;
     } else {
         c.threshold = uint8_t(FillPercentage(quad, src));
     }
     ++candidateCount_;
+}
+
+void Framer::ThresholdAgain() {
+    if (pendingThreshold_ < 0) return;
+    if (reduction_ == 1)
+        work_.ConvertGrey(image_, bytesPerLine_, pendingThreshold_);
+    else
+        work_.ConvertGreyReduced(image_, bytesPerLine_, reduction_, uint8_t(pendingThreshold_));
+    pendingThreshold_ = -1;
 }
 
 } // namespace dw

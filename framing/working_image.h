@@ -21,6 +21,10 @@ public:
     void ConvertBits(const uint8_t *image, uint16_t bytesPerLine);
     /* 8-bit caller image: grey above the threshold is light. */
     void ConvertGrey(const uint8_t *image, uint16_t bytesPerLine, int threshold);
+    /* The same for a page `factor` times as wide and high as the obtained size (a 1-bit one
+     * of factor x width bits a row at least): each pixel is the middle one of its block. */
+    void ConvertGreyReduced(const uint8_t *image, uint16_t bytesPerLine, int factor, uint8_t threshold);
+    void ConvertBitsReduced(const uint8_t *image, uint16_t bytesPerLine, int factor);
 
     uint16_t Width() const { return width_; }
     /* The bytes themselves, for loops that have checked their reach against Size(). */

@@ -1,0 +1,44 @@
+/* A frame found on a reduced copy of the page, fitted again on the page itself: the edge
+ * profiles are taken in bands around the reduced frame's edges and fitted as those of the
+ * whole window are, so the corners come out as a search of the page would put them. */
+#include "framing/framer.h"
+
+#include <cstdlib>
+
+namespace dw {
+namespace {
+
+/* Whether every corner of `a` lies within `reach` pixels (on each axis) of a corner of `b`:
+ * a frame turned by about 45 degrees may order its corners either way. */
+bool SameCorners(const Point a[4], const Point b[4], int32_t reach) {
+    for (int i = 0; i < 4; ++i) {
+        bool near = false;
+        for (int j = 0; j < 4 && !near; ++j)
+            near = std::abs(int64_t(a[i].x) - b[j].x) <= reach && std::abs(int64_t(a[i].y) - b[j].y) <= reach;
+        if (!near) return false;
+    }
+    return true;
+}
+
+/* How far beyond and within the reduced frame's edges the bands reach: the reduced frame
+ * lies within about a reduced pixel of the page's, or a cell inside it where the thin outer
+ * line fell between the pixels the copy kept. */
+int32_t BandOutside(int reduction) { return 3 * reduction + 6; }
+int32_t BandInside(int reduction) { return 4 * reduction + 24; }
+
+} // namespace
+
+bool Framer::RefineOnPage(Point corners[4]) {
+    const int32_t k = reduction_;
+    Point quad[4];
+    for (int i = 0; i < 4; ++i) quad[i] = Point{corners[i].x * k + k / 2, corners[i].y * k + k / 2};
+    const int32_t outside = BandOutside(k), inside = BandInside(k);
+    fine_.BuildAround(page_, quad, outside, inside);
+    FrameFit fit;
+    if (!FitFrame(fine_, pageMaxDimension_, fit) || !SameCorners(fit.corners, quad, outside + inside)) return false;
+    corners[0] = RefinedTopLeft(page_, fit.corners[0]);
+    for (int i = 1; i < 4; ++i) corners[i] = fit.corners[i];
+    return true;
+}
+
+} // namespace dw
