@@ -18,10 +18,12 @@ int32_t Framer::Run(const uint8_t *image, uint16_t width, uint16_t height, uint1
     const int reduction = pixelType != 1 && pixelType != 8 ? 1
                           : firstReduction_ > 0         ? firstReduction_
                                                         : ReductionFor(width, height);
-    /* a symbol too small for one reduced copy is looked for on the next, twice as large,
-     * and last on the page itself */
+    /* A symbol too small for one reduced copy is looked for on the next, twice as large,
+     * and last on the page itself; so is every symbol of a page where a frame of the copy
+     * was not found on the page, since the copy may have lost part of a symbol. */
     for (int r = reduction; r > 1; r /= 2) {
         const int32_t reduced = SearchAt(r);
+        if (refinementFailed_) break;
         if (candidateCount_ != 0) {
             *count = int16_t(candidateCount_);
             return reduced;
@@ -36,6 +38,7 @@ int32_t Framer::SearchAt(int reduction) {
     reduction_ = reduction;
     candidateCount_ = 0;
     pendingThreshold_ = -1;
+    refinementFailed_ = false;
     const uint16_t width = uint16_t(page_.Width() / reduction), height = uint16_t(page_.height / reduction);
     workObtained_ = work_.Obtain(width, height, budget_);
     if (!workObtained_) return DW_ERR_FRAMER_MEMORY;

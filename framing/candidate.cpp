@@ -44,8 +44,10 @@ void Framer::RecordCandidate() {
     Point corners[4] = {fit_.corners[0], fit_.corners[1], fit_.corners[2], fit_.corners[3]};
     if (reduction_ == 1)
         corners[0] = RefinedTopLeft(work_, corners[0]);
-    else if (!RefineOnPage(corners))
+    else if (!RefineOnPage(corners)) {
+        refinementFailed_ = true;
         return;
+    }
     Point tl = corners[0], tr = corners[1], br = corners[2], bl = corners[3];
     const int32_t margin = (2 * kClassifierShift) / 3;
     tl.x += margin;

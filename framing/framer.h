@@ -82,6 +82,7 @@ private:
     int32_t pageMaxDimension_ = 0;
     int reduction_ = 1, firstReduction_ = 0;
     bool workObtained_ = false;
+    bool refinementFailed_ = false; /* a reduced frame the page did not show */
     int pendingThreshold_ = -1;
     EdgeProfiles fine_; /* the profiles on the page, for a reduced search */
     FrameCorners *out_ = nullptr;
