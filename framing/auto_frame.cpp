@@ -22,36 +22,34 @@ int32_t Framer::Run(const uint8_t *image, uint16_t width, uint16_t height, uint1
      * and last on the page itself; so is every symbol of a page where a frame of the copy
      * was not found on the page, since the copy may have lost part of a symbol. */
     for (int r = reduction; r > 1; r /= 2) {
-        const int32_t reduced = SearchAt(r);
+        const int32_t reduced = SearchAt(r, 1);
         if (refinementFailed_) break;
         if (candidateCount_ != 0) {
             *count = int16_t(candidateCount_);
             return reduced;
         }
     }
-    const int32_t result = SearchAt(1);
+    int32_t result = SearchAt(1, 1);
+    if (workObtained_ && candidateCount_ == 0 && (pixelType == 1 || pixelType == 8) &&
+        EnlargedWhenNothingFound(width, height)) {
+        const int32_t enlarged = SearchAt(1, 2);
+        if (candidateCount_ != 0) result = enlarged;
+        workObtained_ = true; /* the page's own search had its working image */
+    }
     if (workObtained_) *count = int16_t(candidateCount_); /* else left untouched */
     return result;
 }
 
-int32_t Framer::SearchAt(int reduction) {
+int32_t Framer::SearchAt(int reduction, int enlargement) {
     reduction_ = reduction;
+    enlargement_ = enlargement;
     candidateCount_ = 0;
     pendingThreshold_ = -1;
     refinementFailed_ = false;
-    const uint16_t width = uint16_t(page_.Width() / reduction), height = uint16_t(page_.height / reduction);
-    workObtained_ = work_.Obtain(width, height, budget_);
+    const int32_t width = page_.Width() * enlargement / reduction, height = page_.height * enlargement / reduction;
+    workObtained_ = width <= 65535 && height <= 65535 && work_.Obtain(uint16_t(width), uint16_t(height), budget_);
     if (!workObtained_) return DW_ERR_FRAMER_MEMORY;
-    if (pixelType_ == 1 && reduction == 1)
-        work_.ConvertBits(image_, bytesPerLine_);
-    else if (pixelType_ == 1)
-        work_.ConvertBitsReduced(image_, bytesPerLine_, reduction);
-    else if (pixelType_ == 8 && reduction == 1)
-        work_.ConvertGrey(image_, bytesPerLine_, 128); /* grey 128 is ink, 129 light */
-    else if (pixelType_ == 8)
-        work_.ConvertGreyReduced(image_, bytesPerLine_, reduction, 128);
-    else
-        work_.Clear();
+    Convert(128); /* grey 128 is ink, 129 light */
 
     const int32_t setUp = SetUp() ? DW_OK : DW_ERR_FRAMER_MEMORY;
     /* without the cell map there is nothing to search, and that is not reported */

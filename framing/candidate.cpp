@@ -40,14 +40,30 @@ Point MeanFirstInk(const Image &work, Point tl) {
 Point RefinedTopLeft(const WorkingImage &work, Point tl) { return MeanFirstInk(work, tl); }
 Point RefinedTopLeft(const FullPage &page, Point tl) { return MeanFirstInk(page, tl); }
 
+namespace {
+
+/* The fitted top-left corner lies on the first ink inside the outline. A window that cannot
+ * open before it, for a corner within 12 pixels of the image's top or left edge, meets only
+ * the ink after the outline (the symbol's cells) and would move the corner inside the frame:
+ * that coordinate keeps the fit's value. */
+template <class Image>
+Point TopLeftOf(const Image &image, Point fit) {
+    Point p = RefinedTopLeft(image, fit);
+    if (fit.x <= kRefineHalf) p.x = fit.x;
+    if (fit.y <= kRefineHalf) p.y = fit.y;
+    return p;
+}
+
+} // namespace
+
 void Framer::RecordCandidate() {
     Point corners[4] = {fit_.corners[0], fit_.corners[1], fit_.corners[2], fit_.corners[3]};
-    if (reduction_ == 1)
-        corners[0] = RefinedTopLeft(work_, corners[0]);
-    else if (!RefineOnPage(corners)) {
+    if (reduction_ > 1 && !RefineOnPage(corners)) {
         refinementFailed_ = true;
         return;
     }
+    corners[0] = reduction_ > 1 ? TopLeftOf(page_, corners[0]) : TopLeftOf(work_, corners[0]);
+    for (Point &p : corners) p = Point{p.x / enlargement_, p.y / enlargement_};
     Point tl = corners[0], tr = corners[1], br = corners[2], bl = corners[3];
     const int32_t margin = (2 * kClassifierShift) / 3;
     tl.x += margin;
@@ -69,15 +85,6 @@ void Framer::RecordCandidate() {
         c.threshold = uint8_t(FillPercentage(quad, src));
     }
     ++candidateCount_;
-}
-
-void Framer::ThresholdAgain() {
-    if (pendingThreshold_ < 0) return;
-    if (reduction_ == 1)
-        work_.ConvertGrey(image_, bytesPerLine_, pendingThreshold_);
-    else
-        work_.ConvertGreyReduced(image_, bytesPerLine_, reduction_, uint8_t(pendingThreshold_));
-    pendingThreshold_ = -1;
 }
 
 } // namespace dw

@@ -38,6 +38,9 @@ Point RefinedTopLeft(const FullPage &page, Point tl);
  * reduced 2 or 4 times, whose frames are then refined on the page itself; 1 for a page
  * that is searched as it is. */
 int ReductionFor(uint16_t width, uint16_t height);
+/* Whether a page where the search finds nothing is searched again enlarged twice: small
+ * pages only, such as an image of the symbol alone, whose symbol may span too few map cells. */
+bool EnlargedWhenNothingFound(uint16_t width, uint16_t height);
 
 class Framer {
 public:
@@ -51,12 +54,16 @@ public:
     size_t Obtained() const { return initialBudget_ - budget_.left; }
     /* The reduction the next calls search at first (0: the page's own, ReductionFor). */
     void FirstReduction(int reduction) { firstReduction_ = reduction; }
-    /* The reduction of the search that gave the last call's result. */
+    /* The reduction and enlargement of the search that gave the last call's result. */
     int Reduction() const { return reduction_; }
+    int Enlargement() const { return enlargement_; }
 
 private:
-    /* One search of the page reduced by `reduction`; the result as Run gives it. */
-    int32_t SearchAt(int reduction);
+    /* One search of the page reduced by `reduction` and enlarged by `enlargement` (one of
+     * them 1); the result as Run gives it. */
+    int32_t SearchAt(int reduction, int enlargement);
+    /* Fills the working image from the page at the search's scale. */
+    void Convert(uint8_t threshold);
     bool SetUp();
     void Search();
     void Project(Region r);
@@ -67,8 +74,8 @@ private:
     bool AnalyseLeaf(const Region &leaf);
     void ClearProjection();
     void RecordCandidate();
-    /* The reduced fit's corners, fitted again on the page; false when the page shows no
-     * frame there. */
+    /* The reduced fit's corners, fitted again on the page (the top left as fitted, before
+     * its refinement); false when the page shows no frame there. */
     bool RefineOnPage(Point corners[4]);
     /* The blobs after a grey candidate are looked at on the page thresholded at its level;
      * the conversion waits until the next blob is analysed, and is skipped without one. */
@@ -80,7 +87,7 @@ private:
     uint16_t bytesPerLine_ = 0, pixelType_ = 0;
     FullPage page_;
     int32_t pageMaxDimension_ = 0;
-    int reduction_ = 1, firstReduction_ = 0;
+    int reduction_ = 1, enlargement_ = 1, firstReduction_ = 0;
     bool workObtained_ = false;
     bool refinementFailed_ = false; /* a reduced frame the page did not show */
     int pendingThreshold_ = -1;

@@ -62,8 +62,7 @@ bool Framer::RefineOnPage(Point corners[4]) {
     if (!FitFrame(fine_, pageMaxDimension_, fit) || !SameCorners(fit.corners, quad, outside + inside) ||
         !PaperAround(page_, fit.corners))
         return false;
-    corners[0] = RefinedTopLeft(page_, fit.corners[0]);
-    for (int i = 1; i < 4; ++i) corners[i] = fit.corners[i];
+    for (int i = 0; i < 4; ++i) corners[i] = fit.corners[i];
     return true;
 }
 

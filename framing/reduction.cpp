@@ -15,4 +15,6 @@ int ReductionFor(uint16_t width, uint16_t height) {
     return side >= 4800 ? 4 : side >= 2000 ? 2 : 1;
 }
 
+bool EnlargedWhenNothingFound(uint16_t width, uint16_t height) { return std::max(width, height) <= 1000; }
+
 } // namespace dw

@@ -57,6 +57,27 @@ TEST(ReducedImage, BitsComeFromTheMiddleOfEachBlock) {
     }
 }
 
+TEST(EnlargedImage, EachPixelBecomesATwoByTwoBlock) {
+    const int w = 13, h = 7, bytesPerLine = 3; /* 1-bit: 16 bits a row, 13 used */
+    std::vector<uint8_t> grey(size_t(w) * h), bits(size_t(h) * bytesPerLine, 0xFF);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            grey[size_t(y) * w + x] = uint8_t((x * 7 + y * 13) % 256);
+            if ((x + y) % 3 == 0) bits[size_t(y) * bytesPerLine + size_t(x / 8)] &= uint8_t(~(0x80 >> (x % 8)));
+        }
+    MemoryBudget budget;
+    WorkingImage fromGrey, fromBits;
+    ASSERT_TRUE(fromGrey.Obtain(uint16_t(2 * w), uint16_t(2 * h), budget));
+    ASSERT_TRUE(fromBits.Obtain(uint16_t(16), uint16_t(2 * h), budget)); /* 8 bits of a row */
+    fromGrey.ConvertGreyEnlarged(grey.data(), uint16_t(w), 60);
+    fromBits.ConvertBitsEnlarged(bits.data(), uint16_t(bytesPerLine));
+    for (int y = 0; y < 2 * h; ++y) {
+        for (int x = 0; x < 2 * w; ++x)
+            EXPECT_EQ(fromGrey.Ink(x, y), grey[size_t(y / 2) * w + size_t(x / 2)] <= 60) << x << "," << y;
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(fromBits.Ink(x, y), (x / 2 + y / 2) % 3 == 0) << x << "," << y;
+    }
+}
+
 TEST(ReducedSearch, ReductionFollowsThePageSize) {
     struct Case {
         uint16_t w, h;
@@ -64,6 +85,11 @@ TEST(ReducedSearch, ReductionFollowsThePageSize) {
     } cases[] = {{560, 560, 1},   {1999, 1500, 1}, {2000, 600, 2}, {2480, 3508, 2},
                  {3508, 2480, 2}, {4799, 100, 2},  {4800, 100, 4}, {4960, 7016, 4}};
     for (const Case &c : cases) EXPECT_EQ(ReductionFor(c.w, c.h), c.reduction) << c.w << " x " << c.h;
+    /* only pages searched as they are are enlarged, and only small ones */
+    EXPECT_TRUE(EnlargedWhenNothingFound(160, 96));
+    EXPECT_TRUE(EnlargedWhenNothingFound(1000, 1000));
+    EXPECT_FALSE(EnlargedWhenNothingFound(1001, 20));
+    EXPECT_FALSE(EnlargedWhenNothingFound(20, 1001));
 }
 
 /* An ink rectangle [100, 300) x [80, 260) on light paper, with ink dots beyond the bands. */
