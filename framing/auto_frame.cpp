@@ -19,12 +19,12 @@ int32_t Framer::Run(const uint8_t *image, uint16_t width, uint16_t height, uint1
                           : firstReduction_ > 0         ? firstReduction_
                                                         : ReductionFor(width, height);
     /* A symbol too small for one reduced copy is looked for on the next, twice as large,
-     * and last on the page itself; so is every symbol of a page where a frame of the copy
-     * was not found on the page, since the copy may have lost part of a symbol. */
+     * and last on the page itself; so are the symbols of a page where a frame of the copy
+     * was not found on the page or texture was left that no frame covers, since the copy
+     * may have lost part of a symbol, or merged or lost a whole one. */
     for (int r = reduction; r > 1; r /= 2) {
         const int32_t reduced = SearchAt(r, 1);
-        if (refinementFailed_) break;
-        if (candidateCount_ != 0) {
+        if (candidateCount_ != 0 && !pageSearchNeeded_) {
             *count = int16_t(candidateCount_);
             return reduced;
         }
@@ -45,7 +45,7 @@ int32_t Framer::SearchAt(int reduction, int enlargement) {
     enlargement_ = enlargement;
     candidateCount_ = 0;
     pendingThreshold_ = -1;
-    refinementFailed_ = false;
+    pageSearchNeeded_ = false;
     const int32_t width = page_.Width() * enlargement / reduction, height = page_.height * enlargement / reduction;
     workObtained_ = width <= 65535 && height <= 65535 && work_.Obtain(uint16_t(width), uint16_t(height), budget_);
     if (!workObtained_) return DW_ERR_FRAMER_MEMORY;
@@ -53,7 +53,10 @@ int32_t Framer::SearchAt(int reduction, int enlargement) {
 
     const int32_t setUp = SetUp() ? DW_OK : DW_ERR_FRAMER_MEMORY;
     /* without the cell map there is nothing to search, and that is not reported */
-    if (setUp == DW_OK && map_.Build(work_, budget_)) Search();
+    if (setUp == DW_OK && map_.Build(work_, budget_)) {
+        Search();
+        if (reduction > 1 && TextureUnexplained()) pageSearchNeeded_ = true;
+    }
     map_.Release();
     edges_.Release();
     fine_.Release();

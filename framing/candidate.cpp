@@ -59,7 +59,7 @@ Point TopLeftOf(const Image &image, Point fit) {
 void Framer::RecordCandidate() {
     Point corners[4] = {fit_.corners[0], fit_.corners[1], fit_.corners[2], fit_.corners[3]};
     if (reduction_ > 1 && !RefineOnPage(corners)) {
-        refinementFailed_ = true;
+        pageSearchNeeded_ = true;
         return;
     }
     corners[0] = reduction_ > 1 ? TopLeftOf(page_, corners[0]) : TopLeftOf(work_, corners[0]);

@@ -80,6 +80,9 @@ private:
     /* The blobs after a grey candidate are looked at on the page thresholded at its level;
      * the conversion waits until the next blob is analysed, and is skipped without one. */
     void ThresholdAgain();
+    /* Whether a reduced search left textured cells that no candidate covers: a symbol the
+     * copy's smoothing merged with another or wore away. */
+    bool TextureUnexplained() const;
 
     MemoryBudget budget_;
     size_t initialBudget_;
@@ -89,7 +92,8 @@ private:
     int32_t pageMaxDimension_ = 0;
     int reduction_ = 1, enlargement_ = 1, firstReduction_ = 0;
     bool workObtained_ = false;
-    bool refinementFailed_ = false; /* a reduced frame the page did not show */
+    /* after a reduced search: a frame the page did not show, or texture no frame explains */
+    bool pageSearchNeeded_ = false;
     int pendingThreshold_ = -1;
     EdgeProfiles fine_; /* the profiles on the page, for a reduced search */
     FrameCorners *out_ = nullptr;

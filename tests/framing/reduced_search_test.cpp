@@ -203,7 +203,9 @@ TEST_P(ReducedPages, FrameAsTheSearchOfThePagePutsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Placed, ReducedPages,
     testing::Values(PageCase{"upright_grey", 300, 16, 1024, 2100, 1500, 0, false, false, 2},
-                    PageCase{"turned_grey_with_text", 300, 16, 1024, 2100, 1500, 2.0, false, true, 2},
+                    PageCase{"turned_grey", 300, 16, 1024, 2100, 1500, 2.0, false, false, 2},
+                    /* text on the copy looks like cells no frame covers: the page is searched */
+                    PageCase{"turned_grey_with_text", 300, 16, 1024, 2100, 1500, 2.0, false, true, 1},
                     PageCase{"turned_bits", 300, 16, 1024, 2100, 1500, 0.7, true, false, 2},
                     PageCase{"large_at_600_dpi", 600, 40, 6000, 4800, 1300, 3.0, false, false, 4},
                     PageCase{"large_at_600_dpi_bits", 600, 40, 6000, 4800, 1300, 3.0, true, false, 4},
