@@ -51,6 +51,7 @@ void EdgeProfiles::BuildAround(const FullPage &page, const Point quad[4], int32_
     Begin(p_[kRight], r0, r1);
     for (int32_t k = 0; k < rows; ++k) {
         const Span s = SpanAt(quad, r0 + k, true);
+        if (!(s.low <= s.high)) continue; /* no crossing: a degenerate quad */
         const int32_t low = int32_t(std::floor(s.low)), high = int32_t(std::ceil(s.high));
         for (int32_t x = std::max(low - outside, 0); x < low + inside; ++x)
             if (page.Ink(x, r0 + k)) {
@@ -67,6 +68,7 @@ void EdgeProfiles::BuildAround(const FullPage &page, const Point quad[4], int32_
     Begin(p_[kBottom], c0, c1);
     for (int32_t k = 0; k < columns; ++k) {
         const Span s = SpanAt(quad, c0 + k, false);
+        if (!(s.low <= s.high)) continue;
         const int32_t low = int32_t(std::floor(s.low)), high = int32_t(std::ceil(s.high));
         for (int32_t y = std::max(low - outside, 0); y < low + inside; ++y)
             if (page.Ink(c0 + k, y)) {
