@@ -1,19 +1,15 @@
-/* After a search of a reduced copy: is every cell that looked like a symbol's texture, before
- * the smoothing, inside a candidate found? Symbols close together can merge on the copy and
- * small ones wear away in its smoothing, where the page itself keeps them apart or whole; a
- * few such cells send the search on, to the page in the end. Text on the copy shows such
- * cells too, so a page with text is searched as it is. */
+/* After a search of a reduced copy: is there a patch of cells that looked like a symbol's
+ * texture, before the smoothing, outside every candidate found? Symbols close together can
+ * merge on the copy and small ones wear away in its smoothing, where the page itself keeps
+ * them apart or whole; such a patch sends the search on, to the page in the end. A patch is
+ * 3 x 3 cells, 108 page pixels square on a copy reduced twice: a symbol the page's search
+ * finds is at least 72 pixels high, and a line of text, a caption under a symbol, is lower. */
 #include "framing/framer.h"
 
 #include <algorithm>
 
 namespace dw {
 namespace {
-
-/* Textured cells outside every candidate, beyond which the copy may have missed a symbol:
- * the page's smallest analysed blob, 10 x 4 of its cells, covers this many cells of a copy
- * reduced twice. */
-constexpr int kUnexplainedCells = 4;
 
 struct Box {
     int64_t left, top, right, bottom;
@@ -31,15 +27,21 @@ bool Framer::TextureUnexplained() const {
     Box boxes[DW_MAX_FRAMES];
     const int64_t cell = int64_t(kCell) * reduction_;
     for (int32_t i = 0; i < candidateCount_; ++i) boxes[i] = BoxAround(out_[i], 2 * cell);
-    int unexplained = 0;
-    for (int cy = 0; cy < map_.CellsY(); ++cy)
-        for (int cx = 0; cx < map_.CellsX(); ++cx) {
-            if (!map_.RawTextured(cx + 2, cy + 2)) continue;
-            const int64_t x = cx * cell + cell / 2, y = cy * cell + cell / 2;
-            const bool covered = std::any_of(boxes, boxes + candidateCount_, [&](const Box &b) {
-                return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
-            });
-            if (!covered && ++unexplained >= kUnexplainedCells) return true;
+    /* textured and outside every candidate; map positions are cells + 2 */
+    auto open = [&](int cx, int cy) {
+        if (cx < 0 || cy < 0 || cx >= map_.CellsX() || cy >= map_.CellsY() || !map_.RawTextured(cx + 2, cy + 2))
+            return false;
+        const int64_t x = cx * cell + cell / 2, y = cy * cell + cell / 2;
+        return std::none_of(boxes, boxes + candidateCount_, [&](const Box &b) {
+            return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+        });
+    };
+    for (int cy = 1; cy + 1 < map_.CellsY(); ++cy)
+        for (int cx = 1; cx + 1 < map_.CellsX(); ++cx) {
+            bool patch = true;
+            for (int j = -1; j <= 1 && patch; ++j)
+                for (int i = -1; i <= 1 && patch; ++i) patch = open(cx + i, cy + j);
+            if (patch) return true;
         }
     return false;
 }

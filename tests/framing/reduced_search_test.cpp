@@ -204,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
     Placed, ReducedPages,
     testing::Values(PageCase{"upright_grey", 300, 16, 1024, 2100, 1500, 0, false, false, 2},
                     PageCase{"turned_grey", 300, 16, 1024, 2100, 1500, 2.0, false, false, 2},
-                    /* text on the copy looks like cells no frame covers: the page is searched */
-                    PageCase{"turned_grey_with_text", 300, 16, 1024, 2100, 1500, 2.0, false, true, 1},
+                    /* lines of text are lower than a patch of texture that sends the search on */
+                    PageCase{"turned_grey_with_text", 300, 16, 1024, 2100, 1500, 2.0, false, true, 2},
                     PageCase{"turned_bits", 300, 16, 1024, 2100, 1500, 0.7, true, false, 2},
                     PageCase{"large_at_600_dpi", 600, 40, 6000, 4800, 1300, 3.0, false, false, 4},
                     PageCase{"large_at_600_dpi_bits", 600, 40, 6000, 4800, 1300, 3.0, true, false, 4},
@@ -214,6 +214,22 @@ INSTANTIATE_TEST_SUITE_P(
                     /* 224 x 128 pixels: too small for any copy */
                     PageCase{"too_small_for_a_copy", 300, 8, 100, 2100, 1500, 0.7, false, false, 1}),
     [](const testing::TestParamInfo<PageCase> &i) { return std::string(i.param.name); });
+
+/* A large symbol and a small one, 224 x 128 pixels, on one page: the copy reduced twice finds
+ * the large one and wears the small one away in its smoothing, but its texture, outside the
+ * frame found, sends the search to the page, which finds both. */
+TEST(ReducedSearch, SmallSymbolBesideALargeOneIsFound) {
+    const Symbol large = MakeSymbol(300, 300, 40, 6000, 6), small = MakeSymbol(300, 300, 8, 100, 7);
+    GreyPage page(2100, 1500, 235);
+    PlaceBitmap(page, large.bitmap->bitmap, Placement{{150, 150}, 0.5}, 30, 235);
+    PlaceBitmap(page, small.bitmap->bitmap, Placement{{1400, 1100}, 0.5}, 30, 235);
+    Blur(page);
+    const Search full = Locate(page, nullptr, 1), reduced = Locate(page, nullptr, 0);
+    ASSERT_EQ(full.count, 2);
+    ASSERT_EQ(reduced.count, 2);
+    EXPECT_EQ(reduced.reduction, 1);
+    EXPECT_EQ(std::memcmp(reduced.frames, full.frames, sizeof full.frames), 0);
+}
 
 } // namespace
 } // namespace dw
