@@ -15,7 +15,7 @@ bool CellMap::Build(const WorkingImage &img, MemoryBudget &budget) {
     /* larger than across x down, so that the 7 x 7 window of the erosion stays inside */
     const size_t layer = size_t(cellsX_ + 8) * size_t(cellsY_ + 8);
     const int pieces = PiecesFor(int64_t(img.Width()) * img.Height());
-    if (!textured_.Obtain(layer, budget) || !scratch_.Obtain(layer, budget) || !flat_.Obtain(layer, budget) ||
+    if (!textured_.Obtain(layer, budget) || !raw_.Obtain(layer, budget) || !scratch_.Obtain(layer, budget) || !flat_.Obtain(layer, budget) ||
         !rowSums_.Obtain(layer, budget) || !windows_.Obtain(layer, budget) ||
         !labels_.Obtain(size_t(across_) * down_, budget) ||
         !measure_.Obtain(3 * size_t(pieces) * size_t(cellsX_ + 1) * kCell, budget) ||
@@ -39,6 +39,7 @@ bool CellMap::Build(const WorkingImage &img, MemoryBudget &budget) {
             }
         }
     });
+    std::memcpy(raw_.Data(), textured_.Data(), layer);
     for (int pass = 0; pass < 16; ++pass) {
         NeighbourFilter();
         MajorityFilter();
@@ -49,6 +50,7 @@ bool CellMap::Build(const WorkingImage &img, MemoryBudget &budget) {
 
 void CellMap::Release() {
     textured_.Release();
+    raw_.Release();
     scratch_.Release();
     flat_.Release();
     rowSums_.Release();

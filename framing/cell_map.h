@@ -44,6 +44,8 @@ public:
     /* Layers addressed at pitch across; positions outside the allocation read 0 and
      * take no writes. */
     uint8_t Textured(int64_t col, int64_t row) const { return Get(textured_, col, row); }
+    /* Whether the classification, before any smoothing, found the cell textured. */
+    bool RawTextured(int64_t col, int64_t row) const { return Get(raw_, col, row) != 0; }
     void SetTextured(int64_t col, int64_t row, uint8_t v) { Put(textured_, col, row, v); }
     bool Flat(int64_t col, int64_t row) const { return Get(flat_, col, row) == CELL_FLAT; }
 
@@ -80,7 +82,7 @@ private:
     /* The sum over the window whose first position is (col, row), from SumWindows. */
     int WindowSum(int col, int row) const { return windows_[size_t(row) * across_ + size_t(col)]; }
 
-    Buffer<uint8_t> textured_, scratch_, flat_, rowSums_, windows_, measure_;
+    Buffer<uint8_t> textured_, raw_, scratch_, flat_, rowSums_, windows_, measure_;
     Buffer<CellTexture> textures_;
     Buffer<uint32_t> labels_;
     int cellsX_ = 0, cellsY_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 /* The first ink pixel seen from each side of the window around a blob. */
 #include "framing/buffer.h"
+#include "framing/full_page.h"
 #include "framing/region.h"
 #include "framing/working_image.h"
 
@@ -36,6 +37,10 @@ public:
     /* mode 1 scans the whole window; any other mode one of the two splits at the
      * window's extreme points, chosen by the split flags. */
     void Build(const WorkingImage &img, const Region &r, const EdgeWindow &window, int mode);
+    /* The four profiles of the page in bands around the quad's edges (corners clockwise
+     * from the top left): from `outside` pixels beyond an edge to `inside` pixels within it,
+     * over the rows and columns of the quad's box widened by `outside`. */
+    void BuildAround(const FullPage &page, const Point quad[4], int32_t outside, int32_t inside);
     void ClearSplitFlags() { firstSplit_ = secondSplit_ = 0; }
 
     const EdgeProfile &operator[](int side) const { return p_[side]; }

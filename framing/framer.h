@@ -5,6 +5,7 @@
 #include "framing/buffer.h"
 #include "framing/cell_map.h"
 #include "framing/edge_profiles.h"
+#include "framing/full_page.h"
 #include "framing/line_fit.h"
 #include "framing/region.h"
 #include "framing/threshold.h"
@@ -31,6 +32,15 @@ struct Projection {
 /* The top-left corner moved to the mean first-ink offset over 24 rows (x), then 24 columns
  * (y), of a window reaching 12 pixels before it; ink at offset 0 counts like none. */
 Point RefinedTopLeft(const WorkingImage &work, Point tl);
+Point RefinedTopLeft(const FullPage &page, Point tl);
+
+/* By how much a page is reduced before the search: large pages are searched on a copy
+ * reduced 2 or 4 times, whose frames are then refined on the page itself; 1 for a page
+ * that is searched as it is. */
+int ReductionFor(uint16_t width, uint16_t height);
+/* Whether a page where the search finds nothing is searched again enlarged twice: small
+ * pages only, such as an image of the symbol alone, whose symbol may span too few map cells. */
+bool EnlargedWhenNothingFound(uint16_t width, uint16_t height);
 
 class Framer {
 public:
@@ -42,8 +52,18 @@ public:
                 FrameCorners *candidates, int16_t *count);
     /* Bytes of work areas obtained by the last call, all held at once at its peak. */
     size_t Obtained() const { return initialBudget_ - budget_.left; }
+    /* The reduction the next calls search at first (0: the page's own, ReductionFor). */
+    void FirstReduction(int reduction) { firstReduction_ = reduction; }
+    /* The reduction and enlargement of the search that gave the last call's result. */
+    int Reduction() const { return reduction_; }
+    int Enlargement() const { return enlargement_; }
 
 private:
+    /* One search of the page reduced by `reduction` and enlarged by `enlargement` (one of
+     * them 1); the result as Run gives it. */
+    int32_t SearchAt(int reduction, int enlargement);
+    /* Fills the working image from the page at the search's scale. */
+    void Convert(uint8_t threshold);
     bool SetUp();
     void Search();
     void Project(Region r);
@@ -54,11 +74,28 @@ private:
     bool AnalyseLeaf(const Region &leaf);
     void ClearProjection();
     void RecordCandidate();
+    /* The reduced fit's corners, fitted again on the page (the top left as fitted, before
+     * its refinement); false when the page shows no frame there. */
+    bool RefineOnPage(Point corners[4]);
+    /* The blobs after a grey candidate are looked at on the page thresholded at its level;
+     * the conversion waits until the next blob is analysed, and is skipped without one. */
+    void ThresholdAgain();
+    /* Whether a reduced search left textured cells that no candidate covers: a symbol the
+     * copy's smoothing merged with another or wore away. */
+    bool TextureUnexplained() const;
 
     MemoryBudget budget_;
     size_t initialBudget_;
     const uint8_t *image_ = nullptr;
     uint16_t bytesPerLine_ = 0, pixelType_ = 0;
+    FullPage page_;
+    int32_t pageMaxDimension_ = 0;
+    int reduction_ = 1, enlargement_ = 1, firstReduction_ = 0;
+    bool workObtained_ = false;
+    /* after a reduced search: a frame the page did not show, or texture no frame explains */
+    bool pageSearchNeeded_ = false;
+    int pendingThreshold_ = -1;
+    EdgeProfiles fine_; /* the profiles on the page, for a reduced search */
     FrameCorners *out_ = nullptr;
 
     WorkingImage work_;

@@ -51,36 +51,66 @@ SegmentFit FitSegment(int32_t n, int32_t s, const uint16_t *v) {
     return fit;
 }
 
-ProfileLines ChooseLines(const uint16_t *values, int32_t length, const SegmentFit fits[8]) {
-    const int32_t n = length / 8;
-    /* The points each vote looks at, every second one of a segment but its last two, as the
-     * doubles the vote computes with: one contiguous run per segment. */
+namespace {
+
+/* The points of one profile that the votes look at, segment by segment. */
+struct VotePoints {
     std::vector<double> xs, ys;
     size_t begin[9];
+};
+
+/* The votes of the line y = x m + b among the segments of the class: the points within less
+ * than one pixel of it (what truncates to 0, said without a call to trunc in the innermost
+ * loop). `left[s]` holds the class's points from segment s on; once they could no longer
+ * lift the count above `toBeat`, the count stops and -1 comes back, as it cannot win. */
+int32_t Votes(const VotePoints &p, const bool inClass[8], const int32_t left[9], double m, double b, int32_t toBeat) {
+    int32_t votes = 0;
     for (int s = 0; s < 8; ++s) {
-        begin[s] = xs.size();
-        for (int32_t t = s * n; t < s * n + n - 2; t += 2) xs.push_back(double(t)), ys.push_back(values[t]);
+        if (!inClass[s]) continue;
+        if (votes + left[s] <= toBeat) return -1;
+        for (size_t k = p.begin[s]; k < p.begin[s + 1]; ++k) {
+            const double e = p.xs[k] * m + b - p.ys[k];
+            votes += e > -1.0 && e < 1.0;
+        }
     }
-    begin[8] = xs.size();
+    return votes;
+}
+
+} // namespace
+
+ProfileLines ChooseLines(const uint16_t *values, int32_t length, const SegmentFit fits[8]) {
+    const int32_t n = length / 8;
+    /* every second point of a segment but its last two, as the doubles the vote computes with */
+    VotePoints p;
+    for (int s = 0; s < 8; ++s) {
+        p.begin[s] = p.xs.size();
+        for (int32_t t = s * n; t < s * n + n - 2; t += 2) p.xs.push_back(double(t)), p.ys.push_back(values[t]);
+    }
+    p.begin[8] = p.xs.size();
     ProfileLines lines;
     for (int cls = 0; cls < 2; ++cls) {
+        bool inClass[8];
+        int32_t left[9] = {};
+        for (int s = 0; s < 8; ++s) inClass[s] = SlopeClass(fits[s]) == cls;
+        for (int s = 7; s >= 0; --s) left[s] = left[s + 1] + (inClass[s] ? int32_t(p.begin[s + 1] - p.begin[s]) : 0);
+        auto isSeed = [&](const SegmentFit &f, int i) {
+            return inClass[i] && f.rms < 6.0 && std::fabs(f.intercept) > 0;
+        };
+        /* The most votes of a seed's own line is a floor under the winner's: a line that
+         * cannot reach it is not counted to the end. The winner, the first line in the
+         * order below with the most votes, reaches it and is counted in full. */
+        int32_t floor = 0;
+        for (int i = 0; i < 8; ++i)
+            if (isSeed(fits[i], i))
+                floor = std::max(floor, Votes(p, inClass, left, fits[i].slope, fits[i].intercept, 0));
         EdgeLine best;
         for (int i = 0; i < 8; ++i) {
             const SegmentFit &seed = fits[i];
-            if (SlopeClass(seed) != cls || !(seed.rms < 6.0) || !(std::fabs(seed.intercept) > 0)) continue;
+            if (!isSeed(seed, i)) continue;
             for (int dj = -3; dj <= 2; ++dj)
                 for (int dk = -3; dk <= 2; ++dk) {
                     const double b = seed.intercept + dj, m = seed.slope + 0.01 * dk;
-                    int32_t votes = 0;
-                    for (int s = 0; s < 8; ++s) {
-                        if (SlopeClass(fits[s]) != cls) continue;
-                        /* within less than one pixel of the profile value: what truncates
-                         * to 0, said without a call to trunc in the innermost loop */
-                        for (size_t k = begin[s]; k < begin[s + 1]; ++k) {
-                            const double e = xs[k] * m + b - ys[k];
-                            votes += e > -1.0 && e < 1.0;
-                        }
-                    }
+                    const int32_t votes = Votes(p, inClass, left, m, b, std::max(best.votes, floor - 1));
                     if (votes > best.votes) best = EdgeLine{m, b, i, votes};
                 }
         }

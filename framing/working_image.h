@@ -21,6 +21,14 @@ public:
     void ConvertBits(const uint8_t *image, uint16_t bytesPerLine);
     /* 8-bit caller image: grey above the threshold is light. */
     void ConvertGrey(const uint8_t *image, uint16_t bytesPerLine, int threshold);
+    /* The same for a page `factor` times as wide and high as the obtained size (a 1-bit one
+     * of factor x width bits a row at least): each pixel is the middle one of its block. */
+    void ConvertGreyReduced(const uint8_t *image, uint16_t bytesPerLine, int factor, uint8_t threshold);
+    void ConvertBitsReduced(const uint8_t *image, uint16_t bytesPerLine, int factor);
+    /* The same for a page half as wide and high as the obtained size (1-bit: of width / 2
+     * bits a row at least): each pixel of the page becomes a 2 x 2 block. */
+    void ConvertGreyEnlarged(const uint8_t *image, uint16_t bytesPerLine, uint8_t threshold);
+    void ConvertBitsEnlarged(const uint8_t *image, uint16_t bytesPerLine);
 
     uint16_t Width() const { return width_; }
     /* The bytes themselves, for loops that have checked their reach against Size(). */
