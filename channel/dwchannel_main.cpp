@@ -1,17 +1,17 @@
 /* dwchannel: prints a symbol bitmap and scans it again, in simulation. */
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "channel/channel.h"
+#include "channel/command_args.h"
 
 namespace {
 
-constexpr int kExitFailure = 1, kExitUsage = 2;
+using dw::channel::kExitFailure;
+using dw::channel::ParseNumber;
+using dw::channel::ParseUnsigned;
 
 const char kUsage[] = "Usage: dwchannel IN OUT [options]\n"
                       "Turns the symbol bitmap IN (a 1-bit image at the print resolution) into the grey page a\n"
@@ -36,26 +36,7 @@ const char kUsage[] = "Usage: dwchannel IN OUT [options]\n"
                       "Exit status: 0 done, 1 failed (input unreadable or not 1-bit, bad request, write error),\n"
                       "2 wrong usage.\n";
 
-bool ParseNumber(const char *text, double *value) {
-    char *end = nullptr;
-    errno = 0;
-    *value = std::strtod(text, &end);
-    return errno == 0 && end != text && *end == '\0' && std::isfinite(*value);
-}
-
-bool ParseUnsigned(const char *text, uint32_t *value) {
-    char *end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || v > UINT32_MAX) return false;
-    *value = uint32_t(v);
-    return true;
-}
-
-int Usage(const std::string &message) {
-    std::fprintf(stderr, "dwchannel: %s\nTry 'dwchannel --help'.\n", message.c_str());
-    return kExitUsage;
-}
+int Usage(const std::string &message) { return dw::channel::Usage("dwchannel", message); }
 
 } // namespace
 

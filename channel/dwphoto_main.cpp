@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "channel/command_args.h"
 #include "channel/photo.h"
 #include <Magick++.h>
 
@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int kExitFailure = 1, kExitUsage = 2;
+using dw::channel::kExitFailure;
+using dw::channel::ParseNumber;
+using dw::channel::ParseUnsigned;
 
 const char kUsage[] =
     "Usage: dwphoto IN OUT [options]\n"
@@ -58,26 +60,7 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 done, 1 failed (input unreadable or not 1-bit, bad request, write error), 2 wrong usage.\n";
 
-bool ParseNumber(const char *text, double *value) {
-    char *end = nullptr;
-    errno = 0;
-    *value = std::strtod(text, &end);
-    return errno == 0 && end != text && *end == '\0' && std::isfinite(*value);
-}
-
-bool ParseUnsigned(const char *text, uint32_t *value) {
-    char *end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || v > UINT32_MAX) return false;
-    *value = uint32_t(v);
-    return true;
-}
-
-int Usage(const std::string &message) {
-    std::fprintf(stderr, "dwphoto: %s\nTry 'dwphoto --help'.\n", message.c_str());
-    return kExitUsage;
-}
+int Usage(const std::string &message) { return dw::channel::Usage("dwphoto", message); }
 
 /* The options that take one number, by their long and short names. */
 struct NumberOption {

@@ -6,21 +6,11 @@
 
 #include <jpeglib.h>
 
+#include "imaging/jpeg_error_jump.h"
+
 namespace dw::channel {
 
 namespace {
-
-struct ErrorJump {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void Fail(j_common_ptr info) {
-    ErrorJump *e = reinterpret_cast<ErrorJump *>(info->err);
-    info->err->format_message(info, e->message);
-    std::longjmp(e->jump, 1);
-}
 
 void Put16(std::vector<uint8_t> &b, uint16_t v) {
     b.push_back(uint8_t(v));
@@ -67,9 +57,9 @@ bool EncodePhotoJpeg(const std::vector<uint8_t> &rgb, int32_t width, int32_t hei
     /* made before the jump point, which must not skip a destructor */
     const std::vector<uint8_t> exif = ExifResolution();
     jpeg_compress_struct info{};
-    ErrorJump errors{};
+    dw::JpegErrorJump errors{};
     info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = Fail;
+    errors.manager.error_exit = dw::JumpOnJpegError;
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
     if (setjmp(errors.jump)) {

@@ -11,6 +11,7 @@
 #include "imaging/format_loaders.h"
 #include "imaging/grey_rows.h"
 #include "imaging/image_limits.h"
+#include "imaging/jpeg_error_jump.h"
 #include "imaging/resolution.h"
 
 namespace dw {
@@ -20,24 +21,12 @@ namespace {
 /* A progressive file of more scans than this costs time out of all proportion to its size. */
 constexpr int kMaxScans = 200;
 
-struct ErrorJump {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void Fail(j_common_ptr info) {
-    ErrorJump *e = reinterpret_cast<ErrorJump *>(info->err);
-    info->err->format_message(info, e->message);
-    std::longjmp(e->jump, 1);
-}
-
 void Quiet(j_common_ptr, int) {}
 
 void CountScans(j_common_ptr info) {
     j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(info);
     if (d->input_scan_number > kMaxScans) {
-        ErrorJump *e = reinterpret_cast<ErrorJump *>(info->err);
+        JpegErrorJump *e = reinterpret_cast<JpegErrorJump *>(info->err);
         std::snprintf(e->message, sizeof e->message, "more than %d scans", kMaxScans);
         std::longjmp(e->jump, 1);
     }
@@ -108,7 +97,7 @@ unsigned ExifOrientation(const jpeg_saved_marker_ptr markers) {
 /* Everything between setjmp and the end stays plain data, so a jump leaks nothing. */
 struct Decoding {
     jpeg_decompress_struct info;
-    ErrorJump error;
+    JpegErrorJump error;
     jpeg_progress_mgr progress;
     Source source;
     GreyRows *rows = nullptr;  /* here, not on the stack, so that a jump cannot clobber it */
@@ -121,7 +110,7 @@ FormatLoad LoadJpeg(ImageBytes &bytes, PageImage *out, std::string *error) {
     auto d = std::make_unique<Decoding>();
     jpeg_decompress_struct &info = d->info;
     info.err = jpeg_std_error(&d->error.manager);
-    d->error.manager.error_exit = Fail;
+    d->error.manager.error_exit = JumpOnJpegError;
     d->error.manager.emit_message = Quiet;
     FormatLoad result = FormatLoad::kBroken;
     if (setjmp(d->error.jump) != 0) {
