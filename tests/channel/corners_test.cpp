@@ -4,21 +4,12 @@
 #include <cmath>
 
 #include "channel_fixture.h"
+#include "tests/channel/quad_inside.h"
 
 namespace dw::test {
 namespace {
 
-/* Signed distance of (x, y) inside the convex quadrilateral (positive inside). */
-double Inside(const double (&corners)[4][2], double x, double y) {
-    double nearest = INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        const double *a = corners[i], *b = corners[(i + 1) % 4];
-        const double ex = b[0] - a[0], ey = b[1] - a[1];
-        /* The corners run clockwise as seen on the page (y down). */
-        nearest = std::min(nearest, ((y - a[1]) * ex - (x - a[0]) * ey) / std::hypot(ex, ey));
-    }
-    return nearest;
-}
+using dw::test::Inside;
 
 struct CornerCase {
     uint32_t printDpi, scanDpi;

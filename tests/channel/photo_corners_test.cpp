@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "photo_fixture.h"
+#include "tests/channel/quad_inside.h"
 
 namespace dw::test {
 namespace {
@@ -99,17 +100,7 @@ TEST(TiltedPhoto, AboutASlantedAxisKeystonesBothWays) {
     EXPECT_GT(std::fabs(left / right - 1), 0.02);
 }
 
-/* Signed distance of (x, y) inside the convex quadrilateral (positive inside); its corners run
- * clockwise as seen in the picture (y down). */
-double Inside(const double (&corners)[4][2], double x, double y) {
-    double nearest = INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        const double *a = corners[i], *b = corners[(i + 1) % 4];
-        const double ex = b[0] - a[0], ey = b[1] - a[1];
-        nearest = std::min(nearest, ((y - a[1]) * ex - (x - a[0]) * ey) / std::hypot(ex, ey));
-    }
-    return nearest;
-}
+using dw::test::Inside;
 
 struct InkCase {
     double tilt, axis, rotation, cellPixels;
