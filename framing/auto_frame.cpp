@@ -30,7 +30,7 @@ int32_t Framer::Run(const uint8_t *image, uint16_t width, uint16_t height, uint1
         }
     }
     int32_t result = SearchAt(1, 1);
-    if (workObtained_ && candidateCount_ == 0 && (pixelType == 1 || pixelType == 8) &&
+    if (workObtained_ && candidateCount_ == 0 && !leafAnalysed_ && (pixelType == 1 || pixelType == 8) &&
         EnlargedWhenNothingFound(width, height)) {
         const int32_t enlarged = SearchAt(1, 2);
         if (candidateCount_ != 0) result = enlarged;
@@ -46,6 +46,7 @@ int32_t Framer::SearchAt(int reduction, int enlargement) {
     candidateCount_ = 0;
     pendingThreshold_ = -1;
     pageSearchNeeded_ = false;
+    leafAnalysed_ = false;
     const int32_t width = page_.Width() * enlargement / reduction, height = page_.height * enlargement / reduction;
     workObtained_ = width <= 65535 && height <= 65535 && work_.Obtain(uint16_t(width), uint16_t(height), budget_);
     if (!workObtained_) return DW_ERR_FRAMER_MEMORY;

@@ -39,7 +39,8 @@ Point RefinedTopLeft(const FullPage &page, Point tl);
  * that is searched as it is. */
 int ReductionFor(uint16_t width, uint16_t height);
 /* Whether a page where the search finds nothing is searched again enlarged twice: small
- * pages only, such as an image of the symbol alone, whose symbol may span too few map cells. */
+ * pages only, such as an image of the symbol alone, and only when no textured area was
+ * large enough to analyse, as none is when the symbol spans too few map cells. */
 bool EnlargedWhenNothingFound(uint16_t width, uint16_t height);
 
 class Framer {
@@ -94,6 +95,7 @@ private:
     bool workObtained_ = false;
     /* after a reduced search: a frame the page did not show, or texture no frame explains */
     bool pageSearchNeeded_ = false;
+    bool leafAnalysed_ = false; /* the search analysed a textured area for a frame */
     int pendingThreshold_ = -1;
     EdgeProfiles fine_; /* the profiles on the page, for a reduced search */
     FrameCorners *out_ = nullptr;

@@ -127,6 +127,7 @@ int Framer::AnalyseSubRegions() {
 }
 
 bool Framer::AnalyseLeaf(const Region &leaf) {
+    leafAnalysed_ = true;
     ThresholdAgain();
     map_.SaveTextured();
     BlobIsolator(map_, work_).Isolate(leaf);
