@@ -14,6 +14,7 @@
 #include "bench/paper/pool.h"
 #include "bench/paper/scan.h"
 #include "bench/paper/tally.h"
+#include "bench/paper/white_band.h"
 #include "channel/damage.h"
 
 namespace paper {
@@ -60,11 +61,8 @@ void DamageSymbol(Damage d, double share, std::mt19937 &draw, MonoBitmap &b) {
  * dropout), somewhere between the symbol's top and bottom edges. */
 void DamagePage(Damage d, double share, std::mt19937 &draw, Scan &scan, int symbolHeightDots, uint16_t scanDpi) {
     if (d != Damage::WhiteBand) return;
-    const auto &c = scan.result.corners;
-    const double top = std::min({c[0][1], c[1][1]}), bottom = std::max({c[2][1], c[3][1]});
-    const double rows = symbolHeightDots * double(scanDpi) / kPrintDpi * share / 100;
-    const double first = top + std::uniform_real_distribution<double>(0, std::max(0.0, bottom - top - rows))(draw);
-    dw::channel::LoseBand(scan.result.page, int32_t(std::lround(first)), int32_t(std::lround(rows)));
+    const BandRoom room = RoomForBand(scan, share, symbolHeightDots, scanDpi);
+    LoseWhiteBand(scan, room, room.top + std::uniform_real_distribution<double>(0, room.span)(draw));
 }
 
 } // namespace
