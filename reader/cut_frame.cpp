@@ -7,9 +7,6 @@
 namespace dw {
 namespace {
 
-/* A whole frame runs from the middle of the first cell row to the middle of the last: three
- * quarters of a line short of its lines. */
-constexpr int64_t kInset100 = 75;
 /* The sampler's status of a byte it never wrote, and the erasure mark. */
 constexpr uint8_t kUnwritten = 0xAA, kErased = 0xFF;
 
@@ -23,7 +20,7 @@ ReadPoint OnSide(ReadPoint from, ReadPoint to, int64_t rise) {
 
 int CutPlacements(int64_t lines100, CutPlacement out[kMostPlacements]) {
     if (lines100 <= 0) return 0;
-    const int64_t span100 = lines100 + kInset100;
+    const int64_t span100 = lines100 + kFrameInset100;
     /* at least a line lost: a shorter cut is within the sampler's search */
     const int64_t first = (span100 + 100 + 2399) / 2400 * 24;
     int count = 0;
@@ -57,13 +54,13 @@ void PlaceLines(const uint8_t *data, const uint8_t *status, uint32_t chars, int3
 
 /* The cut edge lies across the band, not along the symbol: both side edges are lengthened to
  * the same height, which keeps the new top edge parallel to the bottom edge found whole. */
-bool WholeFrame(const ReadFrame &cut, const CutPlacement &p, LineAt a, LineAt b, int64_t num, int64_t den,
-                int64_t width, int64_t height, ReadFrame *out) {
-    if (p.above <= 0 || a.line < 0 || b.line - a.line < 24 || b.y <= a.y || num <= 0 || den <= 0) return false;
+bool FrameFromLine(const ReadFrame &cut, int32_t above, LineAt a, LineAt b, int64_t num, int64_t den, int64_t width,
+                   int64_t height, ReadFrame *out) {
+    if (above < 0 || a.line < 0 || b.line - a.line < 24 || b.y <= a.y || num <= 0 || den <= 0) return false;
     if (cut.bl.y <= cut.tl.y || cut.br.y <= cut.tr.y) return false;
-    const int64_t first = a.y - (int64_t{a.line} + p.above) * (b.y - a.y) / (b.line - a.line);
+    const int64_t first = a.y - (int64_t{a.line} + above) * (b.y - a.y) / (b.line - a.line);
     const int64_t tall = cut.bl.y - first * den / num;
-    if (tall <= int64_t{cut.bl.y} - cut.tl.y) return false;
+    if (tall <= 0) return false;
     ReadFrame f = cut;
     f.tl = OnSide(cut.bl, cut.tl, tall);
     f.tr = OnSide(cut.br, cut.tr, tall);

@@ -20,6 +20,9 @@ struct CutPlacement {
 };
 
 inline constexpr int kMostPlacements = 12;
+/* A whole frame runs from the middle of the first cell row to the middle of the last: three
+ * quarters of a line short of its lines. */
+inline constexpr int64_t kFrameInset100 = 75;
 
 /* The placements of a frame `lines100` data lines high (1/100 line, at the pitch the read
  * followed), nearest first: the next two whole heights, each with the cut at the bottom and
@@ -41,11 +44,13 @@ struct LineAt {
     int64_t y = 0;
 };
 
-/* The frame of the whole symbol that a cut at the top (p.above > 0) came from: the cut edge
- * moved up the side edges to where the symbol's first line lies, at the pitch between the cut
- * read's lines a and b (y in the sampled image, which is the frame's scaled by num / den).
- * False when a and b give no pitch or the frame would leave the width x height image. */
-bool WholeFrame(const ReadFrame &cut, const CutPlacement &p, LineAt a, LineAt b, int64_t num, int64_t den,
-                int64_t width, int64_t height, ReadFrame *out);
+/* The frame whose first line lies `above` lines over line 0 of a read of `cut` (0: on that
+ * line itself, which puts the frame's top edge on the symbol's line groups rather than on the
+ * band's edge), at the pitch between the read's lines a and b (y in the sampled image, which
+ * is the frame's scaled by num / den). The top edge moves along the side edges, keeping the
+ * bottom edge. False when a and b give no pitch or the frame would leave the width x height
+ * image. */
+bool FrameFromLine(const ReadFrame &cut, int32_t above, LineAt a, LineAt b, int64_t num, int64_t den, int64_t width,
+                   int64_t height, ReadFrame *out);
 
 } // namespace dw

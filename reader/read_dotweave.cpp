@@ -22,7 +22,7 @@ int32_t Reader::ReadAndDecode() {
     if (int32_t r = Sample(rows, buffers.Data(), buffers.Status(), &lines, &followed, 0); r != 1) return r;
     const int32_t result = Decode(buffers.Data(), buffers.Status(), lines, progress_);
     if (result != DW_ERR_HEADER_CRC) return result;
-    const int32_t placed = ReadCutFrame(rows, buffers.Data(), buffers.Status(), followed.lines100);
+    const int32_t placed = ReadCutFrame(rows, buffers.Data(), buffers.Status(), followed);
     return placed == DW_ERR_HEADER_CRC ? result : placed;
 }
 

@@ -85,9 +85,14 @@ bool Sampler::OutOfReach(int32_t left) const {
     return best < in_.need;
 }
 
+/* The pitch between two bands found is that of the symbol's lines; from the frame's top edge
+ * it is off by however far from a line group that edge lies, as it does when a band cut it. */
 int64_t Sampler::FrameLines100() const {
+    const int64_t height = int64_t{frame_.bl.y} - frame_.tl.y;
+    const int64_t lines = lastFix_.line - firstFix_.line, distance = lastFix_.y - firstFix_.y;
+    if (firstFix_.line >= 0 && lines >= 24 && distance > 0) return height * lines * 100 / distance;
     if (travel_.distance <= 0) return 0;
-    return (int64_t{frame_.bl.y} - frame_.tl.y) * travel_.lines * 100 / travel_.distance;
+    return height * travel_.lines * 100 / travel_.distance;
 }
 
 int32_t Sampler::Read(int32_t chars, int32_t *lines) {

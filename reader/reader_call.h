@@ -104,14 +104,21 @@ private:
     /* The sampled symbol decoded (DecodeSymbol), its events raised through `progress`. */
     int32_t Decode(uint8_t *data, uint8_t *status, int32_t lines, const Progress &progress);
     /* After a header failure: the frame read again as one cut short by a band (cut_frame.h),
-     * its lines placed as each height it may have been cut from would have them, and for a
-     * cut at the top whose data still fails, the lines above the band read from the whole
-     * frame. The first placement whose header reads gives the result; -4 when none does. */
-    int32_t ReadCutFrame(const RowTable &rows, uint8_t *data, uint8_t *status, int64_t lines100);
+     * from its top edge put on the line groups the first read found; its lines placed as each
+     * height it may have been cut from would have them. The first placement whose header reads
+     * gives the result; -4 when none does. */
+    int32_t ReadCutFrame(const RowTable &rows, uint8_t *data, uint8_t *status, const Followed &first);
+    /* The placements tried on `lines` lines read from frame_; for a cut at the top whose data
+     * still fails, the lines above the band read from the whole frame as well. */
+    int32_t PlaceCutLines(const RowTable &rows, uint8_t *data, uint8_t *status, const CutPlacement *placements,
+                          int count, int32_t lines, const Followed &cut);
     /* The placement's lines above the band read from the whole frame into the placed symbol. */
     bool ReadAboveCut(const RowTable &rows, uint8_t *data, uint8_t *status, const CutPlacement &p,
                       const Followed &cut, uint8_t *placedData, uint8_t *placedStatus);
     bool Probe(size_t bytes) const;
+    /* The sampled image is the caller's scaled by ScaleNum() / ScaleDen(). */
+    int64_t ScaleNum() const { return virtualEnlargement_ ? 3 : 1; }
+    int64_t ScaleDen() const { return virtualEnlargement_ ? 2 : 1; }
 
     ReadParams *request_;
     ReaderServices services_;

@@ -94,8 +94,9 @@ public:
     };
     const LineFix &firstFix() const { return firstFix_; }
     const LineFix &lastFix() const { return lastFix_; }
-    /* The frame's left edge in data lines at the pitch the read followed, in 1/100 line; 0 when
-     * the read measured no pitch. */
+    /* The frame's left edge in data lines at the pitch the read followed (between the first and
+     * the last band found when they lie 24 lines apart or more), in 1/100 line; 0 when the read
+     * measured no pitch. */
     int64_t FrameLines100() const;
 
     const Geometry &geometry() const { return g_; }
