@@ -52,18 +52,21 @@ void PlaceLines(const uint8_t *data, const uint8_t *status, uint32_t chars, int3
         placedStatus[above + i] = status[i] == kUnwritten ? kErased : status[i];
 }
 
-/* The cut edge lies across the band, not along the symbol: both side edges are lengthened to
- * the same height, which keeps the new top edge parallel to the bottom edge found whole. */
+/* The top edge moves along the side edges. Put on the line groups, it moves parallel to
+ * itself; lengthened over the lines above a band, it is the band's edge, which lies across
+ * the band and not along the symbol, so both sides are lengthened to the same height, which
+ * makes the new top edge parallel to the bottom edge found whole. */
 bool FrameFromLine(const ReadFrame &cut, int32_t above, LineAt a, LineAt b, int64_t num, int64_t den, int64_t width,
                    int64_t height, ReadFrame *out) {
     if (above < 0 || a.line < 0 || b.line - a.line < 24 || b.y <= a.y || num <= 0 || den <= 0) return false;
-    if (cut.bl.y <= cut.tl.y || cut.br.y <= cut.tr.y) return false;
+    const int64_t left = int64_t{cut.bl.y} - cut.tl.y, right = int64_t{cut.br.y} - cut.tr.y;
+    if (left <= 0 || right <= 0) return false;
     const int64_t first = a.y - (int64_t{a.line} + above) * (b.y - a.y) / (b.line - a.line);
     const int64_t tall = cut.bl.y - first * den / num;
     if (tall <= 0) return false;
     ReadFrame f = cut;
     f.tl = OnSide(cut.bl, cut.tl, tall);
-    f.tr = OnSide(cut.br, cut.tr, tall);
+    f.tr = OnSide(cut.br, cut.tr, above == 0 ? right + tall - left : tall);
     for (const ReadPoint &q : {f.tl, f.tr})
         if (q.x < 0 || q.y < 0 || q.x >= width || q.y >= height) return false;
     *out = f;

@@ -48,7 +48,8 @@ struct LineAt {
  * line itself, which puts the frame's top edge on the symbol's line groups rather than on the
  * band's edge), at the pitch between the read's lines a and b (y in the sampled image, which
  * is the frame's scaled by num / den). The top edge moves along the side edges, keeping the
- * bottom edge. False when a and b give no pitch or the frame would leave the width x height
+ * bottom edge: parallel to itself for 0 lines above, parallel to the bottom edge for more.
+ * False when a and b give no pitch or the frame would leave the width x height
  * image. */
 bool FrameFromLine(const ReadFrame &cut, int32_t above, LineAt a, LineAt b, int64_t num, int64_t den, int64_t width,
                    int64_t height, ReadFrame *out);

@@ -107,12 +107,14 @@ TEST(CutFrame, FrameAboveKeepsTheEdgeFoundWholeAndLengthensBothSides) {
 }
 
 TEST(CutFrame, TopEdgeOnTheLineGroupsTheReadFound) {
-    /* line 3 found 16 pixels below the band's edge: line 0 lies 4 pixels below it */
+    /* line 3 found 16 pixels below the band's edge: line 0 lies 4 pixels below it, and the top
+     * edge moves down parallel to itself */
     ReadFrame grid{};
     ASSERT_TRUE(dw::FrameFromLine(kCut, 0, {3, 316}, {99, 700}, 1, 1, 1000, 1000, &grid));
     EXPECT_EQ(grid.tl.y, 304);
-    EXPECT_EQ(grid.tr.y, 324);
+    EXPECT_EQ(grid.tr.y, 304);
     EXPECT_EQ(grid.bl.y, kCut.bl.y);
+    EXPECT_EQ(grid.br.y, kCut.br.y);
 }
 
 TEST(CutFrame, WholeFrameFromAnEnlargedRead) {
