@@ -20,7 +20,8 @@ void Usage() {
                  "  --only LIST        any of ours,peers,damage,light,bands (default the first four)\n"
                  "  --damage-severity S  channel severity of the damage ladders (default medium)\n"
                  "  --damage-cell N    printer dots per cell of the damage symbols: 3, 4, 5, 6 or 9 (default 6)\n"
-                 "  --dump DIR         save the first failing page of each of our points there\n");
+                 "  --dump DIR         save the first failing page of each of our points there, and\n"
+                 "                     every failing page of the damage ladders and the band heights\n");
 }
 
 } // namespace

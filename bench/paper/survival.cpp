@@ -125,6 +125,13 @@ int RunSurvival(const Options &o, std::FILE *csv) {
                     DamagePage(c.damage, c.steps[step], draw, scan, c.g.heightDots, cell.scanDpi);
                     const ReadResult r = ReadOurs(scan.result.page, symbol, cell, cell.scanDpi, false);
                     c.tallies[step].Add(r);
+                    if (r.outcome != Outcome::Read && !o.dump.empty()) {
+                        std::string name = o.dump + "/" + DamageName(c.damage) + "-" + std::to_string(c.ecc) + "-" +
+                                           std::to_string(c.steps[step]) + "-seed" + std::to_string(s) + "-r" +
+                                           std::to_string(r.code) + ".png";
+                        std::replace(name.begin() + std::ptrdiff_t(o.dump.size()), name.end(), ' ', '-');
+                        dw::SavePageImage(name, scan.result.page, &error);
+                    }
                     if (r.outcome == Outcome::Misread)
                         std::fprintf(stderr, "MISREAD: %s %.2f %% at %u %%, seed %u\n", DamageName(c.damage),
                                      c.steps[step], c.ecc, s);
