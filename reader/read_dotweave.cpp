@@ -14,15 +14,22 @@ int32_t Reader::ReadAndDecode() {
     if (!BuildRowTable(page_, &rows)) return DW_ERR_MEMORY;
     BuildPolarityTable(page_, rows, frame_, polarity_);
     progress_.Raise(DW_EV_FRAME, frame_.threshold, reinterpret_cast<intptr_t>(&frame_.tl));
-
-    const int32_t chars = request_->charsPerLine;
-    int32_t lines = EstimateLines(frame_, chars);
-    if (progress_.Stops(DW_EV_GEOMETRY, chars, lines)) return DW_ERR_CANCELLED;
-
     /* the sampler fills both before it reads */
     const SampleBuffers buffers;
     if (!buffers.Ready()) return DW_ERR_MEMORY;
-    uint8_t *const data = buffers.Data(), *const status = buffers.Status();
+    int32_t lines = EstimateLines(frame_, request_->charsPerLine);
+    Followed followed;
+    if (int32_t r = Sample(rows, buffers.Data(), buffers.Status(), &lines, &followed, 0); r != 1) return r;
+    const int32_t result = Decode(buffers.Data(), buffers.Status(), lines, progress_);
+    if (result != DW_ERR_HEADER_CRC) return result;
+    const int32_t placed = ReadCutFrame(rows, buffers.Data(), buffers.Status(), followed);
+    return placed == DW_ERR_HEADER_CRC ? result : placed;
+}
+
+int32_t Reader::Sample(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t *lines, Followed *followed,
+                       int64_t knownLines100) {
+    const int32_t chars = request_->charsPerLine;
+    if (progress_.Stops(DW_EV_GEOMETRY, chars, *lines)) return DW_ERR_CANCELLED;
     SamplerInput in;
     in.page = &page_;
     in.rows = &rows;
@@ -33,16 +40,26 @@ int32_t Reader::ReadAndDecode() {
     in.status = status;
     in.capacity = kSampleBufferBytes;
     in.progress = &progress_;
+    if (knownLines100 > 0) in.fixedLines = *lines, in.frameLines100 = knownLines100;
     Sampler sampler(in);
-    if (int32_t r = sampler.Read(chars, &lines); r != 1) return r;
+    const int32_t result = sampler.Read(chars, lines);
+    if (followed) {
+        followed->lines100 = sampler.FrameLines100();
+        followed->first = {sampler.firstFix().line, sampler.firstFix().y};
+        followed->last = {sampler.lastFix().line, sampler.lastFix().y};
+    }
+    return result;
+}
 
+int32_t Reader::Decode(uint8_t *data, uint8_t *status, int32_t lines, const Progress &progress) {
+    const int32_t chars = request_->charsPerLine;
     alignas(8) DecodeBuffers sampled{data, status, uint16_t(chars), 0, 0};
-    if (progress_.Stops(DW_EV_CORRECTION, 1, reinterpret_cast<intptr_t>(&sampled))) return DW_ERR_CANCELLED;
+    if (progress.Stops(DW_EV_CORRECTION, 1, reinterpret_cast<intptr_t>(&sampled))) return DW_ERR_CANCELLED;
     const uint32_t capacity = request_->outputCapacity ? request_->outputCapacity : DW_MIN_OUTPUT;
     /* the packed record's field is not aligned for a pointer to it */
     uint32_t length = request_->outputLength;
     const int32_t result = DecodeSymbol(data, status, uint32_t(chars), uint32_t(lines),
-                                        OutputArea{request_->output, capacity, &length}, progress_);
+                                        OutputArea{request_->output, capacity, &length}, progress);
     request_->outputLength = length;
     return result;
 }

@@ -85,18 +85,33 @@ bool Sampler::OutOfReach(int32_t left) const {
     return best < in_.need;
 }
 
+/* The pitch between two bands found is that of the symbol's lines; from the frame's top edge
+ * it is off by however far from a line group that edge lies, as it does when a band cut it. */
+int64_t Sampler::FrameLines100() const {
+    const int64_t height = int64_t{frame_.bl.y} - frame_.tl.y;
+    const int64_t lines = lastFix_.line - firstFix_.line, distance = lastFix_.y - firstFix_.y;
+    if (firstFix_.line >= 0 && lines >= 24 && distance > 0) return height * lines * 100 / distance;
+    if (travel_.distance <= 0) return 0;
+    return height * travel_.lines * 100 / travel_.distance;
+}
+
 int32_t Sampler::Read(int32_t chars, int32_t *lines) {
     if (int32_t r = SetUp(chars, *lines); r != 1) return r;
     const ReadFrame &f = frame_;
     const int64_t n = chars_;
     for (int32_t band = 0; band < lines_ - 3 && (band + 6) * n <= in_.capacity; band += 3) {
         const int32_t result = Band(band);
+        if (result != kOutOfReach && !t_.firstMissed) {
+            lastFix_ = {band, t_.yStart};
+            if (firstFix_.line < 0) firstFix_ = lastFix_;
+        }
         if (result == kOutOfReach || (in_.trial && (t_.clean > 4 || band > 3))) return t_.clean;
         if (band > 3 && t_.yStart != f.tl.y) {
             /* Lines re-estimated from how far down the symbol this band started. */
             const int64_t travelled = t_.yStart - f.tl.y;
+            travel_ = {travelled, band};
             const int64_t u = ((int64_t{f.bl.y} - f.tl.y) * band / travelled + 12) / 24;
-            lines_ = u > 0 ? int32_t(std::min<int64_t>(24 * u, LineCap())) : 24;
+            if (in_.fixedLines == 0) lines_ = u > 0 ? int32_t(std::min<int64_t>(24 * u, LineCap())) : 24;
             if (band > 20) {
                 for (int k = 0; k < 9; ++k) g_.yoff[k] = k * 3 * travelled / (4 * int64_t{band});
                 SetSkew();

@@ -1,6 +1,7 @@
 #pragma once
 #include "dotweave/framing.h"
 #include "dotweave/reader.h"
+#include "reader/cut_frame.h"
 #include "reader/normalise.h"
 #include "reader/page_view.h"
 #include "reader/progress.h"
@@ -89,7 +90,35 @@ private:
     int32_t NormaliseImage(int code);
     int32_t SampledAsEnlarged(int code);
     int32_t ReadAndDecode();
+    /* What a final read followed: the frame's height in 1/100 line at the pitch it measured,
+     * and the first and last lines it found a band's start at (see Sampler). */
+    struct Followed {
+        int64_t lines100 = 0;
+        LineAt first, last;
+    };
+    /* The final read of frame_ into the two buffers, of about *lines data lines (exactly
+     * *lines at the row pitch of a frame knownLines100 lines high, when that is given); the
+     * lines read in *lines, and what the read followed in *followed when that is not null. */
+    int32_t Sample(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t *lines, Followed *followed,
+                   int64_t knownLines100);
+    /* The sampled symbol decoded (DecodeSymbol), its events raised through `progress`. */
+    int32_t Decode(uint8_t *data, uint8_t *status, int32_t lines, const Progress &progress);
+    /* After a header failure: the frame read again as one cut short by a band (cut_frame.h),
+     * from its top edge put on the line groups the first read found; its lines placed as each
+     * height it may have been cut from would have them. The first placement whose header reads
+     * gives the result; -4 when none does. */
+    int32_t ReadCutFrame(const RowTable &rows, uint8_t *data, uint8_t *status, const Followed &first);
+    /* The placements tried on `lines` lines read from frame_; for a cut at the top whose data
+     * still fails, the lines above the band read from the whole frame as well. */
+    int32_t PlaceCutLines(const RowTable &rows, uint8_t *data, uint8_t *status, const CutPlacement *placements,
+                          int count, int32_t lines, const Followed &cut);
+    /* The placement's lines above the band read from the whole frame into the placed symbol. */
+    bool ReadAboveCut(const RowTable &rows, uint8_t *data, uint8_t *status, const CutPlacement &p,
+                      const Followed &cut, uint8_t *placedData, uint8_t *placedStatus);
     bool Probe(size_t bytes) const;
+    /* The sampled image is the caller's scaled by ScaleNum() / ScaleDen(). */
+    int64_t ScaleNum() const { return virtualEnlargement_ ? 3 : 1; }
+    int64_t ScaleDen() const { return virtualEnlargement_ ? 2 : 1; }
 
     ReadParams *request_;
     ReaderServices services_;

@@ -21,6 +21,11 @@ struct SamplerInput {
     bool trial = false;
     int32_t need = 0;                   /* a trial stops once it cannot find this many clean units (0: never) */
     const Progress *progress = nullptr; /* final mode only */
+    /* A read of a frame already read once: exactly this many data lines (0: the lines the
+     * read measures), at a row pitch from the frame's height in 1/100 data line as the
+     * earlier read measured it (0: from the frame over the lines). */
+    int32_t fixedLines = 0;
+    int64_t frameLines100 = 0;
 };
 
 inline constexpr int kMaxChars = 84;
@@ -73,6 +78,27 @@ public:
         int extent = 30;
         int32_t clean = 0;
     };
+    /* How far below the frame's top edge the last band of a final read that re-estimated the
+     * lines started (pixels of the sampled image), and its first data line: the line pitch the
+     * read followed. Zero lines when no band re-estimated them. */
+    struct Travel {
+        int64_t distance = 0;
+        int32_t lines = 0;
+    };
+    const Travel &travel() const { return travel_; }
+    /* Where the first and the last band whose start was measured from a unit found began:
+     * their first data lines and their y in the sampled image (line -1: no such band). */
+    struct LineFix {
+        int32_t line = -1;
+        int64_t y = 0;
+    };
+    const LineFix &firstFix() const { return firstFix_; }
+    const LineFix &lastFix() const { return lastFix_; }
+    /* The frame's left edge in data lines at the pitch the read followed (between the first and
+     * the last band found when they lie 24 lines apart or more), in 1/100 line; 0 when the read
+     * measured no pitch. */
+    int64_t FrameLines100() const;
+
     const Geometry &geometry() const { return g_; }
     Tracking &tracking() { return t_; }
 
@@ -104,6 +130,8 @@ private:
     int32_t chars_ = 0, lines_ = 0;
     Geometry g_{};
     Tracking t_{};
+    Travel travel_{};
+    LineFix firstFix_{}, lastFix_{};
     UnitOffsets cells_{};
     /* Virtual enlargement: the image column each enlarged column repeats, and the image row
      * of each enlarged row, looked up instead of computed per sample. */

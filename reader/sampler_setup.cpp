@@ -42,6 +42,7 @@ int32_t Sampler::LineCap() const { return int32_t(in_.capacity / uint32_t(chars_
 int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
     if (chars < 4 || chars > kMaxChars || lines < 1) return DW_ERR_BAD_REQUEST;
     chars_ = chars;
+    if (in_.fixedLines > 0) lines = in_.fixedLines;
     lines_ = in_.trial ? lines : std::min(lines, LineCap());
     if (lines_ < 24) return DW_ERR_BAD_REQUEST;
 
@@ -77,14 +78,18 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
     g_.unit = g_.xoff[8];
     /* A character narrower than a pixel cannot be sampled (and U divides below). */
     if (g_.unit < 1) return DW_ERR_BAD_REQUEST;
-    g_.rowPitch = height * 30000 / (int64_t{lines_} * 4);
+    g_.rowPitch = in_.frameLines100 > 0 ? height * 3000000 / (in_.frameLines100 * 4)
+                                        : height * 30000 / (int64_t{lines_} * 4);
     for (int k = 0; k < 9; ++k) g_.yoff[k] = (5000 + k * g_.rowPitch) / 10000;
     g_.group = g_.yoff[4];
     SetSkew();
     SetColumnDrops(rise * 10000 / chars_);
-    g_.lineShift = height * rise * 10000 / (width * lines_);
+    g_.lineShift = in_.frameLines100 > 0 ? height * rise * 1000000 / (width * in_.frameLines100)
+                                         : height * rise * 10000 / (width * lines_);
 
     t_ = Tracking{};
+    travel_ = Travel{};
+    firstFix_ = lastFix_ = LineFix{};
     t_.xStart = t_.xCur = t_.xLast = t_.xRef = f.tl.x;
     t_.yCur = f.tl.y;
     /* above the image when the frame lies within a line group of its top, as a writer's

@@ -10,6 +10,7 @@
 
 #include <sys/utsname.h>
 
+#include "bench/paper/band_heights.h"
 #include "bench/paper/density.h"
 #include "bench/paper/light.h"
 #include "bench/paper/options.h"
@@ -59,10 +60,18 @@ int main(int argc, char **argv) {
         misreads += paper::RunLight(o, csv);
         std::fclose(csv);
     }
+    if (o.bands) {
+        std::FILE *csv = Open(o.out + "/band-heights.csv");
+        if (!csv) return 3;
+        paper::WriteBandHeightsHeader(csv);
+        misreads += paper::RunBandHeights(o, csv);
+        std::fclose(csv);
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    /* a run of the light table alone keeps the metadata of the run the other tables came from */
-    const bool lightOnly = o.light && !o.ours && !o.peers && !o.damage;
-    std::FILE *run = Open(o.out + (lightOnly ? "/light-run.csv" : "/run.csv"));
+    /* a run of the light table or the band heights alone keeps the metadata of the run the
+     * other tables came from */
+    const bool others = o.ours || o.peers || o.damage;
+    std::FILE *run = Open(o.out + (others ? "/run.csv" : o.light ? "/light-run.csv" : "/band-run.csv"));
     if (!run) return 3;
     char date[32];
     const std::time_t now = std::time(nullptr);

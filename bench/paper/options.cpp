@@ -17,10 +17,11 @@ void Usage() {
                  "  --jobs N           worker threads (default 6)\n"
                  "  --out DIR          folder of the CSV files (default bench/results)\n"
                  "  --light-seeds N    seeds per distortion of the light table (default 10)\n"
-                 "  --only LIST        any of ours,peers,damage,light (default all four)\n"
+                 "  --only LIST        any of ours,peers,damage,light,bands (default the first four)\n"
                  "  --damage-severity S  channel severity of the damage ladders (default medium)\n"
                  "  --damage-cell N    printer dots per cell of the damage symbols: 3, 4, 5, 6 or 9 (default 6)\n"
-                 "  --dump DIR         save the first failing page of each of our points there\n");
+                 "  --dump DIR         save the first failing page of each of our points there, and\n"
+                 "                     every failing page of the damage ladders and the band heights\n");
 }
 
 } // namespace
@@ -57,7 +58,8 @@ bool ParseOptions(int argc, char **argv, Options *o) {
             o->peers = list.find(",peers,") != std::string::npos;
             o->damage = list.find(",damage,") != std::string::npos;
             o->light = list.find(",light,") != std::string::npos;
-            ok = o->ours || o->peers || o->damage || o->light;
+            o->bands = list.find(",bands,") != std::string::npos;
+            ok = o->ours || o->peers || o->damage || o->light || o->bands;
         } else
             ok = false;
         if (!ok) {

@@ -14,6 +14,7 @@ struct Options {
     std::string out = "bench/results"; /* where the CSV files go */
     std::string dump;                  /* when set, the first failing page of each of our points is saved here */
     bool ours = true, peers = true, damage = true, light = true;
+    bool bands = false; /* white bands at every height: only when asked for */
     dw::channel::Severity damageSeverity = dw::channel::Severity::Medium;
     int damageCell = 6; /* printer dots per cell of the damage symbols */
 };

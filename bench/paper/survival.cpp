@@ -14,6 +14,7 @@
 #include "bench/paper/pool.h"
 #include "bench/paper/scan.h"
 #include "bench/paper/tally.h"
+#include "bench/paper/white_band.h"
 #include "channel/damage.h"
 
 namespace paper {
@@ -60,11 +61,50 @@ void DamageSymbol(Damage d, double share, std::mt19937 &draw, MonoBitmap &b) {
  * dropout), somewhere between the symbol's top and bottom edges. */
 void DamagePage(Damage d, double share, std::mt19937 &draw, Scan &scan, int symbolHeightDots, uint16_t scanDpi) {
     if (d != Damage::WhiteBand) return;
-    const auto &c = scan.result.corners;
-    const double top = std::min({c[0][1], c[1][1]}), bottom = std::max({c[2][1], c[3][1]});
-    const double rows = symbolHeightDots * double(scanDpi) / kPrintDpi * share / 100;
-    const double first = top + std::uniform_real_distribution<double>(0, std::max(0.0, bottom - top - rows))(draw);
-    dw::channel::LoseBand(scan.result.page, int32_t(std::lround(first)), int32_t(std::lround(rows)));
+    const BandRoom room = RoomForBand(scan, share, symbolHeightDots, scanDpi);
+    LoseWhiteBand(scan, room, room.top + std::uniform_real_distribution<double>(0, room.span)(draw));
+}
+
+/* One ladder of one damage and level: its steps and what each read. */
+struct Climb {
+    Damage damage;
+    uint32_t ecc;
+    OurGeometry g;
+    std::vector<double> steps;
+    std::deque<Tally> tallies;
+    bool going = true;
+};
+
+void KeepFailingPage(const Options &o, const Climb &c, size_t step, uint32_t s, const Scan &scan, int code) {
+    std::string name = std::string(DamageName(c.damage)) + "-" + std::to_string(c.ecc) + "-" +
+                       std::to_string(c.steps[step]) + "-seed" + std::to_string(s) + "-r" + std::to_string(code);
+    std::replace(name.begin(), name.end(), ' ', '-');
+    std::string error;
+    if (!dw::SavePageImage(o.dump + "/" + name + ".png", scan.result.page, &error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+}
+
+/* One seed of one step: the symbol damaged, printed and scanned, the page damaged and read. */
+void ClimbOneSeed(const Options &o, const CellCase &cell, Climb &c, size_t step, uint32_t s) {
+    std::mt19937 draw(s);
+    dw::test::Symbol symbol;
+    Scan scan;
+    std::string error;
+    if (!MakeOurSymbol(cell, c.ecc, c.g, s, &symbol)) {
+        c.tallies[step].Add({Outcome::Failed, -1000});
+        return;
+    }
+    DamageSymbol(c.damage, c.steps[step], draw, symbol.bitmap->bitmap);
+    if (!PrintAndScan(symbol.bitmap->bitmap, {o.damageSeverity, cell.scanDpi, s}, &scan, &error)) {
+        c.tallies[step].Add({Outcome::Failed, -1001});
+        return;
+    }
+    DamagePage(c.damage, c.steps[step], draw, scan, c.g.heightDots, cell.scanDpi);
+    const ReadResult r = ReadOurs(scan.result.page, symbol, cell, cell.scanDpi, false);
+    c.tallies[step].Add(r);
+    if (r.outcome != Outcome::Read && !o.dump.empty()) KeepFailingPage(o, c, step, s, scan, r.code);
+    if (r.outcome == Outcome::Misread)
+        std::fprintf(stderr, "MISREAD: %s %.2f %% at %u %%, seed %u\n", DamageName(c.damage), c.steps[step], c.ecc, s);
 }
 
 } // namespace
@@ -82,14 +122,6 @@ int RunSurvival(const Options &o, std::FILE *csv) {
         std::fprintf(stderr, "no cell of %d dots\n", o.damageCell);
         return 0;
     }
-    struct Climb {
-        Damage damage;
-        uint32_t ecc;
-        OurGeometry g;
-        std::vector<double> steps;
-        std::deque<Tally> tallies;
-        bool going = true;
-    };
     std::deque<Climb> climbs;
     for (Damage d : {Damage::BlackDisc, Damage::WhiteDisc, Damage::Scratch, Damage::WhiteBand})
         for (uint32_t ecc : {10u, 20u, 50u}) {
@@ -110,26 +142,7 @@ int RunSurvival(const Options &o, std::FILE *csv) {
             for (int seed = 0; seed < o.damageSeeds; ++seed)
                 tasks.push_back([&, step, seed, i] {
                     Climb &c = climbs[i];
-                    const uint32_t s = uint32_t(500000 + i * 10007 + step * 101 + seed);
-                    std::mt19937 draw(s);
-                    dw::test::Symbol symbol;
-                    Scan scan;
-                    std::string error;
-                    if (!MakeOurSymbol(cell, c.ecc, c.g, s, &symbol)) {
-                        c.tallies[step].Add({Outcome::Failed, -1000});
-                        return;
-                    }
-                    DamageSymbol(c.damage, c.steps[step], draw, symbol.bitmap->bitmap);
-                    if (!PrintAndScan(symbol.bitmap->bitmap, {o.damageSeverity, cell.scanDpi, s}, &scan, &error)) {
-                        c.tallies[step].Add({Outcome::Failed, -1001});
-                        return;
-                    }
-                    DamagePage(c.damage, c.steps[step], draw, scan, c.g.heightDots, cell.scanDpi);
-                    const ReadResult r = ReadOurs(scan.result.page, symbol, cell, cell.scanDpi, false);
-                    c.tallies[step].Add(r);
-                    if (r.outcome == Outcome::Misread)
-                        std::fprintf(stderr, "MISREAD: %s %.2f %% at %u %%, seed %u\n", DamageName(c.damage),
-                                     c.steps[step], c.ecc, s);
+                    ClimbOneSeed(o, cell, c, step, uint32_t(500000 + i * 10007 + step * 101 + seed));
                 });
         }
         if (tasks.empty()) break;
