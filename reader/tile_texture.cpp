@@ -36,10 +36,10 @@ int32_t Crossings(const Lines &s, int32_t middle) {
 /* The correlation of neighbours along the lines, per 1000. */
 int32_t Correlation(const Lines &s, int64_t mean, int64_t variance) {
     if (variance <= 0) return 0;
-    int64_t products = 0;
+    uint32_t products = 0; /* below 248 x 255 x 255 */
     for (int l = 0; l < kLines; ++l)
-        for (int i = 0; i + 1 < kSide; ++i) products += int64_t{s[l][i]} * s[l][i + 1];
-    return int32_t((products / kSteps - mean * mean) * 1000 / variance);
+        for (int i = 0; i + 1 < kSide; ++i) products += uint32_t{s[l][i]} * s[l][i + 1];
+    return int32_t((int64_t{products} / kSteps - mean * mean) * 1000 / variance);
 }
 
 /* Rows no cells cross at the rate of cells: the columns are not looked at. */
@@ -58,25 +58,30 @@ bool Measure(const PageView &page, uint32_t x, uint32_t y, const int32_t *cellsN
         else
             for (int c = 0; c < kSide; ++c) rows[l][c] = Grey(row, x + uint32_t(c), 1);
     }
-    int64_t sum = 0, squares = 0;
-    int32_t belowGrey128 = 0;
+    /* 256 samples of at most 255, their squares below 2^24: 32-bit sums without branches,
+     * which vectorise (a branch on each pixel's side of the mean mispredicts on every tile) */
+    uint32_t sum = 0, squares = 0, belowGrey128 = 0;
     uint8_t low = 255, high = 0;
     for (const auto &line : rows)
-        for (const uint8_t v : line)
-            sum += v, squares += int64_t{v} * v, belowGrey128 += v < 128, low = std::min(low, v), high = std::max(high, v);
+        for (const uint8_t v : line) {
+            sum += v, squares += uint32_t{v} * v, belowGrey128 += v < 128;
+            low = std::min(low, v), high = std::max(high, v);
+        }
     /* the two levels lie within the extremes: too close for the contrast cells need */
     if (cellsNoise && high - low < std::min(kLeastContrast, std::max(kLeastLightInk, 3 * *cellsNoise))) return false;
-    const int64_t mean = sum / kSamples;
-    int64_t lightSum = 0, lightCount = 0;
+    const uint32_t mean = sum / uint32_t(kSamples);
+    uint32_t lightSum = 0, lightCount = 0;
     for (const auto &line : rows)
-        for (const uint8_t v : line)
-            if (v > mean) lightSum += v, ++lightCount;
+        for (const uint8_t v : line) {
+            const uint32_t above = v > mean;
+            lightSum += above * v, lightCount += above;
+        }
     TileStats &t = *out;
     t.light = lightCount ? int32_t(lightSum / lightCount) : int32_t(mean);
     t.dark = lightCount < kSamples ? int32_t((sum - lightSum) / (kSamples - lightCount)) : int32_t(mean);
     t.darkPermille = int32_t(int64_t{belowGrey128} * 1000 / kSamples);
     const int32_t middle = (t.light + t.dark) / 2;
-    int32_t aboveMiddle = 0;
+    uint32_t aboveMiddle = 0;
     for (const auto &line : rows)
         for (const uint8_t v : line) aboveMiddle += v > middle;
     t.lightPermille = int32_t(int64_t{aboveMiddle} * 1000 / kSamples);
@@ -85,7 +90,7 @@ bool Measure(const PageView &page, uint32_t x, uint32_t y, const int32_t *cellsN
     if (cellsNoise && (t.lightPermille < 300 || t.lightPermille > 700)) return false;
     t.crossX = Crossings(rows, middle);
     if (cellsNoise && (t.crossX < 15 || t.crossX > 450)) return false;
-    const int64_t variance = squares / kSamples - mean * mean;
+    const int64_t variance = int64_t{squares} / kSamples - int64_t{mean} * mean;
     t.corrX = Correlation(rows, mean, variance);
     if (RowsRuleOutCells(t)) return !cellsNoise;
     Lines columns;
