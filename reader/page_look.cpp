@@ -44,7 +44,7 @@ public:
     bool Cells(uint32_t tx, uint32_t ty) {
         uint8_t &s = state_[size_t{ty} * across_ + tx];
         if (s == kUnknown)
-            s = LooksLikeCells(MeasureTile(page_, tx * kPlaceStep, ty * kPlaceStep), noise_) ? kYes : kNo;
+            s = TileLooksLikeCells(page_, tx * kPlaceStep, ty * kPlaceStep, noise_) ? kYes : kNo;
         return s == kYes;
     }
     /* The tile begins a block of 2 x 2 tiles, each overlapping its neighbours by half, that

@@ -30,6 +30,9 @@ TileStats MeasureTile(const PageView &page, uint32_t x, uint32_t y);
  * which the one crossing of a smooth shading does not. */
 bool LooksLikeCells(const TileStats &t, int32_t noiseContrast);
 
+/* LooksLikeCells of the tile at (x, y), measured only as far as the answer needs. */
+bool TileLooksLikeCells(const PageView &page, uint32_t x, uint32_t y, int32_t noiseContrast);
+
 /* Levels this far apart look like ink on paper whatever the noise; light ink needs at least
  * kLeastLightInk and three times the noise. */
 inline constexpr int32_t kLeastContrast = 40;

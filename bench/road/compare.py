@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Compares two runs of the geometry sweep, the damage ladders and the light table, case for
-case: every case that read before and does not now, every case that reads now and did not,
-and the misreads of each run.
+"""Compares two runs of the geometry sweep, the damage ladders, the light table and the white
+bands at every height, case for case: every case that read before and does not now, every
+case that reads now and did not, and the misreads of each run.
    bench/road/compare.py BEFORE_FOLDER AFTER_FOLDER"""
 import csv
+import os
 import sys
 
 
@@ -50,3 +51,5 @@ before, after = sys.argv[1], sys.argv[2]
 sweep(before, after)
 ladder(before, after, "survival.csv", lambda r: (r["damage"], r["ecc"], r["share_percent"]))
 ladder(before, after, "light.csv", lambda r: (r["distortion"], r["reader"]))
+if os.path.exists(before + "/band-heights.csv") and os.path.exists(after + "/band-heights.csv"):
+    ladder(before, after, "band-heights.csv", lambda r: (r["ecc"], r["share_percent"], r["at_percent"]))
