@@ -46,6 +46,10 @@ int ReductionFor(uint16_t width, uint16_t height);
  * large enough to analyse, as none is when the symbol spans too few map cells. */
 bool EnlargedWhenNothingFound(uint16_t width, uint16_t height);
 
+/* Whether a map of cellsX x cellsY cells has room for a region the search analyses: a
+ * run of textured cells covers at most the cells of its row or column. */
+bool MapCanHoldLeaf(int32_t cellsX, int32_t cellsY);
+
 class Framer {
 public:
     explicit Framer(MemoryBudget budget = MemoryBudget{}) : budget_(budget), initialBudget_(budget.left) {}

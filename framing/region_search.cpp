@@ -26,7 +26,11 @@ void ScanRuns(const Buffer<uint16_t> &p, uint16_t last, Visit visit) {
 
 /* A run of at most this many entries is too short to be analysed as a region of its own. */
 constexpr uint32_t kShortestAnalysed = 4;
+/* A leaf is analysed when it is this long on one side at least. */
+constexpr uint32_t kLongestAnalysed = 10;
+
 bool Short(CellRun r) { return uint32_t(r.end - r.start) < kShortestAnalysed; }
+bool Long(CellRun r) { return uint32_t(r.end - r.start) >= kLongestAnalysed; }
 
 /* The runs in order; a short run and its neighbour across a band's gap are one run, so the
  * symbol the band cut is analysed whole, outline and all. */
@@ -82,6 +86,11 @@ void Framer::FindRuns() {
     if (proj_.columnRunCount > 0) FindRunsOf(proj_.rows, proj_.lastRow, proj_.rowRuns, proj_.rowRunCount);
 }
 
+bool MapCanHoldLeaf(int32_t cellsX, int32_t cellsY) {
+    const uint32_t shorter = uint32_t(std::min(cellsX, cellsY)), longer = uint32_t(std::max(cellsX, cellsY));
+    return shorter >= kShortestAnalysed && longer >= kLongestAnalysed;
+}
+
 bool Framer::HasContent() const {
     return HasRun(proj_.columns, proj_.lastColumn) && HasRun(proj_.rows, proj_.lastRow);
 }
@@ -131,8 +140,7 @@ int Framer::AnalyseSubRegions() {
             listed.leaf = proj_.columnRunCount == 1 && proj_.rowRunCount == 1 ? 1 : 0;
             /* a full list takes no more; a leaf is still analysed, as it is never searched again */
             if (nextCount_ < kTableSize) next_[nextCount_++] = listed;
-            if (listed.leaf == 1 && (rr.end - rr.start > 9 || cr.end - cr.start > 9))
-                result = AnalyseLeaf(listed) ? 1 : 0;
+            if (listed.leaf == 1 && (Long(rr) || Long(cr))) result = AnalyseLeaf(listed) ? 1 : 0;
         }
     return result;
 }

@@ -1,5 +1,6 @@
 /* Cell texture counts, the class bounds and the three smoothing filters. */
 #include "framing/cell_map.h"
+#include "framing/framer.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,53 @@ TEST(CellMap, TexturedBlockSurvivesAndLonelyCellGoes) {
     EXPECT_EQ(map.Textured(4 + 2, 10 + 2), 0);
 }
 
+/* The smoothing stops at the first pass that changes nothing: the layer it leaves is the
+ * one all 16 passes give, and one more pass changes nothing. */
+TEST(CellMap, SmoothingStopsAtItsFixedPoint) {
+    /* a textured block with a ragged edge and scattered textured cells around it */
+    Image img(40 * 18, 30 * 18, [](int x, int y) {
+        const int cx = x / 18, cy = y / 18;
+        const bool block = cx >= 6 && cx < 24 + (cy % 3) && cy >= 5 && cy < 22;
+        const bool scattered = (cx * 7 + cy * 11) % 13 == 0;
+        return (block || scattered) ? x % 18 == 0 : true;
+    });
+    MemoryBudget budget;
+    CellMap built, full;
+    ASSERT_TRUE(built.Build(img.work, budget));
+    ASSERT_TRUE(full.Build(img.work, budget));
+    for (int r = 0; r < full.Down(); ++r)
+        for (int c = 0; c < full.Across(); ++c) full.SetTextured(c, r, full.RawTextured(c, r) ? 1 : 0);
+    int changingPasses = 0;
+    for (int pass = 0; pass < 16; ++pass) {
+        bool changed = full.NeighbourFilter();
+        changed = full.MajorityFilter() || changed;
+        changed = full.ErosionFilter() || changed;
+        changingPasses += changed;
+    }
+    EXPECT_GT(changingPasses, 0);
+    int textured = 0;
+    for (int r = 0; r < full.Down(); ++r)
+        for (int c = 0; c < full.Across(); ++c) {
+            EXPECT_EQ(built.Textured(c, r), full.Textured(c, r)) << c << " " << r;
+            textured += built.Textured(c, r);
+        }
+    EXPECT_GT(textured, 100);
+    EXPECT_FALSE(built.NeighbourFilter());
+    EXPECT_FALSE(built.MajorityFilter());
+    EXPECT_FALSE(built.ErosionFilter());
+}
+
+/* A region is analysed when it spans 4 cells on each side and 10 on one: a smaller map
+ * cannot hold one, and is not searched. */
+TEST(CellMap, RoomForAnAnalysedRegion) {
+    struct Case {
+        int32_t x, y;
+        bool room;
+    } cases[] = {{10, 4, true},  {4, 10, true}, {9, 9, false}, {3, 40, false},
+                 {40, 3, false}, {9, 4, false}, {0, 0, false}, {3639, 3639, true}};
+    for (const Case &c : cases) EXPECT_EQ(MapCanHoldLeaf(c.x, c.y), c.room) << c.x << " x " << c.y;
+}
+
 TEST(CellMap, NeighbourFilter) {
     Map m(10, 10);
     m.Set(1, 1); /* isolated: goes */
@@ -186,7 +234,7 @@ TEST(CellMap, NeighbourFilter) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if ((dx || dy) && !(dx == 1 && dy == 1)) m.Set(6 + dx, 6 + dy);
-    m.map.NeighbourFilter();
+    EXPECT_TRUE(m.map.NeighbourFilter());
     EXPECT_EQ(m.Get(1, 1), 0);
     EXPECT_EQ(m.Get(6, 6), 1);
     EXPECT_EQ(m.Get(7, 7), 0); /* 2 set neighbours: left as it was */
