@@ -18,17 +18,15 @@ bool CellMap::Build(const WorkingImage &img, MemoryBudget &budget) {
     if (!textured_.Obtain(layer, budget) || !raw_.Obtain(layer, budget) || !scratch_.Obtain(layer, budget) ||
         !flat_.Obtain(layer, budget) || !rowSums_.Obtain(layer, budget) || !windows_.Obtain(layer, budget) ||
         !labels_.Obtain(size_t(across_) * down_, budget) ||
-        !measure_.Obtain(3 * size_t(pieces) * size_t(cellsX_ + 1) * kCell, budget) ||
         !textures_.Obtain(size_t(pieces) * size_t(cellsX_ + 1), budget)) {
         Release();
         return false;
     }
     /* each piece of cell rows with its own work area; every cell is written by one piece */
     InPieces(pieces, cellsY_, [&](int piece, int64_t first, int64_t last) {
-        uint8_t *work = measure_.Data() + 3 * size_t(piece) * size_t(cellsX_ + 1) * kCell;
         CellTexture *textures = textures_.Data() + size_t(piece) * size_t(cellsX_ + 1);
         for (int cy = int(first); cy < int(last); ++cy) {
-            MeasureCellRow(img, cy * kCell, cellsX_, work, textures);
+            MeasureCellRow(img, cy * kCell, cellsX_, textures);
             for (int cx = 0; cx < cellsX_; ++cx) {
                 const CellClass c = ClassifyTexture(textures[cx]);
                 const size_t i = size_t(cy + 2) * across_ + size_t(cx + 2);
@@ -59,7 +57,6 @@ void CellMap::Release() {
     rowSums_.Release();
     windows_.Release();
     labels_.Release();
-    measure_.Release();
     textures_.Release();
 }
 

@@ -22,8 +22,8 @@ struct CellTexture {
 };
 CellTexture MeasureCell(const WorkingImage &img, int x, int y);
 /* The counts of the `cells` whole cells of the cell row from pixel row y, as MeasureCell
- * gives them, a row of pixels at a time: `work` holds 3 x cells x kCell bytes. */
-void MeasureCellRow(const WorkingImage &img, int y, int cells, uint8_t *work, CellTexture *out);
+ * gives them. */
+void MeasureCellRow(const WorkingImage &img, int y, int cells, CellTexture *out);
 CellClass ClassifyTexture(const CellTexture &t);
 inline CellClass ClassifyCell(const WorkingImage &img, int x, int y) {
     return ClassifyTexture(MeasureCell(img, x, y));
@@ -84,7 +84,7 @@ private:
     /* The sum over the window whose first position is (col, row), from SumWindows. */
     int WindowSum(int col, int row) const { return windows_[size_t(row) * across_ + size_t(col)]; }
 
-    Buffer<uint8_t> textured_, raw_, scratch_, flat_, rowSums_, windows_, measure_;
+    Buffer<uint8_t> textured_, raw_, scratch_, flat_, rowSums_, windows_;
     Buffer<CellTexture> textures_;
     Buffer<uint32_t> labels_;
     int cellsX_ = 0, cellsY_ = 0;

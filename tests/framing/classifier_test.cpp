@@ -74,6 +74,23 @@ TEST(CellClassifier, CellsInsideTheBufferCountAsCellsAtItsEdges) {
         }
 }
 
+/* The counts of the cell at (x, y) taken pixel by pixel: changes 3 pixels across on the
+ * first 9 columns of every second row, light samples there, changes 3 pixels down on every
+ * second column of the first 9 rows; 4 for each, the light count from 1. */
+CellTexture PlainCount(const WorkingImage &work, int x, int y) {
+    CellTexture t{0, 0, 1};
+    for (int j = 0; j < kCell; j += 2)
+        for (int i = 0; i < 9; ++i) {
+            t.h += 4 * (work.At(x + i, y + j) != work.At(x + i + 3, y + j));
+            t.n += 4 * (work.At(x + i, y + j) != 0);
+        }
+    for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < kCell; i += 2) t.v += 4 * (work.At(x + i, y + j) != work.At(x + i, y + j + 3));
+    return t;
+}
+
+/* Random pages: the counts of a row of cells, read eight pixels at a time, are those taken
+ * pixel by pixel. */
 TEST(CellClassifier, ARowOfCellsCountsAsEachCellAlone) {
     /* pages whose last cells end at the image's edge and pages with a spare strip */
     for (const auto &[w, h] : {std::pair{54, 36}, {61, 47}, {127, 80}, {18, 18}}) {
@@ -81,12 +98,11 @@ TEST(CellClassifier, ARowOfCellsCountsAsEachCellAlone) {
             return ((uint32_t(x) * 2246822519u ^ uint32_t(y) * 3266489917u) >> 9) % 5 > 1;
         });
         const int cells = w / kCell;
-        std::vector<uint8_t> work(3 * size_t(cells) * kCell);
         std::vector<CellTexture> row(static_cast<size_t>(cells));
         for (int cy = 0; cy < h / kCell; ++cy) {
-            MeasureCellRow(img.work, cy * kCell, cells, work.data(), row.data());
+            MeasureCellRow(img.work, cy * kCell, cells, row.data());
             for (int cx = 0; cx < cells; ++cx) {
-                const CellTexture want = MeasureCell(img.work, cx * kCell, cy * kCell), got = row[size_t(cx)];
+                const CellTexture want = PlainCount(img.work, cx * kCell, cy * kCell), got = row[size_t(cx)];
                 ASSERT_EQ(got.h, want.h) << w << "x" << h << " cell " << cx << "," << cy;
                 ASSERT_EQ(got.v, want.v) << w << "x" << h << " cell " << cx << "," << cy;
                 ASSERT_EQ(got.n, want.n) << w << "x" << h << " cell " << cx << "," << cy;
