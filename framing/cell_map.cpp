@@ -3,6 +3,7 @@
 
 #include "framing/split_rows.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace dw {
@@ -72,9 +73,20 @@ bool CellMap::ScratchToTextured() {
 namespace {
 
 /* to[i] += from[i + shift] wherever i + shift lies in the n entries; the other entries keep
- * their value, as if the layer were 0 past its end. */
+ * their value, as if the layer were 0 past its end. Eight entries are added at a time as
+ * one 64-bit word: no sum of a window passes 49, so no byte carries into the next. */
 void AddShifted(uint8_t *__restrict to, const uint8_t *__restrict from, size_t n, size_t shift) {
-    for (size_t i = 0; i + shift < n; ++i) to[i] = uint8_t(to[i] + from[i + shift]);
+    if (shift >= n) return;
+    const size_t count = n - shift;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, to + i, 8);
+        std::memcpy(&b, from + i + shift, 8);
+        a += b;
+        std::memcpy(to + i, &a, 8);
+    }
+    for (; i < count; ++i) to[i] = uint8_t(to[i] + from[i + shift]);
 }
 
 } // namespace

@@ -16,7 +16,8 @@ void WorkingImage::ConvertGreyEnlarged(const uint8_t *image, uint16_t bytesPerLi
             continue;
         }
         const uint8_t *in = image + (r / 2) * bytesPerLine;
-        for (size_t x = 0; x < width; ++x) row[x] = in[x / 2] > threshold ? 1 : 0;
+        for (size_t x = 0; x + 1 < width; x += 2) row[x] = row[x + 1] = in[x / 2] > threshold ? 1 : 0;
+        if (width % 2 == 1) row[width - 1] = in[width / 2] > threshold ? 1 : 0;
     }
     stride_ = width_;
     std::memset(out + width * height_, 0, pixels_.Size() - width * height_);
