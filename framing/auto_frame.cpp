@@ -16,8 +16,8 @@ int32_t Framer::Run(const uint8_t *image, uint16_t width, uint16_t height, uint1
     page_ = FullPage{image, width, height, bytesPerLine, pixelType};
     pageMaxDimension_ = std::max<int32_t>(page_.Width(), height);
     const int reduction = pixelType != 1 && pixelType != 8 ? 1
-                          : firstReduction_ > 0         ? firstReduction_
-                                                        : ReductionFor(width, height);
+                          : firstReduction_ > 0            ? firstReduction_
+                                                           : ReductionFor(width, height);
     /* A symbol too small for one reduced copy is looked for on the next, twice as large,
      * and last on the page itself; so are the symbols of a page where a frame of the copy
      * was not found on the page or texture was left that no frame covers, since the copy
@@ -53,8 +53,10 @@ int32_t Framer::SearchAt(int reduction, int enlargement) {
     Convert(128); /* grey 128 is ink, 129 light */
 
     const int32_t setUp = SetUp() ? DW_OK : DW_ERR_FRAMER_MEMORY;
-    /* without the cell map there is nothing to search, and that is not reported */
-    if (setUp == DW_OK && map_.Build(work_, budget_)) {
+    /* without the cell map there is nothing to search, and that is not reported; nor is
+     * there in a working image too small for a region that is analysed */
+    if (setUp == DW_OK && MapCanHoldLeaf(work_.Width() / kCell, work_.Height() / kCell) &&
+        map_.Build(work_, budget_)) {
         Search();
         if (reduction > 1 && TextureUnexplained()) pageSearchNeeded_ = true;
     }

@@ -2,26 +2,46 @@
  * row (across) and every second column (down), and the share of light samples. */
 #include "framing/cell_map.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace dw {
 
 namespace {
 
-/* The same samples as below, read straight from the bytes: the cell and every sample to
- * its right and below lie inside the buffer. */
+uint64_t Load8(const uint8_t *p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+/* The sum of eight bytes of 0 or 1. */
+int ByteSum(uint64_t v) { return int((v * 0x0101010101010101ull) >> 56); }
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+/* Bit 0 of the bytes at even offsets, in memory order whatever the byte order. */
+uint64_t EvenBytes() {
+    const uint8_t bytes[8] = {1, 0, 1, 0, 1, 0, 1, 0};
+    return Load8(bytes);
+}
+
+/* The same samples as below, read straight from the bytes, eight at a time: working image
+ * pixels are 0 or 1, so two pixels differ where their exclusive or is 1. The cell and
+ * every sample to its right and below lie inside the buffer. */
 CellTexture MeasureInside(const uint8_t *cell, size_t stride) {
+    static const uint64_t even = EvenBytes();
     int h = 0, v = 0, n = 0;
     for (int j = 0; j < kCell; j += 2) {
         const uint8_t *row = cell + size_t(j) * stride;
-        for (int i = 0; i < 9; ++i) {
-            h += row[i] != row[i + kClassifierShift];
-            n += row[i] != 0;
-        }
+        h += ByteSum((Load8(row) ^ Load8(row + kClassifierShift)) & kEveryByte) +
+             (row[8] != row[8 + kClassifierShift]);
+        n += ByteSum(Load8(row) & kEveryByte) + (row[8] != 0);
     }
     for (int j = 0; j < 9; ++j) {
         const uint8_t *row = cell + size_t(j) * stride, *below = row + size_t(kClassifierShift) * stride;
-        for (int i = 0; i < kCell; i += 2) v += row[i] != below[i];
+        v += ByteSum((Load8(row) ^ Load8(below)) & even) + ByteSum((Load8(row + 8) ^ Load8(below + 8)) & even) +
+             (row[16] != below[16]);
     }
     return CellTexture{4 * h, 4 * v, 1 + 4 * n};
 }
@@ -47,43 +67,10 @@ CellTexture MeasureCell(const WorkingImage &img, int x, int y) {
     return t;
 }
 
-namespace {
-
-/* count[x] += (a[x] != b[x]) over n pixels */
-void CountDiffering(uint8_t *__restrict count, const uint8_t *a, const uint8_t *b, size_t n) {
-    for (size_t x = 0; x < n; ++x) count[x] = uint8_t(count[x] + (a[x] != b[x]));
-}
-
-void CountLight(uint8_t *__restrict count, const uint8_t *a, size_t n) {
-    for (size_t x = 0; x < n; ++x) count[x] = uint8_t(count[x] + (a[x] != 0));
-}
-
-} // namespace
-
-void MeasureCellRow(const WorkingImage &img, int y, int cells, uint8_t *work, CellTexture *out) {
-    /* Per pixel column, over the sampled rows of the cell row: changes across (every second
-     * row), light samples (the same rows) and changes down (the first 9 rows). Each column
-     * is counted whole, the cells then add up the columns they sample; no count passes 9. */
-    const size_t span = size_t(cells) * kCell, stride = img.Stride();
-    uint8_t *across = work, *light = work + span, *down = work + 2 * span;
-    std::memset(work, 0, 3 * span);
-    const uint8_t *top = img.Data() + size_t(y) * stride;
-    for (int j = 0; j < kCell; j += 2) {
-        const uint8_t *row = top + size_t(j) * stride;
-        CountDiffering(across, row, row + kClassifierShift, span);
-        CountLight(light, row, span);
-    }
-    for (int j = 0; j < 9; ++j) {
-        const uint8_t *row = top + size_t(j) * stride;
-        CountDiffering(down, row, row + size_t(kClassifierShift) * stride, span);
-    }
-    for (int c = 0; c < cells; ++c) {
-        const size_t x = size_t(c) * kCell;
-        int h = 0, v = 0, n = 0;
-        for (int i = 0; i < 9; ++i) h += across[x + size_t(i)], n += light[x + size_t(i)];
-        for (int i = 0; i < kCell; i += 2) v += down[x + size_t(i)];
-        out[c] = CellTexture{4 * h, 4 * v, 1 + 4 * n};
-    }
+void MeasureCellRow(const WorkingImage &img, int y, int cells, CellTexture *out) {
+    /* each cell alone: only the samples the counts use are read, 9 of the 18 columns of
+     * every second row across and every second column of the first 9 rows down */
+    for (int c = 0; c < cells; ++c) out[c] = MeasureCell(img, c * kCell, y);
 }
 
 CellClass ClassifyTexture(const CellTexture &t) {

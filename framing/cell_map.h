@@ -22,8 +22,8 @@ struct CellTexture {
 };
 CellTexture MeasureCell(const WorkingImage &img, int x, int y);
 /* The counts of the `cells` whole cells of the cell row from pixel row y, as MeasureCell
- * gives them, a row of pixels at a time: `work` holds 3 x cells x kCell bytes. */
-void MeasureCellRow(const WorkingImage &img, int y, int cells, uint8_t *work, CellTexture *out);
+ * gives them. */
+void MeasureCellRow(const WorkingImage &img, int y, int cells, CellTexture *out);
 CellClass ClassifyTexture(const CellTexture &t);
 inline CellClass ClassifyCell(const WorkingImage &img, int x, int y) {
     return ClassifyTexture(MeasureCell(img, x, y));
@@ -31,7 +31,7 @@ inline CellClass ClassifyCell(const WorkingImage &img, int x, int y) {
 
 class CellMap {
 public:
-    /* Classifies every whole cell and smooths the textured layer in 16 passes.
+    /* Classifies every whole cell and smooths the textured layer in up to 16 passes.
      * False when a layer cannot be obtained; the layers obtained are released then. */
     bool Build(const WorkingImage &img, MemoryBudget &budget);
     void Release();
@@ -57,10 +57,11 @@ public:
     Buffer<uint32_t> &Labels() { return labels_; }
     uint8_t *TexturedData() { return textured_.Data(); }
 
-    /* The three smoothing filters, each from a snapshot of the textured layer. */
-    void NeighbourFilter();
-    void MajorityFilter();
-    void ErosionFilter();
+    /* The three smoothing filters, each from a snapshot of the textured layer; true when
+     * the filter changed the layer. */
+    bool NeighbourFilter();
+    bool MajorityFilter();
+    bool ErosionFilter();
 
 private:
     static uint8_t Get(const Buffer<uint8_t> &b, int64_t col, int64_t row, int64_t pitch) {
@@ -73,7 +74,8 @@ private:
         if (i >= 0 && uint64_t(i) < b.Size()) b[size_t(i)] = v;
     }
     void SnapshotToScratch();
-    void ScratchToTextured();
+    /* Copies the scratch layer to the textured one; false when they were equal already. */
+    bool ScratchToTextured();
     /* Sums of the textured layer over every window of size x size positions, read as one
      * line: windows_[i] covers size entries from i, from i + pitch, ... (size rows), so a
      * window at the last cells runs on into the next row of the layer. Entries past the end
@@ -82,7 +84,7 @@ private:
     /* The sum over the window whose first position is (col, row), from SumWindows. */
     int WindowSum(int col, int row) const { return windows_[size_t(row) * across_ + size_t(col)]; }
 
-    Buffer<uint8_t> textured_, raw_, scratch_, flat_, rowSums_, windows_, measure_;
+    Buffer<uint8_t> textured_, raw_, scratch_, flat_, rowSums_, windows_;
     Buffer<CellTexture> textures_;
     Buffer<uint32_t> labels_;
     int cellsX_ = 0, cellsY_ = 0;

@@ -10,9 +10,14 @@ void WorkingImage::ConvertGreyEnlarged(const uint8_t *image, uint16_t bytesPerLi
     uint8_t *out = pixels_.Data();
     const size_t width = width_;
     for (size_t r = 0; r < height_; ++r) {
-        const uint8_t *in = image + (r / 2) * bytesPerLine;
         uint8_t *row = out + r * width;
-        for (size_t x = 0; x < width; ++x) row[x] = in[x / 2] > threshold ? 1 : 0;
+        if (r % 2 == 1) { /* the second row of a block is the first again */
+            std::memcpy(row, row - width, width);
+            continue;
+        }
+        const uint8_t *in = image + (r / 2) * bytesPerLine;
+        for (size_t x = 0; x + 1 < width; x += 2) row[x] = row[x + 1] = in[x / 2] > threshold ? 1 : 0;
+        if (width % 2 == 1) row[width - 1] = in[width / 2] > threshold ? 1 : 0;
     }
     stride_ = width_;
     std::memset(out + width * height_, 0, pixels_.Size() - width * height_);
@@ -22,11 +27,16 @@ void WorkingImage::ConvertBitsEnlarged(const uint8_t *image, uint16_t bytesPerLi
     uint8_t *out = pixels_.Data();
     const size_t width = width_;
     for (size_t r = 0; r < height_; ++r) {
+        uint8_t *row = out + r * width;
+        if (r % 2 == 1) {
+            std::memcpy(row, row - width, width);
+            continue;
+        }
         const uint8_t *in = image + (r / 2) * bytesPerLine;
-        for (size_t x = 0; x < width; ++x) *out++ = (in[x / 16] >> (7 - (x / 2) % 8)) & 1;
+        for (size_t x = 0; x < width; ++x) row[x] = (in[x / 16] >> (7 - (x / 2) % 8)) & 1;
     }
     stride_ = width_;
-    std::memset(out, 0, pixels_.Size() - width * height_);
+    std::memset(out + width * height_, 0, pixels_.Size() - width * height_);
 }
 
 } // namespace dw

@@ -16,6 +16,9 @@
 namespace dw {
 
 constexpr int kTableSize = 24; /* runs per table, regions per list */
+/* A white band across a symbol (a scanner's dropout) empties up to this many map rows or
+ * columns of it, leaving a strip on one side that can be too short to analyse. */
+constexpr uint32_t kBandGap = 2;
 
 struct CellRun {
     uint16_t start = 0, end = 0; /* end exclusive */
@@ -42,6 +45,10 @@ int ReductionFor(uint16_t width, uint16_t height);
  * pages only, such as an image of the symbol alone, and only when no textured area was
  * large enough to analyse, as none is when the symbol spans too few map cells. */
 bool EnlargedWhenNothingFound(uint16_t width, uint16_t height);
+
+/* Whether a map of cellsX x cellsY cells has room for a region the search analyses: a
+ * run of textured cells covers at most the cells of its row or column. */
+bool MapCanHoldLeaf(int32_t cellsX, int32_t cellsY);
 
 class Framer {
 public:
@@ -73,6 +80,15 @@ private:
     /* Splits the projected region by its runs; 1 when its leaf gave four corners. */
     int AnalyseSubRegions();
     bool AnalyseLeaf(const Region &leaf);
+    /* Isolates, cleans and fits one leaf; the textured layer is left as it was. */
+    bool FitLeaf(const Region &leaf);
+    /* Marks textured the map lines a band emptied inside the leaf, between textured cells,
+     * and the untextured strips at its sides that the classification found textured. */
+    void BridgeBands(const Region &leaf);
+    /* Widens the leaf over a strip beyond a band's gap at any of its sides: a line of cells
+     * the classification found textured across most of the leaf, before the smoothing wore
+     * it away. False when no side has one. */
+    bool ReachAcrossBand(Region &leaf);
     void ClearProjection();
     void RecordCandidate();
     /* The reduced fit's corners, fitted again on the page (the top left as fitted, before
@@ -97,7 +113,8 @@ private:
     bool pageSearchNeeded_ = false;
     bool leafAnalysed_ = false; /* the search analysed a textured area for a frame */
     int pendingThreshold_ = -1;
-    EdgeProfiles fine_; /* the profiles on the page, for a reduced search */
+    uint8_t workThreshold_ = 128; /* the level the working image was made at */
+    EdgeProfiles fine_;           /* the profiles on the page, for a reduced search */
     FrameCorners *out_ = nullptr;
 
     WorkingImage work_;

@@ -24,10 +24,25 @@ void ScanRuns(const Buffer<uint16_t> &p, uint16_t last, Visit visit) {
     }
 }
 
+/* A run of at most this many entries is too short to be analysed as a region of its own. */
+constexpr uint32_t kShortestAnalysed = 4;
+/* A leaf is analysed when it is this long on one side at least. */
+constexpr uint32_t kLongestAnalysed = 10;
+
+bool Short(CellRun r) { return uint32_t(r.end - r.start) < kShortestAnalysed; }
+bool Long(CellRun r) { return uint32_t(r.end - r.start) >= kLongestAnalysed; }
+
+/* The runs in order; a short run and its neighbour across a band's gap are one run, so the
+ * symbol the band cut is analysed whole, outline and all. */
 void FindRunsOf(const Buffer<uint16_t> &p, uint16_t last, CellRun *table, uint16_t &count) {
     count = 0;
+    bool lastKept = false; /* whether table[count - 1] is the run seen last */
     ScanRuns(p, last, [&](CellRun r) {
-        if (count < kTableSize) table[count++] = r; /* further runs are ignored */
+        CellRun *previous = lastKept ? &table[count - 1] : nullptr;
+        if (previous != nullptr && uint32_t(r.start - previous->end) <= kBandGap && (Short(*previous) || Short(r)))
+            previous->end = r.end;
+        else if ((lastKept = count < kTableSize)) /* further runs are ignored */
+            table[count++] = r;
         return true;
     });
 }
@@ -71,6 +86,11 @@ void Framer::FindRuns() {
     if (proj_.columnRunCount > 0) FindRunsOf(proj_.rows, proj_.lastRow, proj_.rowRuns, proj_.rowRunCount);
 }
 
+bool MapCanHoldLeaf(int32_t cellsX, int32_t cellsY) {
+    const uint32_t shorter = uint32_t(std::min(cellsX, cellsY)), longer = uint32_t(std::max(cellsX, cellsY));
+    return shorter >= kShortestAnalysed && longer >= kLongestAnalysed;
+}
+
 bool Framer::HasContent() const {
     return HasRun(proj_.columns, proj_.lastColumn) && HasRun(proj_.rows, proj_.lastRow);
 }
@@ -112,7 +132,7 @@ int Framer::AnalyseSubRegions() {
     for (uint16_t a = 0; a < proj_.columnRunCount; ++a)
         for (uint16_t b = 0; b < proj_.rowRunCount; ++b) {
             const CellRun cr = proj_.columnRuns[a], rr = proj_.rowRuns[b];
-            if (cr.end - cr.start <= 3 || rr.end - rr.start <= 3) continue;
+            if (Short(cr) || Short(rr)) continue;
             const Region sub{cr.start, cr.end, rr.start, rr.end, 0};
             Project(sub);
             if (!HasContent()) continue;
@@ -120,8 +140,7 @@ int Framer::AnalyseSubRegions() {
             listed.leaf = proj_.columnRunCount == 1 && proj_.rowRunCount == 1 ? 1 : 0;
             /* a full list takes no more; a leaf is still analysed, as it is never searched again */
             if (nextCount_ < kTableSize) next_[nextCount_++] = listed;
-            if (listed.leaf == 1 && (rr.end - rr.start > 9 || cr.end - cr.start > 9))
-                result = AnalyseLeaf(listed) ? 1 : 0;
+            if (listed.leaf == 1 && (Long(rr) || Long(cr))) result = AnalyseLeaf(listed) ? 1 : 0;
         }
     return result;
 }
@@ -129,7 +148,18 @@ int Framer::AnalyseSubRegions() {
 bool Framer::AnalyseLeaf(const Region &leaf) {
     leafAnalysed_ = true;
     ThresholdAgain();
+    if (FitLeaf(leaf)) return true;
+    /* a strip a band cut off the symbol, too thin to be textured after the smoothing: the
+     * symbol is fitted again whole, on the image as it was before the clean-up */
+    Region whole = leaf;
+    if (!ReachAcrossBand(whole)) return false;
+    Convert(workThreshold_);
+    return FitLeaf(whole);
+}
+
+bool Framer::FitLeaf(const Region &leaf) {
     map_.SaveTextured();
+    BridgeBands(leaf);
     BlobIsolator(map_, work_).Isolate(leaf);
     BlobCleaner(work_, map_).Clean(leaf);
     edges_.Build(work_, leaf, EdgeWindow{}, 1);

@@ -5,6 +5,7 @@
 namespace dw {
 
 void Framer::Convert(uint8_t threshold) {
+    workThreshold_ = threshold;
     if (pixelType_ == 1 && enlargement_ > 1)
         work_.ConvertBitsEnlarged(image_, bytesPerLine_);
     else if (pixelType_ == 1 && reduction_ > 1)

@@ -1,5 +1,6 @@
 /* Cell texture counts, the class bounds and the three smoothing filters. */
 #include "framing/cell_map.h"
+#include "framing/framer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,23 @@ TEST(CellClassifier, CellsInsideTheBufferCountAsCellsAtItsEdges) {
         }
 }
 
+/* The counts of the cell at (x, y) taken pixel by pixel: changes 3 pixels across on the
+ * first 9 columns of every second row, light samples there, changes 3 pixels down on every
+ * second column of the first 9 rows; 4 for each, the light count from 1. */
+CellTexture PlainCount(const WorkingImage &work, int x, int y) {
+    CellTexture t{0, 0, 1};
+    for (int j = 0; j < kCell; j += 2)
+        for (int i = 0; i < 9; ++i) {
+            t.h += 4 * (work.At(x + i, y + j) != work.At(x + i + 3, y + j));
+            t.n += 4 * (work.At(x + i, y + j) != 0);
+        }
+    for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < kCell; i += 2) t.v += 4 * (work.At(x + i, y + j) != work.At(x + i, y + j + 3));
+    return t;
+}
+
+/* Random pages: the counts of a row of cells, read eight pixels at a time, are those taken
+ * pixel by pixel. */
 TEST(CellClassifier, ARowOfCellsCountsAsEachCellAlone) {
     /* pages whose last cells end at the image's edge and pages with a spare strip */
     for (const auto &[w, h] : {std::pair{54, 36}, {61, 47}, {127, 80}, {18, 18}}) {
@@ -80,12 +98,11 @@ TEST(CellClassifier, ARowOfCellsCountsAsEachCellAlone) {
             return ((uint32_t(x) * 2246822519u ^ uint32_t(y) * 3266489917u) >> 9) % 5 > 1;
         });
         const int cells = w / kCell;
-        std::vector<uint8_t> work(3 * size_t(cells) * kCell);
         std::vector<CellTexture> row(static_cast<size_t>(cells));
         for (int cy = 0; cy < h / kCell; ++cy) {
-            MeasureCellRow(img.work, cy * kCell, cells, work.data(), row.data());
+            MeasureCellRow(img.work, cy * kCell, cells, row.data());
             for (int cx = 0; cx < cells; ++cx) {
-                const CellTexture want = MeasureCell(img.work, cx * kCell, cy * kCell), got = row[size_t(cx)];
+                const CellTexture want = PlainCount(img.work, cx * kCell, cy * kCell), got = row[size_t(cx)];
                 ASSERT_EQ(got.h, want.h) << w << "x" << h << " cell " << cx << "," << cy;
                 ASSERT_EQ(got.v, want.v) << w << "x" << h << " cell " << cx << "," << cy;
                 ASSERT_EQ(got.n, want.n) << w << "x" << h << " cell " << cx << "," << cy;
@@ -179,6 +196,53 @@ TEST(CellMap, TexturedBlockSurvivesAndLonelyCellGoes) {
     EXPECT_EQ(map.Textured(4 + 2, 10 + 2), 0);
 }
 
+/* The smoothing stops at the first pass that changes nothing: the layer it leaves is the
+ * one all 16 passes give, and one more pass changes nothing. */
+TEST(CellMap, SmoothingStopsAtItsFixedPoint) {
+    /* a textured block with a ragged edge and scattered textured cells around it */
+    Image img(40 * 18, 30 * 18, [](int x, int y) {
+        const int cx = x / 18, cy = y / 18;
+        const bool block = cx >= 6 && cx < 24 + (cy % 3) && cy >= 5 && cy < 22;
+        const bool scattered = (cx * 7 + cy * 11) % 13 == 0;
+        return (block || scattered) ? x % 18 == 0 : true;
+    });
+    MemoryBudget budget;
+    CellMap built, full;
+    ASSERT_TRUE(built.Build(img.work, budget));
+    ASSERT_TRUE(full.Build(img.work, budget));
+    for (int r = 0; r < full.Down(); ++r)
+        for (int c = 0; c < full.Across(); ++c) full.SetTextured(c, r, full.RawTextured(c, r) ? 1 : 0);
+    int changingPasses = 0;
+    for (int pass = 0; pass < 16; ++pass) {
+        bool changed = full.NeighbourFilter();
+        changed = full.MajorityFilter() || changed;
+        changed = full.ErosionFilter() || changed;
+        changingPasses += changed;
+    }
+    EXPECT_GT(changingPasses, 0);
+    int textured = 0;
+    for (int r = 0; r < full.Down(); ++r)
+        for (int c = 0; c < full.Across(); ++c) {
+            EXPECT_EQ(built.Textured(c, r), full.Textured(c, r)) << c << " " << r;
+            textured += built.Textured(c, r);
+        }
+    EXPECT_GT(textured, 100);
+    EXPECT_FALSE(built.NeighbourFilter());
+    EXPECT_FALSE(built.MajorityFilter());
+    EXPECT_FALSE(built.ErosionFilter());
+}
+
+/* A region is analysed when it spans 4 cells on each side and 10 on one: a smaller map
+ * cannot hold one, and is not searched. */
+TEST(CellMap, RoomForAnAnalysedRegion) {
+    struct Case {
+        int32_t x, y;
+        bool room;
+    } cases[] = {{10, 4, true},  {4, 10, true}, {9, 9, false}, {3, 40, false},
+                 {40, 3, false}, {9, 4, false}, {0, 0, false}, {3639, 3639, true}};
+    for (const Case &c : cases) EXPECT_EQ(MapCanHoldLeaf(c.x, c.y), c.room) << c.x << " x " << c.y;
+}
+
 TEST(CellMap, NeighbourFilter) {
     Map m(10, 10);
     m.Set(1, 1); /* isolated: goes */
@@ -186,7 +250,7 @@ TEST(CellMap, NeighbourFilter) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if ((dx || dy) && !(dx == 1 && dy == 1)) m.Set(6 + dx, 6 + dy);
-    m.map.NeighbourFilter();
+    EXPECT_TRUE(m.map.NeighbourFilter());
     EXPECT_EQ(m.Get(1, 1), 0);
     EXPECT_EQ(m.Get(6, 6), 1);
     EXPECT_EQ(m.Get(7, 7), 0); /* 2 set neighbours: left as it was */
