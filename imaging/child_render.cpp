@@ -36,6 +36,26 @@ Memory MemoryOf(const std::string &process) {
     return {mapped * page, resident * page};
 }
 
+/* A process's CPU time in clock ticks, user and system; -1 when unknown. */
+long long CpuTicksOf(const std::string &process) {
+    long long ticks = -1;
+    if (std::FILE *stat = std::fopen(("/proc/" + process + "/stat").c_str(), "r")) {
+        unsigned long long user = 0, system = 0;
+        /* after the command's closing parenthesis: state, then fields 4 to 13, then utime, stime */
+        if (std::fscanf(stat, "%*d (%*[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
+                        &system) == 2)
+            ticks = (long long)(user + system);
+        std::fclose(stat);
+    }
+    return ticks;
+}
+
+/* A child that has used no CPU for this long is stuck, not working: a lock another thread
+ * of this process held when it forked (an allocator's, say) is never released in it. */
+constexpr auto kStuckAfter = std::chrono::seconds(3);
+/* Forks after the first that a stuck child is given. */
+constexpr int kStuckRetries = 2;
+
 [[noreturn]] void BeTheChild(const RenderBudget &budget, uint64_t mapped, SharedArea &area,
                              const std::function<bool(SharedImage *)> &work) {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL); /* the parent's handlers are its own */
@@ -64,21 +84,32 @@ Memory MemoryOf(const std::string &process) {
 }
 
 /* Waits for the child, looking at its memory every 5 ms: kDone once it has ended (with
- * *status), else kOverTime or kOverMemory when it went past the budget and still runs. */
+ * *status), else kOverTime or kOverMemory when it went past the budget and still runs, or
+ * kStuck when its CPU time has not moved for kStuckAfter. */
 ChildOutcome WaitFor(pid_t child, const RenderBudget &budget, int *status) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(budget.seconds);
     const std::string process = std::to_string(child);
     const uint64_t start = MemoryOf(process).resident, allowed = budget.megabytes * 1024 * 1024;
     const int handle = int(syscall(SYS_pidfd_open, child, 0));
     ChildOutcome outcome = ChildOutcome::kDone;
+    long long ticks = CpuTicksOf(process);
+    auto moved = std::chrono::steady_clock::now();
     for (;;) {
         const pid_t ended = waitpid(child, status, WNOHANG);
         if (ended == child || (ended < 0 && errno != EINTR)) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
             outcome = ChildOutcome::kOverTime;
             break;
         }
-        if (const uint64_t now = MemoryOf(process).resident; now > start && now - start > allowed) {
+        if (const long long t = CpuTicksOf(process); t != ticks || t < 0) {
+            ticks = t;
+            moved = now;
+        } else if (now - moved >= kStuckAfter) {
+            outcome = ChildOutcome::kStuck;
+            break;
+        }
+        if (const uint64_t resident = MemoryOf(process).resident; resident > start && resident - start > allowed) {
             outcome = ChildOutcome::kOverMemory;
             break;
         }
@@ -89,20 +120,8 @@ ChildOutcome WaitFor(pid_t child, const RenderBudget &budget, int *status) {
     return outcome;
 }
 
-} // namespace
-
-SharedArea::SharedArea(size_t capacity) {
-    bytes_ = sizeof(SharedImage) + capacity;
-    void *area = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (area == MAP_FAILED) throw std::bad_alloc();
-    image_ = new (area) SharedImage;
-    image_->capacity = capacity;
-}
-
-SharedArea::~SharedArea() { munmap(image_, bytes_); }
-
-ChildOutcome RunInChild(const RenderBudget &budget, std::mutex &forkLock, SharedArea &area,
-                        const std::function<bool(SharedImage *)> &work, std::string *how) {
+ChildOutcome RunOnce(const RenderBudget &budget, std::mutex &forkLock, SharedArea &area,
+                     const std::function<bool(SharedImage *)> &work, std::string *how) {
     const uint64_t mapped = MemoryOf("self").mapped;
     pid_t child;
     {
@@ -131,5 +150,32 @@ ChildOutcome RunInChild(const RenderBudget &budget, std::mutex &forkLock, Shared
                                : "the renderer broke (exit " + std::to_string(WEXITSTATUS(status)) + ")";
     return ChildOutcome::kFailed;
 }
+
+} // namespace
+
+SharedArea::SharedArea(size_t capacity) {
+    bytes_ = sizeof(SharedImage) + capacity;
+    void *area = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (area == MAP_FAILED) throw std::bad_alloc();
+    image_ = new (area) SharedImage;
+    image_->capacity = capacity;
+}
+
+SharedArea::~SharedArea() { munmap(image_, bytes_); }
+
+ChildOutcome RunInChild(const RenderBudget &budget, std::mutex &forkLock, SharedArea &area,
+                        const std::function<bool(SharedImage *)> &work, std::string *how) {
+    ChildOutcome outcome = ChildOutcome::kStuck;
+    for (int forks = 0; outcome == ChildOutcome::kStuck && forks <= kStuckRetries; ++forks)
+        outcome = RunOnce(budget, forkLock, area, work, how);
+    if (outcome == ChildOutcome::kStuck) {
+        *how = "the renderer stopped working (it used no time for " +
+               std::to_string(std::chrono::seconds(kStuckAfter).count()) + " s), " +
+               std::to_string(kStuckRetries + 1) + " times";
+        return ChildOutcome::kFailed;
+    }
+    return outcome;
+}
+
 
 } // namespace dw

@@ -28,6 +28,7 @@ enum class ChildOutcome {
     kFailed,     /* the work said why (message), or the child broke */
     kOverTime,   /* stopped at the budget's seconds */
     kOverMemory, /* it asked for more than the budget's memory */
+    kStuck,      /* it used no CPU time for seconds: forked again, twice at most (never returned) */
 };
 
 /* The shared area: a header and `capacity` pixels, pages of it given memory only when
@@ -52,7 +53,9 @@ private:
  * any such figure). The child's standard error goes nowhere (under AddressSanitizer it stays,
  * for its reports). forkLock is held while forking: every other use of
  * the work's libraries in this process holds it too, so that no lock of theirs is taken
- * into the child. *how says how a child that broke ended. */
+ * into the child. A child that uses no CPU time for 3 s is stuck on a lock inherited from
+ * another thread and is killed and forked again, twice at most; then it counts as failed.
+ * *how says how a child that broke ended. */
 ChildOutcome RunInChild(const RenderBudget &budget, std::mutex &forkLock, SharedArea &area,
                         const std::function<bool(SharedImage *)> &work, std::string *how);
 

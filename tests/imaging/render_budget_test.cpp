@@ -2,10 +2,14 @@
  * other pages still load: forms nested 9 deep, 10 to a level, and a 1 MB stream of 1 GiB of
  * zeros, each of which would keep poppler busy for many seconds. */
 #include "hostile_pdf.h"
+#include "imaging/child_render.h"
 #include "imaging/render_budget.h"
 #include "imaging_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <unistd.h>
 #include <sys/wait.h>
 
 namespace dw::test {
@@ -153,3 +157,34 @@ TEST_F(RenderBudgetTest, DecodeOfSeveralPagesSaysTheBudgetOfTheSkippedPage) {
 
 } // namespace
 } // namespace dw::test
+
+/* A child that takes no CPU time (stuck on a lock it inherited from another thread) is forked
+ * again and, stuck every time, failed with words saying so, long before the time budget. */
+TEST(ChildRender, AStuckChildIsForkedAgainThenFailedBeforeItsBudget) {
+    dw::SharedArea area(16);
+    std::mutex forkLock;
+    std::string how;
+    const auto started = std::chrono::steady_clock::now();
+    const dw::ChildOutcome outcome = dw::RunInChild(dw::RenderBudget{600, 256}, forkLock, area,
+                                                    [](dw::SharedImage *) {
+                                                        for (;;) pause();
+                                                        return true;
+                                                    },
+                                                    &how);
+    EXPECT_EQ(outcome, dw::ChildOutcome::kFailed);
+    EXPECT_NE(how.find("stopped working"), std::string::npos) << how;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));
+
+    /* a child that works is not taken for stuck */
+    EXPECT_EQ(dw::RunInChild(dw::RenderBudget{600, 256}, forkLock, area,
+                             [](dw::SharedImage *image) {
+                                 /* busy for longer than a stuck child is given */
+                                 const auto start = std::chrono::steady_clock::now();
+                                 uint64_t spins = 0;
+                                 while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) spins = spins + 1;
+                                 image->width = int32_t(spins & 1);
+                                 return true;
+                             },
+                             &how),
+              dw::ChildOutcome::kDone);
+}
