@@ -7,8 +7,11 @@
 namespace dw::app {
 
 QStringList OpenFilters() {
-    return {"Scans, photos and PDFs (*.png *.tif *.tiff *.jpg *.jpeg *.bmp *.pcx *.pbm *.pgm *.ppm *.pnm *.pdf "
-            "*.PNG *.TIF *.TIFF *.JPG *.JPEG *.BMP *.PCX *.PDF)",
+    /* HEIC and HEIF are what many phones save photos as; WebP and AVIF are what photos
+     * become when sent through messengers and the web. */
+    return {"Scans, photos and PDFs (*.png *.tif *.tiff *.jpg *.jpeg *.heic *.heif *.webp *.avif *.bmp *.pcx "
+            "*.pbm *.pgm *.ppm *.pnm *.pdf *.PNG *.TIF *.TIFF *.JPG *.JPEG *.HEIC *.HEIF *.WEBP *.AVIF *.BMP *.PCX "
+            "*.PDF)",
             "PDF documents (*.pdf *.PDF)", "TIFF images, of one page or many (*.tif *.tiff *.TIF *.TIFF)",
             "All files (*)"};
 }

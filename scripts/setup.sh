@@ -19,6 +19,8 @@ packages=(
   # text through cairo and fontconfig in DejaVu Sans (fonts-dejavu-core, below)
   libtiff-dev libfontconfig-dev
   poppler-utils
+  # heif-enc, for the tests' HEIC and AVIF photos (GraphicsMagick reads them through libheif)
+  libheif-examples
   # the small-documents benchmark renders PDF pages with Ghostscript beside poppler
   ghostscript
   qrencode zbar-tools zxing-cpp-tools dmtx-utils gnuplot-nox
