@@ -2,8 +2,7 @@
  * by the document it belongs to, as `dotweave decode` sorts many pages, and every whole
  * document unpacked with the caller's password; the others say which parts are missing. */
 #include "document/document_stack.h"
-#include "document/file_name.h"
-#include "library/caller_password.h"
+#include "library/caller_unpack.h"
 #include "library/handles.h"
 #include "library/page_reads.h"
 
@@ -16,10 +15,7 @@ dw::library::DocumentRead ReadOne(const dw_reader &reader, const dw::StackedDocu
     if (stacked.inParts()) read.missing = stacked.parts.Missing();
     std::vector<uint8_t> decoded;
     read.result = stacked.Decoded(&decoded);
-    if (read.result == DW_OK)
-        read.result = dw::UnpackDocument(decoded, dw::library::AskCaller(reader), nullptr, &read.document);
-    /* a name that could lead a caller's file outside its folder is refused, as decode does */
-    if (read.result == DW_OK && !dw::IsPlainFileName(read.document.fileName)) read.result = DW_ERR_BAD_REQUEST;
+    if (read.result == DW_OK) read.result = dw::library::UnpackForCaller(decoded, reader, &read.document);
     if (read.result != DW_OK) read.document = {};
     return read;
 }

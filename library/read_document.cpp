@@ -1,12 +1,11 @@
 /* dw_reader: page images back into their document, on the read road's own steps: the
  * pages read as page_reads.h says, the symbols gathered in the order of the pages as they
  * come, the document unpacked with the caller's password. */
-#include "document/file_name.h"
 #include "document/part.h"
 #include "imaging/format_loaders.h"
 #include "imaging/image_limits.h"
 #include "library/handles.h"
-#include "library/caller_password.h"
+#include "library/caller_unpack.h"
 #include "library/page_reads.h"
 #include "readroad/page_gathering.h"
 
@@ -50,9 +49,7 @@ int32_t Read(dw_reader *reader) {
     std::vector<uint8_t> decoded;
     if (const int32_t r = Gather(reader, &decoded); r != DW_OK) return r;
     dw::UnpackedDocument document;
-    if (const int32_t r = dw::UnpackDocument(decoded, dw::library::AskCaller(*reader), nullptr, &document); r != DW_OK) return r;
-    /* a name that could lead a caller's file outside its folder is refused, as decode does */
-    if (!dw::IsPlainFileName(document.fileName)) return DW_ERR_BAD_REQUEST;
+    if (const int32_t r = dw::library::UnpackForCaller(decoded, *reader, &document); r != DW_OK) return r;
     reader->document = std::move(document);
     return DW_OK;
 }

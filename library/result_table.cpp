@@ -55,6 +55,8 @@ const ResultEntry kEntries[] = {
                   "Part of a document whose description does not hold together"),
     DW_WITH_REMEDY(DW_ERR_PART_FILE, "the part file is damaged, cut short or of an unknown format",
                    "read its page again into a part file", nullptr),
+    DW_WITH_REMEDY(DW_ERR_NOT_DOCUMENT, "the symbol read, but holds bare bytes rather than a document",
+                   "read its payload as it is (dotweave decode --raw, or the symbols' payloads)", nullptr),
     DW_CAUSE_ONLY(DW_ERR_OTHER_DOCUMENT, "the symbol belongs to another document than the others",
                   "Symbols of different documents"),
 };

@@ -30,7 +30,8 @@ int ExitCodeFor(int32_t result) {
     case DW_ERR_CANCELLED: return kExitCancelled;
     case kPartsMissing: return kExitPartsMissing;
     case kOtherDocuments:
-    case DW_ERR_PART_TRAILER: return kExitBadDocument;
+    case DW_ERR_PART_TRAILER:
+    case DW_ERR_NOT_DOCUMENT: return kExitBadDocument;
     default: return kExitFailure;
     }
 }

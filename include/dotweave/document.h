@@ -16,7 +16,8 @@ enum {
     DW_ERR_OTHER_DOCUMENT = -31, /* the symbols belong to more than one document */
     DW_ERR_WRITE = -32,          /* an output file could not be written (none is left) */
     DW_ERR_PART_TRAILER = -33,   /* a part whose description of its document does not hold together */
-    DW_ERR_PART_FILE = -34       /* a part file that is damaged, cut short, or of an unknown format */
+    DW_ERR_PART_FILE = -34,      /* a part file that is damaged, cut short, or of an unknown format */
+    DW_ERR_NOT_DOCUMENT = -35    /* the symbols read, but hold bare bytes rather than a document */
 };
 
 /* The library's version, "MAJOR.MINOR.PATCH", the same as the command's and the package's. */
