@@ -19,13 +19,15 @@ const ResultEntry kEntries[] = {
     DW_CAUSE_ONLY(DW_ERR_SERIOUS, "a serious error while reading, or too much noise",
                   "Serious error while reading, or too much noise"),
     DW_WITH_REMEDY(DW_ERR_HEADER_CRC, "the symbol header is damaged beyond repair",
-                   "scan the page again, flat and clean, or at a higher resolution",
+                   "scan the page again, flat and clean, or at a higher resolution, or photograph it straight from above, "
+                   "sharp and filling most of the picture",
                    "Serious error while reading, or too much noise"),
     DW_CAUSE_ONLY(DW_ERR_BAD_REQUEST, "bad request or parameters", "One of the reading parameters is inadequate"),
     DW_CAUSE_ONLY(DW_ERR_DECOMPRESS, "the document could not be decompressed", "Failed to decompress data"),
     DW_CAUSE_ONLY(DW_ERR_CANCELLED, "cancelled", "Reading aborted by callback function"),
     DW_WITH_REMEDY(DW_ERR_DATA_CRC, "the symbol is damaged beyond repair (data CRC failed)",
-                   "scan the page again, flat and clean, or at a higher resolution",
+                   "scan the page again, flat and clean, or at a higher resolution, or photograph it straight from above, "
+                   "sharp and filling most of the picture",
                    "After error correction, control sum to data is incorrect"),
     DW_CAUSE_ONLY(DW_ERR_FRAMING, "the symbol's frame could not be followed", "Failed to frame the Lumaglyph image"),
     DW_CAUSE_ONLY(DW_ERR_CHECK_VALUE, "wrong password, or the data was altered", "Password to decode data is wrong"),

@@ -91,7 +91,8 @@ private slots:
         QVERIFY(progressShown);
         QCOMPARE(w->outcomeLabel()->text(),
                  QString("The symbol header is damaged beyond repair; scan the page again, flat and clean, or at a "
-                         "higher resolution"));
+                         "higher resolution, or photograph it straight from above, sharp and filling most of the "
+                         "picture"));
         QVERIFY(!w.Steps().contains("Got back contract.bin"));
     }
 
