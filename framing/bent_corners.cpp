@@ -1,0 +1,80 @@
+/* Corners from the ends of the edges beside them, where an edge bends away from the line
+ * through its two corners. */
+#include "framing/bent_corners.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace dw {
+namespace {
+
+/* How far an edge's end must leave the line through its corners to count as bent: more
+ * than the pixel by which the outline's ink wavers on a straight edge. */
+constexpr double kBendPixels = 2;
+/* Edges shorter than this are not looked at for bends. */
+constexpr int32_t kShortestEdge = 64;
+
+/* The line of one edge beside a corner: the edge's own near its end when it bends away from
+ * the line through its corners, else that line. */
+struct Side {
+    EndLine line;
+    bool bent = false;
+    int32_t length = 0;
+};
+
+Side SideAt(const EdgeProfile &profile, Point corner, Point other, bool vertical) {
+    const int32_t along = vertical ? corner.y : corner.x, value = vertical ? corner.x : corner.y;
+    const int32_t otherAlong = vertical ? other.y : other.x, otherValue = vertical ? other.x : other.y;
+    Side s;
+    s.length = int32_t(std::abs(int64_t(otherAlong) - along));
+    s.line = EndLine{double(along), double(value), 0, s.length != 0};
+    if (s.length == 0) return s;
+    s.line.slope = double(int64_t(otherValue) - value) / double(int64_t(otherAlong) - along);
+    if (s.length < kShortestEdge) return s;
+    /* from past the corner's rounding to an eighth of the edge */
+    const int32_t direction = otherAlong > along ? 1 : -1;
+    const EndLine local = FitProfileEnd(profile, along + direction * (s.length / 64 + 3),
+                                        along + direction * (s.length / 8), double(along));
+    s.bent = local.valid && (std::fabs(local.at - value) > kBendPixels ||
+                             std::fabs(local.slope - s.line.slope) * (s.length / 8) > kBendPixels);
+    if (s.bent) s.line = local;
+    return s;
+}
+
+/* Where the two sides' lines cross near the corner; false when they do not within an
+ * eighth of the shorter edge. */
+bool Cross(Point corner, const Side &vertical, const Side &horizontal, Point &at) {
+    /* x = a + b (y - y0) and y = c + d (x - x0), both about the corner (x0, y0) */
+    const double b = vertical.line.slope, d = horizontal.line.slope;
+    const double den = 1 - b * d;
+    if (std::fabs(den) < 0.5) return false;
+    const double px = vertical.line.at - corner.x, py = horizontal.line.at - corner.y;
+    const double dx = (px + b * py) / den, dy = py + d * dx;
+    const double reach = std::min(vertical.length, horizontal.length) / 8.0;
+    if (!(std::fabs(dx) <= reach && std::fabs(dy) <= reach)) return false;
+    at = Point{corner.x + int32_t(std::lround(dx)), corner.y + int32_t(std::lround(dy))};
+    return true;
+}
+
+} // namespace
+
+void FollowBentEdges(const EdgeProfiles &profiles, int32_t maxDimension, FrameFit &fit) {
+    if (fit.count != 4) return;
+    /* per corner (clockwise from the top left): its vertical edge's profile and far corner,
+     * then its horizontal edge's */
+    static constexpr int kEdges[4][4] = {
+        {kLeft, 3, kTop, 1}, {kRight, 2, kTop, 0}, {kRight, 1, kBottom, 3}, {kLeft, 0, kBottom, 2}};
+    const Point old[4] = {fit.corners[0], fit.corners[1], fit.corners[2], fit.corners[3]};
+    for (int i = 0; i < 4; ++i) {
+        const int *e = kEdges[i];
+        const Side vertical = SideAt(profiles[e[0]], old[i], old[e[1]], true);
+        const Side horizontal = SideAt(profiles[e[2]], old[i], old[e[3]], false);
+        Point moved;
+        if ((vertical.bent || horizontal.bent) && vertical.line.valid && horizontal.line.valid &&
+            Cross(old[i], vertical, horizontal, moved) && moved.x >= 0 && moved.y >= 0 &&
+            moved.x < maxDimension && moved.y < maxDimension)
+            fit.corners[i] = moved;
+    }
+}
+
+} // namespace dw

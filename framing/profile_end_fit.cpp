@@ -1,0 +1,67 @@
+/* A line through the entries near one end of an edge profile, robust to a minority of entries
+ * that lie off the edge (a stain beside the frame, a gap in its outline). */
+#include "framing/bent_corners.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace dw {
+namespace {
+
+constexpr int kSamples = 32;        /* entries the median slope is taken over */
+constexpr double kOnLine = 2.5;     /* pixels: an entry this near the line lies on it */
+constexpr int kLeastEntries = 8;
+
+double Median(std::vector<double> &v) {
+    const size_t half = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(half), v.end());
+    return v[half];
+}
+
+struct Entry {
+    double along, value;
+};
+
+/* The least-squares line through the entries within kOnLine of `line`; false when fewer
+ * than three quarters of them are. */
+bool Refit(const std::vector<Entry> &entries, EndLine &line) {
+    double n = 0, st = 0, stt = 0, sv = 0, stv = 0;
+    for (const Entry &e : entries) {
+        const double t = e.along - line.origin;
+        if (std::fabs(e.value - (line.at + line.slope * t)) > kOnLine) continue;
+        n += 1, st += t, stt += t * t, sv += e.value, stv += t * e.value;
+    }
+    const double d = n * stt - st * st;
+    if (5 * n < 3 * double(entries.size()) || d <= 0) return false;
+    line.slope = (n * stv - st * sv) / d;
+    line.at = (sv - line.slope * st) / n;
+    return true;
+}
+
+} // namespace
+
+EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, double origin) {
+    EndLine line{origin, 0, 0, false};
+    const int32_t size = std::clamp<int32_t>(profile.length, 0, int32_t(profile.values.Size()));
+    const int32_t first = std::max(std::min(from, to) - profile.start, 0);
+    const int32_t last = std::min(std::max(from, to) - profile.start, size - 1);
+    std::vector<Entry> entries;
+    for (int32_t k = first; k <= last; ++k)
+        if (profile.values[size_t(k)] != 0) entries.push_back({double(profile.start + k), double(profile.values[size_t(k)])});
+    if (int32_t(entries.size()) < kLeastEntries || 2 * int32_t(entries.size()) < last - first + 1) return line;
+
+    /* the median of the slopes between samples half the entries apart, then the median offset */
+    const size_t step = std::max<size_t>(1, entries.size() / kSamples), half = entries.size() / 2;
+    std::vector<double> slopes, offsets;
+    for (size_t i = 0; i + half < entries.size(); i += step)
+        slopes.push_back((entries[i + half].value - entries[i].value) / (entries[i + half].along - entries[i].along));
+    line.slope = Median(slopes);
+    for (size_t i = 0; i < entries.size(); i += step)
+        offsets.push_back(entries[i].value - line.slope * (entries[i].along - origin));
+    line.at = Median(offsets);
+    line.valid = Refit(entries, line) && Refit(entries, line);
+    return line;
+}
+
+} // namespace dw
