@@ -13,6 +13,12 @@ namespace {
 constexpr double kBendPixels = 2;
 /* Edges shorter than this are not looked at for bends. */
 constexpr int32_t kShortestEdge = 64;
+/* How far the direction of a bent edge's end may turn from the line through its corners: a
+ * curl of a tenth of the sheet's width turns it by up to about 0.17. */
+constexpr double kMostTurn = 0.25;
+/* At the inner end of the stretch fitted, a bend is at most this share of its departure at
+ * the corner. */
+constexpr double kGradual = 0.9;
 
 /* The line of one edge beside a corner: the edge's own near its end when it bends away from
  * the line through its corners, else that line. */
@@ -22,7 +28,8 @@ struct Side {
     int32_t length = 0;
 };
 
-Side SideAt(const EdgeProfile &profile, Point corner, Point other, bool vertical) {
+Side SideAt(const EdgeProfile &profile, int side, Point corner, Point other) {
+    const bool vertical = side == kLeft || side == kRight;
     const int32_t along = vertical ? corner.y : corner.x, value = vertical ? corner.x : corner.y;
     const int32_t otherAlong = vertical ? other.y : other.x, otherValue = vertical ? other.x : other.y;
     Side s;
@@ -34,9 +41,14 @@ Side SideAt(const EdgeProfile &profile, Point corner, Point other, bool vertical
     /* from past the corner's rounding to an eighth of the edge */
     const int32_t direction = otherAlong > along ? 1 : -1;
     const EndLine local = FitProfileEnd(profile, along + direction * (s.length / 64 + 3),
-                                        along + direction * (s.length / 8), double(along));
-    s.bent = local.valid && (std::fabs(local.at - value) > kBendPixels ||
-                             std::fabs(local.slope - s.line.slope) * (s.length / 8) > kBendPixels);
+                                        along + direction * (s.length / 8), double(along),
+                                        side == kRight || side == kBottom ? 1 : -1);
+    /* a bend leaves the line through the corners gradually, furthest at the corner; a line
+     * as far from it all along is other ink, such as the symbol's cells beyond a lost outline */
+    const double turn = local.slope - s.line.slope, atCorner = local.at - value;
+    const double within = atCorner + turn * direction * (s.length / 8);
+    s.bent = local.valid && std::fabs(turn) <= kMostTurn && std::fabs(atCorner) > kBendPixels &&
+             std::fabs(within) <= kGradual * std::fabs(atCorner);
     if (s.bent) s.line = local;
     return s;
 }
@@ -67,8 +79,8 @@ void FollowBentEdges(const EdgeProfiles &profiles, int32_t maxDimension, FrameFi
     const Point old[4] = {fit.corners[0], fit.corners[1], fit.corners[2], fit.corners[3]};
     for (int i = 0; i < 4; ++i) {
         const int *e = kEdges[i];
-        const Side vertical = SideAt(profiles[e[0]], old[i], old[e[1]], true);
-        const Side horizontal = SideAt(profiles[e[2]], old[i], old[e[3]], false);
+        const Side vertical = SideAt(profiles[e[0]], e[0], old[i], old[e[1]]);
+        const Side horizontal = SideAt(profiles[e[2]], e[2], old[i], old[e[3]]);
         Point moved;
         if ((vertical.bent || horizontal.bent) && vertical.line.valid && horizontal.line.valid &&
             Cross(old[i], vertical, horizontal, moved) && moved.x >= 0 && moved.y >= 0 &&

@@ -13,15 +13,25 @@ constexpr int kSamples = 32;        /* entries the median slope is taken over */
 constexpr double kOnLine = 2.5;     /* pixels: an entry this near the line lies on it */
 constexpr int kLeastEntries = 8;
 
+struct Entry {
+    double along, value;
+};
+
+/* Whether the line is the edge and not a line through the ink within it: the first ink seen
+ * from outside the frame lies beyond the edge only where noise or a stain is, at most one
+ * entry in eight. */
+bool OutermostLine(const std::vector<Entry> &entries, const EndLine &line, int outward) {
+    size_t beyond = 0;
+    for (const Entry &e : entries) beyond += outward * (e.value - (line.at + line.slope * (e.along - line.origin))) > kOnLine;
+    return 8 * beyond <= entries.size();
+}
+
 double Median(std::vector<double> &v) {
     const size_t half = v.size() / 2;
     std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(half), v.end());
     return v[half];
 }
 
-struct Entry {
-    double along, value;
-};
 
 /* The least-squares line through the entries within kOnLine of `line`; false when fewer
  * than three quarters of them are. */
@@ -41,7 +51,7 @@ bool Refit(const std::vector<Entry> &entries, EndLine &line) {
 
 } // namespace
 
-EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, double origin) {
+EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, double origin, int outward) {
     EndLine line{origin, 0, 0, false};
     const int32_t size = std::clamp<int32_t>(profile.length, 0, int32_t(profile.values.Size()));
     const int32_t first = std::max(std::min(from, to) - profile.start, 0);
@@ -60,7 +70,7 @@ EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, doub
     for (size_t i = 0; i < entries.size(); i += step)
         offsets.push_back(entries[i].value - line.slope * (entries[i].along - origin));
     line.at = Median(offsets);
-    line.valid = Refit(entries, line) && Refit(entries, line);
+    line.valid = Refit(entries, line) && Refit(entries, line) && OutermostLine(entries, line, outward);
     return line;
 }
 
