@@ -13,9 +13,10 @@ namespace {
 constexpr double kBendPixels = 2;
 /* Edges shorter than this are not looked at for bends. */
 constexpr int32_t kShortestEdge = 64;
-/* How far the direction of a bent edge's end may turn from the line through its corners: a
- * curl of a tenth of the sheet's width turns it by up to about 0.17. */
-constexpr double kMostTurn = 0.25;
+/* How far the direction of a bent edge's end may turn from the line through its corners:
+ * 45 degrees, beyond what the strongest curl gives when the vote took its line from one half
+ * of the bowed edge (about 0.6). */
+constexpr double kMostTurn = 1.0;
 /* At the inner end of the stretch fitted, a bend is at most this share of its departure at
  * the corner. */
 constexpr double kGradual = 0.9;
@@ -53,8 +54,10 @@ Side SideAt(const EdgeProfile &profile, int side, Point corner, Point other) {
     return s;
 }
 
-/* Where the two sides' lines cross near the corner; false when they do not within an
- * eighth of the shorter edge. */
+/* Where the two sides' lines cross near the corner; false when they do not within a third
+ * of the longer edge (a line the vote fitted to one half of an edge bowed by a curl of a
+ * tenth of the sheet's width meets the next edge up to a quarter of its length away, and
+ * the next edge then looks shorter than it is). */
 bool Cross(Point corner, const Side &vertical, const Side &horizontal, Point &at) {
     /* x = a + b (y - y0) and y = c + d (x - x0), both about the corner (x0, y0) */
     const double b = vertical.line.slope, d = horizontal.line.slope;
@@ -62,7 +65,7 @@ bool Cross(Point corner, const Side &vertical, const Side &horizontal, Point &at
     if (std::fabs(den) < 0.5) return false;
     const double px = vertical.line.at - corner.x, py = horizontal.line.at - corner.y;
     const double dx = (px + b * py) / den, dy = py + d * dx;
-    const double reach = std::min(vertical.length, horizontal.length) / 8.0;
+    const double reach = std::max(vertical.length, horizontal.length) / 3.0;
     if (!(std::fabs(dx) <= reach && std::fabs(dy) <= reach)) return false;
     at = Point{corner.x + int32_t(std::lround(dx)), corner.y + int32_t(std::lround(dy))};
     return true;
