@@ -32,9 +32,18 @@ double Median(std::vector<double> &v) {
     return v[half];
 }
 
+/* The offset an eighth of the way in from the outermost: the first ink seen from outside is
+ * the edge or, where blur, noise or a broken outline hide it, ink further in; what lies
+ * beyond the edge is a stain or noise, rarely more than an eighth of the entries. */
+double Outermost(std::vector<double> &v, int outward) {
+    const size_t eighth = v.size() / 8, at = outward < 0 ? eighth : v.size() - 1 - eighth;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(at), v.end());
+    return v[at];
+}
+
 
 /* The least-squares line through the entries within kOnLine of `line`; false when fewer
- * than three quarters of them are. */
+ * than two in five of them are. */
 bool Refit(const std::vector<Entry> &entries, EndLine &line) {
     double n = 0, st = 0, stt = 0, sv = 0, stv = 0;
     for (const Entry &e : entries) {
@@ -43,7 +52,7 @@ bool Refit(const std::vector<Entry> &entries, EndLine &line) {
         n += 1, st += t, stt += t * t, sv += e.value, stv += t * e.value;
     }
     const double d = n * stt - st * st;
-    if (5 * n < 3 * double(entries.size()) || d <= 0) return false;
+    if (5 * n < 2 * double(entries.size()) || d <= 0) return false;
     line.slope = (n * stv - st * sv) / d;
     line.at = (sv - line.slope * st) / n;
     return true;
@@ -61,7 +70,7 @@ EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, doub
         if (profile.values[size_t(k)] != 0) entries.push_back({double(profile.start + k), double(profile.values[size_t(k)])});
     if (int32_t(entries.size()) < kLeastEntries || 2 * int32_t(entries.size()) < last - first + 1) return line;
 
-    /* the median of the slopes between samples half the entries apart, then the median offset */
+    /* the median of the slopes between samples half the entries apart, then the outermost offset */
     const size_t step = std::max<size_t>(1, entries.size() / kSamples), half = entries.size() / 2;
     std::vector<double> slopes, offsets;
     for (size_t i = 0; i + half < entries.size(); i += step)
@@ -69,7 +78,7 @@ EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, doub
     line.slope = Median(slopes);
     for (size_t i = 0; i < entries.size(); i += step)
         offsets.push_back(entries[i].value - line.slope * (entries[i].along - origin));
-    line.at = Median(offsets);
+    line.at = Outermost(offsets, outward);
     line.valid = Refit(entries, line) && Refit(entries, line) && OutermostLine(entries, line, outward);
     return line;
 }
