@@ -77,8 +77,10 @@ void FollowBentEdges(const EdgeProfiles &profiles, int32_t maxDimension, FrameFi
     if (fit.count != 4) return;
     /* per corner (clockwise from the top left): its vertical edge's profile and far corner,
      * then its horizontal edge's */
-    static constexpr int kEdges[4][4] = {
-        {kLeft, 3, kTop, 1}, {kRight, 2, kTop, 0}, {kRight, 1, kBottom, 3}, {kLeft, 0, kBottom, 2}};
+    static constexpr int kEdges[4][4] = {{kLeft, 3, kTop, 1},
+                                         {kRight, 2, kTop, 0},
+                                         {kRight, 1, kBottom, 3},
+                                         {kLeft, 0, kBottom, 2}};
     const Point old[4] = {fit.corners[0], fit.corners[1], fit.corners[2], fit.corners[3]};
     for (int i = 0; i < 4; ++i) {
         const int *e = kEdges[i];
@@ -86,8 +88,8 @@ void FollowBentEdges(const EdgeProfiles &profiles, int32_t maxDimension, FrameFi
         const Side horizontal = SideAt(profiles[e[2]], e[2], old[i], old[e[3]]);
         Point moved;
         if ((vertical.bent || horizontal.bent) && vertical.line.valid && horizontal.line.valid &&
-            Cross(old[i], vertical, horizontal, moved) && moved.x >= 0 && moved.y >= 0 &&
-            moved.x < maxDimension && moved.y < maxDimension)
+            Cross(old[i], vertical, horizontal, moved) && moved.x >= 0 && moved.y >= 0 && moved.x < maxDimension &&
+            moved.y < maxDimension)
             fit.corners[i] = moved;
     }
 }

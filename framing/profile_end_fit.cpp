@@ -9,8 +9,8 @@
 namespace dw {
 namespace {
 
-constexpr int kSamples = 32;        /* entries the median slope is taken over */
-constexpr double kOnLine = 2.5;     /* pixels: an entry this near the line lies on it */
+constexpr int kSamples = 32;    /* entries the median slope is taken over */
+constexpr double kOnLine = 2.5; /* pixels: an entry this near the line lies on it */
 constexpr int kLeastEntries = 8;
 
 struct Entry {
@@ -22,7 +22,8 @@ struct Entry {
  * entry in eight. */
 bool OutermostLine(const std::vector<Entry> &entries, const EndLine &line, int outward) {
     size_t beyond = 0;
-    for (const Entry &e : entries) beyond += outward * (e.value - (line.at + line.slope * (e.along - line.origin))) > kOnLine;
+    for (const Entry &e : entries)
+        beyond += outward * (e.value - (line.at + line.slope * (e.along - line.origin))) > kOnLine;
     return 8 * beyond <= entries.size();
 }
 
@@ -40,7 +41,6 @@ double Outermost(std::vector<double> &v, int outward) {
     std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(at), v.end());
     return v[at];
 }
-
 
 /* The least-squares line through the entries within kOnLine of `line`; false when fewer
  * than two in five of them are. */
@@ -67,7 +67,8 @@ EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, doub
     const int32_t last = std::min(std::max(from, to) - profile.start, size - 1);
     std::vector<Entry> entries;
     for (int32_t k = first; k <= last; ++k)
-        if (profile.values[size_t(k)] != 0) entries.push_back({double(profile.start + k), double(profile.values[size_t(k)])});
+        if (profile.values[size_t(k)] != 0)
+            entries.push_back({double(profile.start + k), double(profile.values[size_t(k)])});
     if (int32_t(entries.size()) < kLeastEntries || 2 * int32_t(entries.size()) < last - first + 1) return line;
 
     /* the median of the slopes between samples half the entries apart, then the outermost offset */

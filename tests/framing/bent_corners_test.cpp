@@ -102,25 +102,24 @@ TEST_P(BentEdges, CornersLieAtTheEdgesEnds) {
     const Shape &s = GetParam().shape;
     const Fitted f = Fit(Draw(s), s);
     ASSERT_TRUE(f.found);
-    EXPECT_LE(WorstError(f.fit, s), 3.0) << "corners (" << f.fit.corners[0].x << "," << f.fit.corners[0].y << ") ("
-                                         << f.fit.corners[1].x << "," << f.fit.corners[1].y << ") ("
-                                         << f.fit.corners[2].x << "," << f.fit.corners[2].y << ") ("
-                                         << f.fit.corners[3].x << "," << f.fit.corners[3].y << ")";
+    EXPECT_LE(WorstError(f.fit, s), 3.0)
+        << "corners (" << f.fit.corners[0].x << "," << f.fit.corners[0].y << ") (" << f.fit.corners[1].x << ","
+        << f.fit.corners[1].y << ") (" << f.fit.corners[2].x << "," << f.fit.corners[2].y << ") ("
+        << f.fit.corners[3].x << "," << f.fit.corners[3].y << ")";
 }
 
 /* Straight quads: an upright one, a turned one, keystone of 40 % on either axis; then bows
  * of a curled sheet (10 to 50 pixels on a 500-pixel edge) and of a lens. */
 INSTANTIATE_TEST_SUITE_P(
     Frames, BentEdges,
-    testing::Values(
-        BowCase{"upright", {{{100.3, 80.6}, {620.2, 80.6}, {620.2, 560.4}, {100.3, 560.4}}}},
-        BowCase{"turned", {{{110.5, 70.2}, {630.4, 96.1}, {606.6, 575.8}, {86.7, 549.9}}}},
-        BowCase{"keystone_across", {{{200.5, 90.2}, {560.4, 100.1}, {660.6, 560.8}, {100.7, 545.9}}}},
-        BowCase{"keystone_down", {{{100.5, 80.2}, {640.4, 180.1}, {630.6, 470.8}, {110.7, 560.9}}}},
-        BowCase{"curl_10", {{{100.3, 80.6}, {620.2, 80.6}, {620.2, 560.4}, {100.3, 560.4}}, 10}},
-        BowCase{"curl_25_keystone", {{{150.5, 90.2}, {590.4, 100.1}, {650.6, 560.8}, {90.7, 545.9}}, 25}},
-        BowCase{"curl_50_turned", {{{110.5, 70.2}, {630.4, 96.1}, {606.6, 575.8}, {86.7, 549.9}}, 50}},
-        BowCase{"barrel", {{{100.3, 80.6}, {620.2, 80.6}, {620.2, 560.4}, {100.3, 560.4}}, -8, -8}}),
+    testing::Values(BowCase{"upright", {{{100.3, 80.6}, {620.2, 80.6}, {620.2, 560.4}, {100.3, 560.4}}}},
+                    BowCase{"turned", {{{110.5, 70.2}, {630.4, 96.1}, {606.6, 575.8}, {86.7, 549.9}}}},
+                    BowCase{"keystone_across", {{{200.5, 90.2}, {560.4, 100.1}, {660.6, 560.8}, {100.7, 545.9}}}},
+                    BowCase{"keystone_down", {{{100.5, 80.2}, {640.4, 180.1}, {630.6, 470.8}, {110.7, 560.9}}}},
+                    BowCase{"curl_10", {{{100.3, 80.6}, {620.2, 80.6}, {620.2, 560.4}, {100.3, 560.4}}, 10}},
+                    BowCase{"curl_25_keystone", {{{150.5, 90.2}, {590.4, 100.1}, {650.6, 560.8}, {90.7, 545.9}}, 25}},
+                    BowCase{"curl_50_turned", {{{110.5, 70.2}, {630.4, 96.1}, {606.6, 575.8}, {86.7, 549.9}}, 50}},
+                    BowCase{"barrel", {{{100.3, 80.6}, {620.2, 80.6}, {620.2, 560.4}, {100.3, 560.4}}, -8, -8}}),
     [](const testing::TestParamInfo<BowCase> &i) { return std::string(i.param.name); });
 
 /* On straight edges the step leaves every corner where it is, to the pixel: a frame at its
@@ -177,7 +176,7 @@ TEST(ProfileEndFit, RobustLineOrNone) {
     EXPECT_NEAR(line.at, 50, 0.5);
     EXPECT_NEAR(line.slope, 0.1, 0.01);
     EXPECT_FALSE(FitProfileEnd(p, 100, 104, 100, -1).valid); /* 5 entries */
-    for (int k = 40; k < 70; ++k) p.values[size_t(k)] = 30; /* 30 of 100 before it */
+    for (int k = 40; k < 70; ++k) p.values[size_t(k)] = 30;  /* 30 of 100 before it */
     EXPECT_FALSE(FitProfileEnd(p, 100, 199, 100, -1).valid);
     EXPECT_TRUE(FitProfileEnd(p, 100, 199, 100, 1).valid); /* seen from the other side: ink within */
 }

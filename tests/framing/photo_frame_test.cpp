@@ -63,8 +63,8 @@ TEST_P(Photos, CornersAtTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Framing, Photos,
                          testing::Values(PhotoCase{"frontal", 0, 0, 1}, PhotoCase{"tilt_10", 10, 0, 2},
                                          PhotoCase{"tilt_25", 25, 0, 3}, PhotoCase{"tilt_40", 40, 0, 4},
-                                         PhotoCase{"tilt_40_other_axis", 40, 0, 5},
-                                         PhotoCase{"curl_5", 0, 0.05, 6}, PhotoCase{"curl_10", 0, 0.10, 7},
+                                         PhotoCase{"tilt_40_other_axis", 40, 0, 5}, PhotoCase{"curl_5", 0, 0.05, 6},
+                                         PhotoCase{"curl_10", 0, 0.10, 7},
                                          PhotoCase{"desk_15_curl_3", 15, 0.03, 8, 0.5, 80}),
                          [](const testing::TestParamInfo<PhotoCase> &i) { return std::string(i.param.name); });
 
