@@ -59,6 +59,15 @@ std::vector<PhotoRow> PhotoRows() {
     for (double percent : {2, 5, 10})
         rows.push_back({"curl " + std::to_string(int(percent)) + " %", [=](Options &o) { o.curl = percent / 100; }});
     for (PhotoRow &r : Scenes()) rows.push_back(std::move(r));
+    /* a phone's full picture: the page is searched on a reduced copy, the frame refined on it */
+    rows.push_back({"tilt 20°, cells of 6 px", [](Options &o) {
+                        o.tiltDegrees = 20;
+                        o.cellPixels = 6;
+                    }});
+    rows.push_back({"curl 5 %, cells of 6 px", [](Options &o) {
+                        o.curl = 0.05;
+                        o.cellPixels = 6;
+                    }});
     return rows;
 }
 
