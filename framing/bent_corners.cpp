@@ -11,8 +11,9 @@ namespace {
 /* How far an edge's end must leave the line through its corners to count as bent: more
  * than the pixel by which the outline's ink wavers on a straight edge. */
 constexpr double kBendPixels = 2;
-/* Edges shorter than this are not looked at for bends. */
-constexpr int32_t kShortestEdge = 64;
+/* Edges shorter than this are not looked at for bends: the eighth beside a corner holds
+ * fewer than 20 entries, too few for a line that the corner's rounding does not turn. */
+constexpr int32_t kShortestEdge = 160;
 /* How far the direction of a bent edge's end may turn from the line through its corners:
  * 45 degrees, beyond what the strongest curl gives when the vote took its line from one half
  * of the bowed edge (about 0.6). */
@@ -87,7 +88,9 @@ void FollowBentEdges(const EdgeProfiles &profiles, int32_t maxDimension, FrameFi
         const Side vertical = SideAt(profiles[e[0]], e[0], old[i], old[e[1]]);
         const Side horizontal = SideAt(profiles[e[2]], e[2], old[i], old[e[3]]);
         Point moved;
-        if ((vertical.bent || horizontal.bent) && vertical.line.valid && horizontal.line.valid &&
+        /* a corner of a short edge has its place from the vote: too few entries beside it */
+        const bool bothLong = vertical.length >= kShortestEdge && horizontal.length >= kShortestEdge;
+        if (bothLong && (vertical.bent || horizontal.bent) && vertical.line.valid && horizontal.line.valid &&
             Cross(old[i], vertical, horizontal, moved) && moved.x >= 0 && moved.y >= 0 && moved.x < maxDimension &&
             moved.y < maxDimension)
             fit.corners[i] = moved;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace dw {
@@ -58,10 +59,8 @@ bool Refit(const std::vector<Entry> &entries, EndLine &line) {
     return true;
 }
 
-} // namespace
-
-EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, double origin, int outward) {
-    EndLine line{origin, 0, 0, false};
+/* The entries of the profile between from and to, either order, as coordinates along it. */
+std::vector<Entry> EntriesOf(const EdgeProfile &profile, int32_t from, int32_t to) {
     const int32_t size = std::clamp<int32_t>(profile.length, 0, int32_t(profile.values.Size()));
     const int32_t first = std::max(std::min(from, to) - profile.start, 0);
     const int32_t last = std::min(std::max(from, to) - profile.start, size - 1);
@@ -69,7 +68,16 @@ EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, doub
     for (int32_t k = first; k <= last; ++k)
         if (profile.values[size_t(k)] != 0)
             entries.push_back({double(profile.start + k), double(profile.values[size_t(k)])});
-    if (int32_t(entries.size()) < kLeastEntries || 2 * int32_t(entries.size()) < last - first + 1) return line;
+    return entries;
+}
+
+} // namespace
+
+EndLine FitProfileEnd(const EdgeProfile &profile, int32_t from, int32_t to, double origin, int outward) {
+    EndLine line{origin, 0, 0, false};
+    const std::vector<Entry> entries = EntriesOf(profile, from, to);
+    if (int32_t(entries.size()) < kLeastEntries || 2 * int64_t(entries.size()) < std::abs(int64_t(to) - from) + 1)
+        return line;
 
     /* the median of the slopes between samples half the entries apart, then the outermost offset */
     const size_t step = std::max<size_t>(1, entries.size() / kSamples), half = entries.size() / 2;
