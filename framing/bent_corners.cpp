@@ -25,7 +25,7 @@ constexpr double kGradual = 0.9;
 /* The line of one edge beside a corner: the edge's own near its end when it bends away from
  * the line through its corners, else that line. */
 struct Side {
-    EndLine line;
+    EndLine line, chord, local; /* the line taken, the one through the corners, the end's own */
     bool bent = false;
     int32_t length = 0;
 };
@@ -39,12 +39,14 @@ Side SideAt(const EdgeProfile &profile, int side, Point corner, Point other) {
     s.line = EndLine{double(along), double(value), 0, s.length != 0};
     if (s.length == 0) return s;
     s.line.slope = double(int64_t(otherValue) - value) / double(int64_t(otherAlong) - along);
+    s.chord = s.line;
     if (s.length < kShortestEdge) return s;
     /* from past the corner's rounding to an eighth of the edge */
     const int32_t direction = otherAlong > along ? 1 : -1;
     const EndLine local = FitProfileEnd(profile, along + direction * (s.length / 64 + 3),
                                         along + direction * (s.length / 8), double(along),
                                         side == kRight || side == kBottom ? 1 : -1);
+    s.local = local;
     /* a bend leaves the line through the corners gradually, furthest at the corner; a line
      * as far from it all along is other ink, such as the symbol's cells beyond a lost outline */
     const double turn = local.slope - s.line.slope, atCorner = local.at - value;
@@ -53,6 +55,21 @@ Side SideAt(const EdgeProfile &profile, int side, Point corner, Point other) {
              std::fabs(within) <= kGradual * std::fabs(atCorner);
     if (s.bent) s.line = local;
     return s;
+}
+
+/* Whether an edge bows: the lines of its two ends are not one straight line, as they are on
+ * a flat page where the vote's line lies off the edge (taken from ink a few pixels in). */
+bool Bows(const Side &a, const Side &b) {
+    if (!a.local.valid || !b.local.valid) return false;
+    auto at = [](const EndLine &l, double along) { return l.at + l.slope * (along - l.origin); };
+    return std::fabs(at(a.local, b.local.origin) - b.local.at) > kBendPixels ||
+           std::fabs(at(b.local, a.local.origin) - a.local.at) > kBendPixels;
+}
+
+/* The two ends of an edge keep the line through its corners unless the edge bows. */
+void StraightUnlessBowed(Side &a, Side &b) {
+    if (Bows(a, b)) return;
+    for (Side *s : {&a, &b}) s->bent = false, s->line = s->chord;
 }
 
 /* Where the two sides' lines cross near the corner; false when they do not within a third
@@ -83,10 +100,17 @@ void FollowBentEdges(const EdgeProfiles &profiles, int32_t maxDimension, FrameFi
                                          {kRight, 1, kBottom, 3},
                                          {kLeft, 0, kBottom, 2}};
     const Point old[4] = {fit.corners[0], fit.corners[1], fit.corners[2], fit.corners[3]};
+    Side verticals[4], horizontals[4];
     for (int i = 0; i < 4; ++i) {
-        const int *e = kEdges[i];
-        const Side vertical = SideAt(profiles[e[0]], e[0], old[i], old[e[1]]);
-        const Side horizontal = SideAt(profiles[e[2]], e[2], old[i], old[e[3]]);
+        verticals[i] = SideAt(profiles[kEdges[i][0]], kEdges[i][0], old[i], old[kEdges[i][1]]);
+        horizontals[i] = SideAt(profiles[kEdges[i][2]], kEdges[i][2], old[i], old[kEdges[i][3]]);
+    }
+    StraightUnlessBowed(verticals[0], verticals[3]);     /* left */
+    StraightUnlessBowed(verticals[1], verticals[2]);     /* right */
+    StraightUnlessBowed(horizontals[0], horizontals[1]); /* top */
+    StraightUnlessBowed(horizontals[3], horizontals[2]); /* bottom */
+    for (int i = 0; i < 4; ++i) {
+        const Side &vertical = verticals[i], &horizontal = horizontals[i];
         Point moved;
         /* a corner of a short edge has its place from the vote: too few entries beside it */
         const bool bothLong = vertical.length >= kShortestEdge && horizontal.length >= kShortestEdge;
