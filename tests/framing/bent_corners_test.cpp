@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BowCase> &i) { return std::string(i.param.name); });
 
 /* On straight edges the step leaves every corner where it is, to the pixel: a frame at its
- * exact corners, and one whose corners sit a pixel off. */
+ * exact corners, one whose corners sit a pixel off, and one whose lines lie 4 pixels off
+ * the edges (as the vote's may where an outline is too thin for the scan). */
 TEST(BentEdges, StraightEdgesKeepTheirCorners) {
     const Shape s{{{110.5, 70.2}, {630.4, 96.1}, {606.6, 575.8}, {86.7, 549.9}}};
     const std::vector<uint8_t> grey = Draw(s);
@@ -133,7 +134,7 @@ TEST(BentEdges, StraightEdgesKeepTheirCorners) {
     ASSERT_TRUE(profiles.Obtain(kWidth, budget));
     const Point quad[4] = {{111, 70}, {629, 96}, {605, 575}, {88, 549}};
     profiles.BuildAround(page, quad, 12, 80);
-    for (const int off : {0, 1, -1}) {
+    for (const int off : {0, 1, -1, 4, -4}) {
         FrameFit fit;
         for (int i = 0; i < 4; ++i) fit.corners[i] = Point{quad[i].x + off, quad[i].y - off};
         fit.count = 4;
@@ -143,6 +144,28 @@ TEST(BentEdges, StraightEdgesKeepTheirCorners) {
             EXPECT_EQ(moved.corners[i].x, fit.corners[i].x) << "corner " << i << " off " << off;
             EXPECT_EQ(moved.corners[i].y, fit.corners[i].y) << "corner " << i << " off " << off;
         }
+    }
+}
+
+/* A top line the vote took a few pixels inside the edge and turned a little (6 pixels in at
+ * the top left, 1 at the top right): the edge's two ends lie on one straight line, so it is
+ * no bend and no corner moves, though the top left's end departs gradually from that line. */
+TEST(BentEdges, TurnedLineOnAStraightEdgeMovesNothing) {
+    const Shape s{{{110.5, 70.2}, {630.4, 96.1}, {606.6, 575.8}, {86.7, 549.9}}};
+    const std::vector<uint8_t> grey = Draw(s);
+    const FullPage page{grey.data(), uint16_t(kWidth), uint16_t(kHeight), uint16_t(kWidth), 8};
+    MemoryBudget budget;
+    EdgeProfiles profiles;
+    ASSERT_TRUE(profiles.Obtain(kWidth, budget));
+    const Point quad[4] = {{111, 76}, {629, 97}, {605, 575}, {88, 549}};
+    profiles.BuildAround(page, quad, 12, 80);
+    FrameFit fit;
+    for (int i = 0; i < 4; ++i) fit.corners[i] = quad[i];
+    fit.count = 4;
+    FollowBentEdges(profiles, kWidth, fit);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(fit.corners[i].x, quad[i].x) << "corner " << i;
+        EXPECT_EQ(fit.corners[i].y, quad[i].y) << "corner " << i;
     }
 }
 
