@@ -57,13 +57,18 @@ Side SideAt(const EdgeProfile &profile, int side, Point corner, Point other) {
     return s;
 }
 
-/* Whether an edge bows: the lines of its two ends are not one straight line, as they are on
- * a flat page where the vote's line lies off the edge (taken from ink a few pixels in). */
+/* Whether an edge bows: the line of either end turns away from the straight line through
+ * both ends' points at the corners by more than 2 pixels over the stretch it was fitted to.
+ * On a flat page the two ends lie on one line, though the vote's line may lie a few pixels
+ * off the edge (taken from ink further in) and an end's own line, fitted to an eighth of
+ * the edge, may turn a little: what counts is near the corners, not extrapolated along the
+ * edge. */
 bool Bows(const Side &a, const Side &b) {
-    if (!a.local.valid || !b.local.valid) return false;
-    auto at = [](const EndLine &l, double along) { return l.at + l.slope * (along - l.origin); };
-    return std::fabs(at(a.local, b.local.origin) - b.local.at) > kBendPixels ||
-           std::fabs(at(b.local, a.local.origin) - a.local.at) > kBendPixels;
+    if (!a.local.valid || !b.local.valid || a.local.origin == b.local.origin) return false;
+    const double through = (b.local.at - a.local.at) / (b.local.origin - a.local.origin);
+    const double stretch = a.length / 8.0;
+    return std::fabs(a.local.slope - through) * stretch > kBendPixels ||
+           std::fabs(b.local.slope - through) * stretch > kBendPixels;
 }
 
 /* The two ends of an edge keep the line through its corners unless the edge bows. */

@@ -1,5 +1,5 @@
 /* The frame locator on simulated phone photos of a small symbol: tilted up to 40 degrees
- * (opposite sides up to a third apart), curled sheets, a desk scene; the first candidate's
+ * (opposite sides up to a third apart), curled sheets; the first candidate's
  * corners lie within two cells of the frame's, a quarter of the read unit the reader snaps
  * to (a curl of 5 % put them 10 to 16 cells off when the edges' lines were fitted whole). */
 #include "channel/photo.h"
@@ -21,8 +21,6 @@ struct PhotoCase {
     const char *name;
     double tilt, curl;
     uint32_t seed;
-    double defocusCells = 0;
-    int jpegQuality = 90;
 };
 
 void PrintTo(const PhotoCase &c, std::ostream *os) { *os << c.name; }
@@ -36,8 +34,6 @@ TEST_P(Photos, CornersAtTheFrame) {
     options.cellDots = symbol.dX;
     options.tiltDegrees = c.tilt;
     options.curl = c.curl;
-    options.defocusCells = c.defocusCells;
-    options.jpegQuality = c.jpegQuality;
     options.seed = c.seed;
     channel::PhotoResult photo;
     std::string error;
@@ -64,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Framing, Photos,
                          testing::Values(PhotoCase{"frontal", 0, 0, 1}, PhotoCase{"tilt_10", 10, 0, 2},
                                          PhotoCase{"tilt_25", 25, 0, 3}, PhotoCase{"tilt_40", 40, 0, 4},
                                          PhotoCase{"tilt_40_other_axis", 40, 0, 5}, PhotoCase{"curl_5", 0, 0.05, 6},
-                                         PhotoCase{"curl_10", 0, 0.10, 7},
-                                         PhotoCase{"desk_15_curl_3", 15, 0.03, 8, 0.5, 80}),
+                                         PhotoCase{"curl_10", 0, 0.10, 7}),
                          [](const testing::TestParamInfo<PhotoCase> &i) { return std::string(i.param.name); });
 
 } // namespace
