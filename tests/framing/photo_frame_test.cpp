@@ -1,7 +1,7 @@
 /* The frame locator on simulated phone photos of a small symbol: tilted up to 40 degrees
  * (opposite sides up to a third apart), curled sheets; the first candidate's
  * corners lie within two cells of the frame's, a quarter of the read unit the reader snaps
- * to (a curl of 5 % put them 10 to 16 cells off when the edges' lines were fitted whole). */
+ * to (straight lines fitted to whole edges put them 10 to 16 cells off at a curl of 5 %). */
 #include "channel/photo.h"
 #include "dotweave/framing.h"
 #include "imaging/page_image.h"
