@@ -1,6 +1,8 @@
 /* Segment fits of one edge profile and the vote that picks its line per slope class. */
 #include "framing/line_fit.h"
 
+#include "framing/bent_corners.h"
+
 #include "framing/numeric.h"
 
 #include <algorithm>
@@ -157,6 +159,7 @@ bool FitFrame(const EdgeProfiles &profiles, int32_t maxDimension, FrameFit &fit)
     fit.count = 0;
     if (!everyProfileHasLine) return false;
     BuildCorners(records, maxDimension, fit);
+    FollowBentEdges(profiles, maxDimension, fit);
     return fit.count == 4;
 }
 
