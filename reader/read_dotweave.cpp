@@ -47,6 +47,8 @@ int32_t Reader::Sample(const RowTable &rows, uint8_t *data, uint8_t *status, int
         followed->lines100 = sampler.FrameLines100();
         followed->first = {sampler.firstFix().line, sampler.firstFix().y};
         followed->last = {sampler.lastFix().line, sampler.lastFix().y};
+        /* the fixes lie on the level rectangle, not in the image a cut frame is placed in */
+        if (sampler.Projective()) followed->first.line = followed->last.line = -1;
     }
     return result;
 }

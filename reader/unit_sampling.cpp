@@ -45,8 +45,47 @@ void Sampler::SampleUnitAs(int64_t x0, int64_t y0, uint8_t b[8]) const {
     std::memcpy(b, unit, 8);
 }
 
+/* The same unit on a level rectangle: every cell is mapped into the image and clamped there. */
+template <bool kOneBit, bool kVirtual>
+void Sampler::SampleMappedUnitAs(int64_t x0, int64_t y0, uint8_t b[8]) const {
+    const RowTable &rows = *in_.rows;
+    const int64_t xMax = std::max<int64_t>(g_.width - 8, 0), yMax = g_.height - 1;
+    const uint8_t threshold = frame_.threshold;
+    const UnitOffsets &c = cells_;
+    const int64_t u0 = x0 - map_.x0, v0 = y0 - map_.y0;
+    uint8_t unit[8];
+    for (int k = 0; k < 8; ++k) {
+        unsigned bits = 0;
+        for (int j = 0; j < 8; ++j) {
+            int64_t x, y;
+            map_.Map(u0 + c.dx[k * 8 + j], v0 + c.dy[k * 8 + j], &x, &y);
+            x = std::clamp<int64_t>(x, 0, xMax), y = std::clamp<int64_t>(y, 0, yMax);
+            const uint8_t *row;
+            if constexpr (kVirtual)
+                row = rowOf_[size_t(y)], x = columnOf_[size_t(x)];
+            else
+                row = rows[size_t(y)];
+            if constexpr (kOneBit)
+                bits = (bits << 1) | ((row[x >> 3] >> (7 - (x & 7))) & 1u);
+            else
+                bits = (bits << 1) | unsigned(row[x] > threshold);
+        }
+        unit[k] = in_.polarity[bits];
+    }
+    std::memcpy(b, unit, 8);
+}
+
 void Sampler::SampleUnit(int64_t x0, int64_t y0, uint8_t b[8]) const {
     const bool oneBit = in_.page->bitsPerPixel == 1;
+    if (projective_) {
+        if (oneBit)
+            in_.virtualEnlargement ? SampleMappedUnitAs<true, true>(x0, y0, b)
+                                   : SampleMappedUnitAs<true, false>(x0, y0, b);
+        else
+            in_.virtualEnlargement ? SampleMappedUnitAs<false, true>(x0, y0, b)
+                                   : SampleMappedUnitAs<false, false>(x0, y0, b);
+        return;
+    }
     if (oneBit)
         in_.virtualEnlargement ? SampleUnitAs<true, true>(x0, y0, b) : SampleUnitAs<true, false>(x0, y0, b);
     else

@@ -314,3 +314,31 @@ TEST_F(SamplerTest, ClampsAtTheImageBorder) {
 }
 
 } // namespace
+
+/* A frame within rounding of a parallelogram is walked as one, exactly as the frame without
+ * its bottom-right corner, and reads clean; a corner further off is taken for a keystone. */
+TEST_F(SamplerTest, OnlyAFrameBeyondRoundingIsWalkedThroughTheMap) {
+    dw::Sampler plain(Input(page.frame, false));
+    ASSERT_EQ(plain.SetUp(12, 24), 1);
+    ASSERT_FALSE(plain.Projective());
+    const struct {
+        int32_t dx, dy;
+        bool projective;
+    } cases[] = {{3, 0, false}, {-3, 3, false}, {0, -3, false}, {4, 0, true}, {0, -4, true}, {-12, 9, true}};
+    for (const auto &c : cases) {
+        ReadFrame f = page.frame;
+        f.br.x += c.dx, f.br.y += c.dy;
+        dw::Sampler s(Input(f, false));
+        ASSERT_EQ(s.SetUp(12, 24), 1);
+        EXPECT_EQ(s.Projective(), c.projective) << c.dx << "," << c.dy;
+        if (c.projective) continue;
+        EXPECT_EQ(s.geometry().pitch, plain.geometry().pitch);
+        EXPECT_EQ(s.geometry().rowPitch, plain.geometry().rowPitch);
+        EXPECT_EQ(s.geometry().lineShift, plain.geometry().lineShift);
+        int32_t lines = 24;
+        dw::Sampler reader(Input(f, false));
+        EXPECT_EQ(reader.Read(12, &lines), 1);
+        EXPECT_EQ(lines, 24);
+        for (uint32_t i = 0; i < 24 * 12; ++i) ASSERT_TRUE(dw::AcceptedStatus(status[i])) << i;
+    }
+}
