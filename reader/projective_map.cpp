@@ -2,6 +2,7 @@
 #include "reader/projective_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,12 +12,20 @@ namespace {
 __extension__ typedef __int128 Wide;
 
 constexpr int64_t kFarOutside = int64_t{1} << 40;
-/* Rectangle coordinates beyond this are outside any image; clamping them keeps the sums in range. */
+/* Rectangle coordinates beyond this are outside any image; clamping them keeps the sums of
+ * 40-bit coefficients times 20 bits in range. */
 constexpr int64_t kReach = int64_t{1} << 19;
 
-/* n / den to the nearest integer, den > 0, halves away from zero. */
-int64_t Nearest(int64_t n, int64_t den) {
-    return n >= 0 ? (n + den / 2) / den : -((-n + den / 2) / den);
+/* n / den as a whole part and 1/256ths, to the nearest 1/256, den > 0. The remainder and
+ * den lose their low bits together where 256 times the remainder would not fit. */
+void Split(int64_t n, int64_t den, int64_t *whole, int32_t *fraction) {
+    int64_t q = n / den, r = n % den;
+    if (r < 0) --q, r += den;
+    const int shift = std::max(0, int(std::bit_width(uint64_t(den))) - 54);
+    const int64_t part = den >> shift;
+    int64_t f = ((r >> shift) * 256 + part / 2) / part;
+    if (f == 256) ++q, f = 0;
+    *whole = q, *fraction = int32_t(f);
 }
 
 int64_t Cross(int64_t ax, int64_t ay, int64_t bx, int64_t by) { return ax * by - ay * bx; }
@@ -63,15 +72,17 @@ bool Balanced(const ReadFrame &f) {
 
 } // namespace
 
-void ProjectiveMap::Map(int64_t u, int64_t v, int64_t *x, int64_t *y) const {
+void ProjectiveMap::Map(int64_t u, int64_t v, int64_t *x, int64_t *y, int32_t *fx, int32_t *fy) const {
     u = std::clamp(u, -kReach, kReach), v = std::clamp(v, -kReach, kReach);
     const int64_t den = g * u + h * v + k;
     if (den <= 0) {
         *x = *y = kFarOutside;
+        *fx = *fy = 0;
         return;
     }
-    *x = x0 + Nearest(a * u + b * v, den);
-    *y = y0 + Nearest(c * u + d * v, den);
+    Split(a * u + b * v, den, x, fx);
+    Split(c * u + d * v, den, y, fy);
+    *x += x0, *y += y0;
 }
 
 int64_t ParallelogramDeparture(const ReadFrame &f) {
@@ -84,8 +95,8 @@ void LevelSize(const ReadFrame &f, int64_t *w, int64_t *h) {
     const auto edge = [](const ReadPoint &p, const ReadPoint &q) {
         return Length(int64_t{q.x} - p.x, int64_t{q.y} - p.y);
     };
-    *w = (edge(f.tl, f.tr) + edge(f.bl, f.br)) / 2;
-    *h = (edge(f.tl, f.bl) + edge(f.tr, f.br)) / 2;
+    *w = kLevelScale * (edge(f.tl, f.tr) + edge(f.bl, f.br)) / 2;
+    *h = kLevelScale * (edge(f.tl, f.bl) + edge(f.tr, f.br)) / 2;
 }
 
 

@@ -6,6 +6,7 @@
 #include "reader/resolution_tables.h"
 #include "reader/sample_buffers.h"
 #include "reader/sampler.h"
+#include "reader/seen_lines.h"
 
 namespace dw {
 
@@ -17,7 +18,7 @@ int32_t Reader::ReadAndDecode() {
     /* the sampler fills both before it reads */
     const SampleBuffers buffers;
     if (!buffers.Ready()) return DW_ERR_MEMORY;
-    int32_t lines = EstimateLines(frame_, request_->charsPerLine);
+    int32_t lines = SeenLines(frame_, request_->charsPerLine, page_.width, page_.height);
     Followed followed;
     if (int32_t r = Sample(rows, buffers.Data(), buffers.Status(), &lines, &followed, 0); r != 1) return r;
     const int32_t result = Decode(buffers.Data(), buffers.Status(), lines, progress_);

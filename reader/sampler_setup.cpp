@@ -48,7 +48,7 @@ void Sampler::SetLevelFrame() {
     const ReadPoint tl = frame_.tl;
     const int32_t right = int32_t(tl.x + w), bottom = int32_t(tl.y + h);
     frame_.tr = {right, tl.y}, frame_.bl = {tl.x, bottom}, frame_.br = {right, bottom};
-    g_.reachY = bottom + std::max<int64_t>(below, 0);
+    g_.reachY = bottom + kLevelScale * std::max<int64_t>(below, 0);
     projective_ = true;
 }
 

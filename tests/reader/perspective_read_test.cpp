@@ -4,6 +4,8 @@
 #include "imaging/page_image.h"
 #include "reader/frame_threshold.h"
 #include "reader/reader_call.h"
+#include "reader/resolution_tables.h"
+#include "reader/seen_lines.h"
 #include "reader/test_page.h"
 #include "support/page_request.h"
 
@@ -90,6 +92,42 @@ TEST_P(PerspectiveRead, TiltedPhotoReadsExactlyFromTrueCorners) {
     const uint32_t delivered = request.outputLength;
     ASSERT_EQ(delivered, spec.length);
     EXPECT_EQ(std::memcmp(output.data(), symbol.payload.data(), spec.length), 0);
+}
+
+/* The lines judged from a frame tilted about an axis across its sides: within one step of 24
+ * of the symbol's, where the frame's mean sides misjudge them by more at 30 degrees and over.
+ * About an axis along a side the proportions are not determined, and the mean sides stand. */
+TEST(SeenLines, TiltedFramesKeepTheSymbolsProportions) {
+    dw::test::SymbolSpec spec;
+    spec.chars = 48, spec.length = 12000, spec.level = 20;
+    dw::test::Symbol symbol;
+    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
+    const int32_t lines = int32_t(symbol.params.lines);
+    const struct {
+        double tilt, axis;
+        bool alongSide;
+    } cases[] = {{20, 30, false}, {30, 45, false}, {30, 120, false}, {40, 60, false}, {40, 150, false},
+                 {30, 90, true},  {40, 0, true}};
+    int missed = 0;
+    for (const auto &c : cases) {
+        dw::channel::PhotoOptions options;
+        options.cellDots = symbol.dX;
+        options.tiltDegrees = c.tilt, options.tiltAxisDegrees = c.axis, options.rotationDegrees = 0;
+        options.text = false;
+        dw::channel::PhotoResult photo;
+        std::string error;
+        ASSERT_TRUE(dw::channel::MakePhoto(symbol.bitmap->bitmap, options, &photo, &error)) << error;
+        const ReadFrame frame = TrueFrame(photo, symbol.bitmap->bitmap, symbol.dX, symbol.dY);
+        const int32_t seen = dw::SeenLines(frame, 48, photo.width, photo.height);
+        const int32_t meanSides = dw::EstimateLines(frame, 48);
+        if (c.alongSide) {
+            EXPECT_EQ(seen, meanSides) << c.tilt << " about " << c.axis;
+            continue;
+        }
+        EXPECT_LE(std::abs(seen - lines), 24) << c.tilt << " about " << c.axis << ": " << seen << " for " << lines;
+        missed += std::abs(meanSides - lines) > 24;
+    }
+    EXPECT_GE(missed, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tilts, PerspectiveRead,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -28,20 +29,26 @@ TEST(ProjectiveMap, CornersLandOnTheFrameAndMidpointsFollowPerspective) {
             int64_t u, v;
             ReadPoint at;
         } corners[] = {{0, 0, f.tl}, {w, 0, f.tr}, {0, h, f.bl}, {w, h, f.br}};
-        for (const auto &c : corners) {
+        const auto at = [&](int64_t u, int64_t v) {
             int64_t x, y;
-            m.Map(c.u, c.v, &x, &y);
-            EXPECT_NEAR(x, c.at.x, 1) << c.u << "," << c.v;
-            EXPECT_NEAR(y, c.at.y, 1) << c.u << "," << c.v;
+            int32_t fx, fy;
+            m.Map(u, v, &x, &y, &fx, &fy);
+            EXPECT_TRUE(fx >= 0 && fx < 256 && fy >= 0 && fy < 256);
+            return std::pair<double, double>(double(x) + fx / 256.0, double(y) + fy / 256.0);
+        };
+        for (const auto &c : corners) {
+            const auto [x, y] = at(c.u, c.v);
+            EXPECT_NEAR(x, c.at.x, 0.01) << c.u << "," << c.v;
+            EXPECT_NEAR(y, c.at.y, 0.01) << c.u << "," << c.v;
         }
         /* the rectangle's centre lands where the frame's diagonals cross */
-        int64_t x, y;
-        m.Map(w / 2, h / 2, &x, &y);
+        const auto [x, y] = at(w / 2, h / 2);
         const double ax = f.tl.x, ay = f.tl.y, bx = f.br.x - ax, by = f.br.y - ay;
         const double cx = f.tr.x, cy = f.tr.y, dx = f.bl.x - cx, dy = f.bl.y - cy;
         const double t = ((cx - ax) * dy - (cy - ay) * dx) / (bx * dy - by * dx);
-        EXPECT_NEAR(double(x), ax + t * bx, 2.0);
-        EXPECT_NEAR(double(y), ay + t * by, 2.0);
+        /* w and h are whole units: half of them is off by half a unit at most */
+        EXPECT_NEAR(x, ax + t * bx, 0.5);
+        EXPECT_NEAR(y, ay + t * by, 0.5);
     }
 }
 
@@ -100,7 +107,8 @@ TEST(ProjectiveMap, AnyAcceptedFrameMapsAnyPoint) {
         for (int64_t u : {int64_t{-1} << 45, int64_t{-70000}, int64_t{0}, w, int64_t{1} << 45})
             for (int64_t v : {int64_t{-1} << 45, int64_t{0}, h, int64_t{1} << 45}) {
                 int64_t x, y;
-                m.Map(u, v, &x, &y);
+                int32_t fx, fy;
+                m.Map(u, v, &x, &y, &fx, &fy);
                 EXPECT_LE(std::abs(x), int64_t{1} << 41);
                 EXPECT_LE(std::abs(y), int64_t{1} << 41);
             }
