@@ -131,6 +131,13 @@ private:
     /* The frame replaced by the level rectangle the read walks when it departs from a
      * parallelogram and the map onto it can be fitted. */
     void SetLevelFrame();
+    /* The geometry and tracking for lines_ data lines on frame_. 1 or -5. */
+    int32_t SetLines();
+    /* lines_ set to the line count near the estimate whose first band finds the most clean
+     * units, then SetLines. */
+    int32_t ProbeLines();
+    /* The clean units among the first `units` of the first band. */
+    int32_t ProbeBand(int32_t units);
     /* A trial with `left` units of its band still to read can no longer reach in_.need. */
     bool OutOfReach(int32_t left) const;
     void SetColumnDrops(int64_t drop);

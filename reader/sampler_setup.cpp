@@ -88,6 +88,12 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
         for (int64_t y = 0; y < h; ++y) rowOf_[size_t(y)] = (*in_.rows)[size_t(repeated(y))];
     }
 
+    if (projective_ && in_.fixedLines == 0 && in_.frameLines100 == 0) return ProbeLines();
+    return SetLines();
+}
+
+int32_t Sampler::SetLines() {
+    const ReadFrame &f = frame_;
     const int64_t width = int64_t{f.tr.x} - f.tl.x, rise = int64_t{f.tr.y} - f.tl.y;
     const int64_t height = int64_t{f.bl.y} - f.tl.y;
     g_.pitch = width * 10000 / chars_;

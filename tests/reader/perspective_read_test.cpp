@@ -55,9 +55,12 @@ ReadFrame TrueFrame(const dw::channel::PhotoResult &photo, const MonoBitmap &bit
 struct TiltCase {
     double tilt;
     uint32_t seed;
+    double axis = NAN; /* from the seed */
 };
 
-void PrintTo(const TiltCase &c, std::ostream *os) { *os << c.tilt << " degrees, seed " << c.seed; }
+void PrintTo(const TiltCase &c, std::ostream *os) {
+    *os << c.tilt << " degrees about " << c.axis << ", seed " << c.seed;
+}
 
 class PerspectiveRead : public testing::TestWithParam<TiltCase> {};
 
@@ -69,7 +72,7 @@ TEST_P(PerspectiveRead, TiltedPhotoReadsExactlyFromTrueCorners) {
     ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
     dw::channel::PhotoOptions options;
     options.cellDots = symbol.dX;
-    options.tiltDegrees = c.tilt;
+    options.tiltDegrees = c.tilt, options.tiltAxisDegrees = c.axis;
     options.seed = c.seed;
     dw::channel::PhotoResult photo;
     std::string error;
@@ -132,6 +135,8 @@ TEST(SeenLines, TiltedFramesKeepTheSymbolsProportions) {
 
 INSTANTIATE_TEST_SUITE_P(Tilts, PerspectiveRead,
                          testing::Values(TiltCase{10, 1}, TiltCase{10, 2}, TiltCase{20, 3}, TiltCase{20, 4},
-                                         TiltCase{30, 5}, TiltCase{30, 6}, TiltCase{40, 7}, TiltCase{40, 8}));
+                                         TiltCase{30, 5}, TiltCase{30, 6}, TiltCase{40, 7}, TiltCase{40, 8},
+                                         /* about an axis along a side: the lines probed */
+                                         TiltCase{30, 9, 0}, TiltCase{40, 10, 0}, TiltCase{40, 11, 90}));
 
 } // namespace
