@@ -342,3 +342,35 @@ TEST_F(SamplerTest, OnlyAFrameBeyondRoundingIsWalkedThroughTheMap) {
         for (uint32_t i = 0; i < 24 * 12; ++i) ASSERT_TRUE(dw::AcceptedStatus(status[i])) << i;
     }
 }
+
+/* Any four corners, the bottom ones included, read or are refused with -5, in the image or
+ * addressed as enlarged: keystones, crossed and folded frames and corners far outside the
+ * image alike (the sanitizer build checks that
+ * no sample leaves the image and no arithmetic overflows). */
+TEST_F(SamplerTest, AnyCornersReadOrAreRefused) {
+    std::mt19937 random(26);
+    const int32_t w = int32_t(page.width), h = int32_t(page.height);
+    std::uniform_int_distribution<int32_t> x(-w / 2, 2 * w), y(-h / 2, 2 * h), near(-40, 40);
+    int projective = 0;
+    for (int i = 0; i < 300; ++i) {
+        ReadFrame f = page.frame;
+        if (i % 2 == 0) {
+            f.tl = {x(random), y(random)}, f.tr = {x(random), y(random)};
+            f.bl = {x(random), y(random)}, f.br = {x(random), y(random)};
+        } else {
+            /* a keystone near the true frame */
+            f.bl.x += near(random), f.br.x += near(random), f.br.y += near(random);
+        }
+        for (const bool trial : {false, true}) {
+            dw::SamplerInput in = Input(f, trial);
+            in.need = trial ? 20 : 0;
+            in.virtualEnlargement = i % 3 == 0;
+            dw::Sampler s(in);
+            int32_t lines = 24;
+            const int32_t r = s.Read(12, &lines);
+            EXPECT_TRUE(trial ? r >= 0 || r == DW_ERR_BAD_REQUEST : r == 1 || r == DW_ERR_BAD_REQUEST) << r;
+            projective += s.Projective();
+        }
+    }
+    EXPECT_GT(projective, 100);
+}
