@@ -18,13 +18,39 @@ int32_t Reader::ReadAndDecode() {
     /* the sampler fills both before it reads */
     const SampleBuffers buffers;
     if (!buffers.Ready()) return DW_ERR_MEMORY;
-    int32_t lines = SeenLines(frame_, request_->charsPerLine, page_.width, page_.height);
+    int32_t lines = EstimateLines(frame_, request_->charsPerLine);
     Followed followed;
     if (int32_t r = Sample(rows, buffers.Data(), buffers.Status(), &lines, &followed, 0); r != 1) return r;
     const int32_t result = Decode(buffers.Data(), buffers.Status(), lines, progress_);
     if (result != DW_ERR_HEADER_CRC) return result;
     const int32_t placed = ReadCutFrame(rows, buffers.Data(), buffers.Status(), followed);
-    return placed == DW_ERR_HEADER_CRC ? result : placed;
+    if (placed != DW_ERR_HEADER_CRC) return placed;
+    if (ParallelogramDeparture(frame_) <= kParallelogramSlack) return result;
+    return ReadInPerspective(rows, buffers.Data(), buffers.Status());
+}
+
+int32_t Reader::ReadInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status) {
+    const uint16_t flatWidth = request_->charsPerLine;
+    perspective_ = true;
+    int32_t result = DW_ERR_HEADER_CRC;
+    if (givenChars_ == 0) {
+        request_->charsPerLine = 0;
+        int32_t lowest = 0, bound = 0;
+        WidthRange(frame_, &lowest, &bound);
+        result = Rate(lowest, bound);
+        /* Rate built the polarity table again from the same frame */
+        if (result == DW_ERR_MEMORY) request_->charsPerLine = flatWidth;
+    }
+    if (result != DW_ERR_MEMORY && request_->charsPerLine != 0) {
+        int32_t lines = SeenLines(frame_, request_->charsPerLine, page_.width, page_.height);
+        result = Sample(rows, data, status, &lines, nullptr, 0);
+        if (result == 1) result = Decode(data, status, lines, progress_);
+    } else if (result != DW_ERR_MEMORY) {
+        result = DW_ERR_HEADER_CRC;
+    }
+    perspective_ = false;
+    if (result != DW_OK) request_->charsPerLine = flatWidth;
+    return result;
 }
 
 int32_t Reader::Sample(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t *lines, Followed *followed,
@@ -37,6 +63,7 @@ int32_t Reader::Sample(const RowTable &rows, uint8_t *data, uint8_t *status, int
     in.frame = frame_;
     in.polarity = polarity_;
     in.virtualEnlargement = virtualEnlargement_;
+    in.perspective = perspective_;
     in.data = data;
     in.status = status;
     in.capacity = kSampleBufferBytes;
@@ -48,8 +75,6 @@ int32_t Reader::Sample(const RowTable &rows, uint8_t *data, uint8_t *status, int
         followed->lines100 = sampler.FrameLines100();
         followed->first = {sampler.firstFix().line, sampler.firstFix().y};
         followed->last = {sampler.lastFix().line, sampler.lastFix().y};
-        /* the fixes lie on the level rectangle, not in the image a cut frame is placed in */
-        if (sampler.Projective()) followed->first.line = followed->last.line = -1;
     }
     return result;
 }
@@ -72,6 +97,7 @@ int32_t Reader::Run() {
     page_ = PageView{request_->image, request_->bytesPerLine, request_->width, request_->height,
                      request_->bitsPerPixel};
     const uint8_t *callerImage = request_->image;
+    givenChars_ = request_->charsPerLine;
     int32_t result = FrameStep();
     located_ = result == 1 || result == DW_ERR_NO_CHARS_PER_LINE;
     located_frame_ = frame_;

@@ -16,6 +16,10 @@ struct SamplerInput {
     ReadFrame frame{};                 /* in the image's coordinates */
     const uint8_t *polarity = nullptr; /* 256 entries */
     bool virtualEnlargement = false;   /* address the 8-bit image as if enlarged by 3/2 */
+    /* A frame that departs from a parallelogram is walked on a level rectangle through the
+     * projective map onto it (a photo's perspective); else, as on a scan, its bottom-right
+     * corner plays no part. */
+    bool perspective = false;
     uint8_t *data = nullptr;           /* symbol bytes, data line l column j at l * N + j */
     uint8_t *status = nullptr;         /* read status of each byte */
     uint32_t capacity = 0;             /* bytes of each of the two buffers */

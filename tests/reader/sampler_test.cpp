@@ -315,10 +315,13 @@ TEST_F(SamplerTest, ClampsAtTheImageBorder) {
 
 } // namespace
 
-/* A frame within rounding of a parallelogram is walked as one, exactly as the frame without
- * its bottom-right corner, and reads clean; a corner further off is taken for a keystone. */
+/* In perspective, a frame within rounding of a parallelogram is walked as one, exactly as the
+ * frame without its bottom-right corner, and reads clean; a corner further off is taken for a
+ * keystone. Not in perspective, the corner is not looked at. */
 TEST_F(SamplerTest, OnlyAFrameBeyondRoundingIsWalkedThroughTheMap) {
-    dw::Sampler plain(Input(page.frame, false));
+    dw::SamplerInput in = Input(page.frame, false);
+    in.perspective = true;
+    dw::Sampler plain(in);
     ASSERT_EQ(plain.SetUp(12, 24), 1);
     ASSERT_FALSE(plain.Projective());
     const struct {
@@ -328,15 +331,21 @@ TEST_F(SamplerTest, OnlyAFrameBeyondRoundingIsWalkedThroughTheMap) {
     for (const auto &c : cases) {
         ReadFrame f = page.frame;
         f.br.x += c.dx, f.br.y += c.dy;
-        dw::Sampler s(Input(f, false));
+        in.frame = f;
+        dw::Sampler s(in);
         ASSERT_EQ(s.SetUp(12, 24), 1);
         EXPECT_EQ(s.Projective(), c.projective) << c.dx << "," << c.dy;
+        dw::SamplerInput flat = in;
+        flat.perspective = false;
+        dw::Sampler scan(flat);
+        ASSERT_EQ(scan.SetUp(12, 24), 1);
+        EXPECT_FALSE(scan.Projective()) << "a scan's bottom-right corner plays no part";
         if (c.projective) continue;
         EXPECT_EQ(s.geometry().pitch, plain.geometry().pitch);
         EXPECT_EQ(s.geometry().rowPitch, plain.geometry().rowPitch);
         EXPECT_EQ(s.geometry().lineShift, plain.geometry().lineShift);
         int32_t lines = 24;
-        dw::Sampler reader(Input(f, false));
+        dw::Sampler reader(in);
         EXPECT_EQ(reader.Read(12, &lines), 1);
         EXPECT_EQ(lines, 24);
         for (uint32_t i = 0; i < 24 * 12; ++i) ASSERT_TRUE(dw::AcceptedStatus(status[i])) << i;
@@ -365,6 +374,7 @@ TEST_F(SamplerTest, AnyCornersReadOrAreRefused) {
             dw::SamplerInput in = Input(f, trial);
             in.need = trial ? 20 : 0;
             in.virtualEnlargement = i % 3 == 0;
+            in.perspective = true;
             dw::Sampler s(in);
             int32_t lines = 24;
             const int32_t r = s.Read(12, &lines);
