@@ -26,7 +26,10 @@ int32_t Reader::ReadAndDecode() {
     const int32_t placed = ReadCutFrame(rows, buffers.Data(), buffers.Status(), followed);
     if (placed != DW_ERR_HEADER_CRC) return placed;
     if (ParallelogramDeparture(frame_) <= kParallelogramSlack) return result;
-    return ReadInPerspective(rows, buffers.Data(), buffers.Status());
+    /* a perspective read that found nothing leaves the header failure standing */
+    const int32_t seen = ReadInPerspective(rows, buffers.Data(), buffers.Status());
+    const bool found = seen == DW_OK || seen == DW_ERR_DATA_CRC;
+    return found || seen == DW_ERR_CANCELLED || seen == DW_ERR_MEMORY ? seen : result;
 }
 
 int32_t Reader::ReadInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status) {
@@ -38,8 +41,6 @@ int32_t Reader::ReadInPerspective(const RowTable &rows, uint8_t *data, uint8_t *
         int32_t lowest = 0, bound = 0;
         WidthRange(frame_, &lowest, &bound);
         result = Rate(lowest, bound);
-        /* Rate built the polarity table again from the same frame */
-        if (result == DW_ERR_MEMORY) request_->charsPerLine = flatWidth;
     }
     if (result != DW_ERR_MEMORY && request_->charsPerLine != 0) {
         int32_t lines = SeenLines(frame_, request_->charsPerLine, page_.width, page_.height);
