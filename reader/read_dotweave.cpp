@@ -8,6 +8,9 @@
 #include "reader/sampler.h"
 #include "reader/seen_lines.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace dw {
 
 int32_t Reader::ReadAndDecode() {
@@ -22,14 +25,27 @@ int32_t Reader::ReadAndDecode() {
     Followed followed;
     if (int32_t r = Sample(rows, buffers.Data(), buffers.Status(), &lines, &followed, 0); r != 1) return r;
     const int32_t result = Decode(buffers.Data(), buffers.Status(), lines, progress_);
+    const bool departs = ParallelogramDeparture(frame_) > kParallelogramSlack;
+    if (result == DW_ERR_DATA_CRC && departs) return AgainInPerspective(rows, buffers.Data(), buffers.Status());
     if (result != DW_ERR_HEADER_CRC) return result;
     const int32_t placed = ReadCutFrame(rows, buffers.Data(), buffers.Status(), followed);
-    if (placed != DW_ERR_HEADER_CRC) return placed;
-    if (ParallelogramDeparture(frame_) <= kParallelogramSlack) return result;
+    if (placed != DW_ERR_HEADER_CRC || !departs) return placed == DW_ERR_HEADER_CRC ? result : placed;
     /* a perspective read that found nothing leaves the header failure standing */
     const int32_t seen = ReadInPerspective(rows, buffers.Data(), buffers.Status());
     const bool found = seen == DW_OK || seen == DW_ERR_DATA_CRC;
     return found || seen == DW_ERR_CANCELLED || seen == DW_ERR_MEMORY ? seen : result;
+}
+
+/* A perspective read that does not read the payload leaves the bytes the first read delivered. */
+int32_t Reader::AgainInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status) {
+    const uint32_t capacity = request_->outputCapacity ? request_->outputCapacity : DW_MIN_OUTPUT;
+    const uint32_t length = request_->outputLength;
+    const std::vector<uint8_t> delivered(request_->output, request_->output + capacity);
+    const int32_t seen = ReadInPerspective(rows, data, status);
+    if (seen == DW_OK || seen == DW_ERR_CANCELLED || seen == DW_ERR_MEMORY) return seen;
+    std::copy(delivered.begin(), delivered.end(), request_->output);
+    request_->outputLength = length;
+    return DW_ERR_DATA_CRC;
 }
 
 int32_t Reader::ReadInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status) {

@@ -90,10 +90,12 @@ private:
     int32_t NormaliseImage(int code);
     int32_t SampledAsEnlarged(int code);
     int32_t ReadAndDecode();
-    /* After every other read of a frame that departs from a parallelogram failed its header:
-     * the width searched again and the frame read in perspective. The result, -4 when the
-     * header still fails. */
+    /* After the reads of a frame that departs from a parallelogram failed: the width searched
+     * again and the frame read in perspective. The result, -4 when the header still fails. */
     int32_t ReadInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status);
+    /* After a read whose payload failed on a frame that departs from a parallelogram: the
+     * perspective read's success, else -8 with the first read's bytes. */
+    int32_t AgainInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status);
     /* What a final read followed: the frame's height in 1/100 line at the pitch it measured,
      * and the first and last lines it found a band's start at (see Sampler). */
     struct Followed {
