@@ -91,6 +91,14 @@ int64_t ParallelogramDeparture(const ReadFrame &f) {
     return std::max(std::llabs(dx), std::llabs(dy));
 }
 
+bool DepartsFromParallelogram(const ReadFrame &f) {
+    const auto edge = [](const ReadPoint &p, const ReadPoint &q) {
+        return Length(int64_t{q.x} - p.x, int64_t{q.y} - p.y);
+    };
+    const int64_t longest = std::max({edge(f.tl, f.tr), edge(f.bl, f.br), edge(f.tl, f.bl), edge(f.tr, f.br)});
+    return ParallelogramDeparture(f) > std::max(kParallelogramSlack, longest / 50);
+}
+
 void LevelSize(const ReadFrame &f, int64_t *w, int64_t *h) {
     const auto edge = [](const ReadPoint &p, const ReadPoint &q) {
         return Length(int64_t{q.x} - p.x, int64_t{q.y} - p.y);

@@ -31,8 +31,11 @@ inline constexpr int64_t kLevelScale = 2;
 int64_t ParallelogramDeparture(const ReadFrame &f);
 
 /* A departure of this many pixels or fewer is what rounding the four corners of a
- * parallelogram gives (half a pixel each): such a frame is read as a parallelogram. */
+ * parallelogram gives (half a pixel each); the corners of a scan's frame found on a rough
+ * border are also a pixel or two off in every hundred of its sides. A frame within the larger
+ * of the two is read as a parallelogram; a tilt of 7 degrees departs by 5 % of the sides. */
 inline constexpr int64_t kParallelogramSlack = 3;
+bool DepartsFromParallelogram(const ReadFrame &f);
 
 /* The map from the w x h rectangle at the frame's top-left corner onto the frame. False when
  * the frame is not a convex quadrilateral with every corner inside the width x height image

@@ -25,7 +25,7 @@ int32_t Reader::ReadAndDecode() {
     Followed followed;
     if (int32_t r = Sample(rows, buffers.Data(), buffers.Status(), &lines, &followed, 0); r != 1) return r;
     const int32_t result = Decode(buffers.Data(), buffers.Status(), lines, progress_);
-    const bool departs = ParallelogramDeparture(frame_) > kParallelogramSlack;
+    const bool departs = DepartsFromParallelogram(frame_) && CameraCouldSee(frame_, page_.width, page_.height);
     if (result == DW_ERR_DATA_CRC && departs) return AgainInPerspective(rows, buffers.Data(), buffers.Status());
     if (result != DW_ERR_HEADER_CRC) return result;
     const int32_t placed = ReadCutFrame(rows, buffers.Data(), buffers.Status(), followed);

@@ -39,7 +39,7 @@ void Sampler::SetColumnDrops(int64_t step) {
 void Sampler::SetLevelFrame() {
     projective_ = false;
     g_.reachY = g_.height;
-    if (!in_.perspective || ParallelogramDeparture(frame_) <= kParallelogramSlack) return;
+    if (!in_.perspective || !DepartsFromParallelogram(frame_)) return;
     int64_t w, h;
     LevelSize(frame_, &w, &h);
     if (!FitProjectiveMap(frame_, w, h, g_.width, g_.height, &map_)) return;

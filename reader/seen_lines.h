@@ -16,4 +16,9 @@ namespace dw {
  * phone in a width x height picture cannot have), gets EstimateLines'. */
 int32_t SeenLines(const ReadFrame &frame, int32_t chars, int64_t width, int64_t height);
 
+/* False when the frame's sides all converge but to vanishing points no phone's lens, aimed at
+ * the symbol's centre, gives: four corners of a flat symbol, one of them misplaced (as a
+ * scan's frame found on a damaged border has it). */
+bool CameraCouldSee(const ReadFrame &frame, int64_t width, int64_t height);
+
 } // namespace dw

@@ -315,9 +315,10 @@ TEST_F(SamplerTest, ClampsAtTheImageBorder) {
 
 } // namespace
 
-/* In perspective, a frame within rounding of a parallelogram is walked as one, exactly as the
- * frame without its bottom-right corner, and reads clean; a corner further off is taken for a
- * keystone. Not in perspective, the corner is not looked at. */
+/* In perspective, a frame within rounding of a parallelogram (3 pixels, or 2 % of its sides:
+ * 5 of this frame's 288) is walked as one, exactly as the frame without its bottom-right
+ * corner, and reads clean; a corner further off is taken for a keystone. Not in perspective,
+ * the corner is not looked at. */
 TEST_F(SamplerTest, OnlyAFrameBeyondRoundingIsWalkedThroughTheMap) {
     dw::SamplerInput in = Input(page.frame, false);
     in.perspective = true;
@@ -327,7 +328,7 @@ TEST_F(SamplerTest, OnlyAFrameBeyondRoundingIsWalkedThroughTheMap) {
     const struct {
         int32_t dx, dy;
         bool projective;
-    } cases[] = {{3, 0, false}, {-3, 3, false}, {0, -3, false}, {4, 0, true}, {0, -4, true}, {-12, 9, true}};
+    } cases[] = {{3, 0, false}, {-3, 3, false}, {0, -5, false}, {6, 0, true}, {0, -6, true}, {-12, 9, true}};
     for (const auto &c : cases) {
         ReadFrame f = page.frame;
         f.br.x += c.dx, f.br.y += c.dy;
