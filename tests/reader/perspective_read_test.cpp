@@ -121,6 +121,7 @@ TEST(SeenLines, TiltedFramesKeepTheSymbolsProportions) {
         std::string error;
         ASSERT_TRUE(dw::channel::MakePhoto(symbol.bitmap->bitmap, options, &photo, &error)) << error;
         const ReadFrame frame = TrueFrame(photo, symbol.bitmap->bitmap, symbol.dX, symbol.dY);
+        EXPECT_TRUE(dw::CameraCouldSee(frame, photo.width, photo.height)) << c.tilt << " about " << c.axis;
         const int32_t seen = dw::SeenLines(frame, 48, photo.width, photo.height);
         const int32_t meanSides = dw::EstimateLines(frame, 48);
         if (c.alongSide) {
@@ -131,6 +132,18 @@ TEST(SeenLines, TiltedFramesKeepTheSymbolsProportions) {
         missed += std::abs(meanSides - lines) > 24;
     }
     EXPECT_GE(missed, 2);
+}
+
+/* A flat frame with its bottom-right corner misplaced outwards converges to vanishing points
+ * behind the camera: no lens sees it so. Inwards it could be a long lens's view, and a corner
+ * moved along a side leaves a pair of sides parallel, which any lens can see. */
+TEST(CameraCouldSee, AFlatFrameWithACornerPushedOutIsNoView) {
+    const auto frame = [](int32_t x, int32_t y) {
+        return ReadFrame{{100, 100}, {1100, 100}, {100, 900}, {x, y}, 128};
+    };
+    EXPECT_FALSE(dw::CameraCouldSee(frame(1160, 960), 1400, 1200));
+    EXPECT_TRUE(dw::CameraCouldSee(frame(1040, 840), 1400, 1200));
+    EXPECT_TRUE(dw::CameraCouldSee(frame(1040, 900), 1400, 1200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tilts, PerspectiveRead,
