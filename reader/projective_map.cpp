@@ -107,7 +107,6 @@ void LevelSize(const ReadFrame &f, int64_t *w, int64_t *h) {
     *h = kLevelScale * (edge(f.tl, f.bl) + edge(f.tr, f.br)) / 2;
 }
 
-
 bool FitProjectiveMap(const ReadFrame &f, int64_t w, int64_t h, int64_t width, int64_t height, ProjectiveMap *out) {
     if (w < 8 || h < 8 || w > kReach || h > kReach) return false;
     for (const ReadPoint &p : {f.tl, f.tr, f.bl, f.br})

@@ -20,9 +20,9 @@ struct SamplerInput {
      * projective map onto it (a photo's perspective); else, as on a scan, its bottom-right
      * corner plays no part. */
     bool perspective = false;
-    uint8_t *data = nullptr;           /* symbol bytes, data line l column j at l * N + j */
-    uint8_t *status = nullptr;         /* read status of each byte */
-    uint32_t capacity = 0;             /* bytes of each of the two buffers */
+    uint8_t *data = nullptr;   /* symbol bytes, data line l column j at l * N + j */
+    uint8_t *status = nullptr; /* read status of each byte */
+    uint32_t capacity = 0;     /* bytes of each of the two buffers */
     bool trial = false;
     int32_t need = 0;                   /* a trial stops once it cannot find this many clean units (0: never) */
     const Progress *progress = nullptr; /* final mode only */
@@ -69,7 +69,7 @@ public:
      * sampling keep every read inside the image whatever they are. */
     struct Geometry {
         int64_t width, height; /* sampled image, enlarged in virtual enlargement */
-        int64_t reachY; /* where the walk ends: the image's bottom, or below the level rectangle */
+        int64_t reachY;        /* where the walk ends: the image's bottom, or below the level rectangle */
         int64_t pitch;         /* P: one character, 1/10000 pixel */
         int64_t xoff[9], yoff[9];
         int64_t unit, group;        /* U = xoff[8], G = yoff[4] */

@@ -83,7 +83,8 @@ TEST_P(PerspectiveRead, TiltedPhotoReadsExactlyFromTrueCorners) {
 
     const ReadFrame frame = TrueFrame(photo, symbol.bitmap->bitmap, symbol.dX, symbol.dY);
     FrameCorners given = dw::test::ToCandidate(frame);
-    const dw::PageView view{page.pixels.data(), uint32_t(page.bytesPerLine), uint32_t(page.width), uint32_t(page.height), 8};
+    const dw::PageView view{page.pixels.data(), uint32_t(page.bytesPerLine), uint32_t(page.width),
+                            uint32_t(page.height), 8};
     given.threshold = dw::InteriorThreshold(view, given);
     std::vector<uint8_t> output(DW_MIN_OUTPUT, 0xCD);
     ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
@@ -109,8 +110,8 @@ TEST(SeenLines, TiltedFramesKeepTheSymbolsProportions) {
     const struct {
         double tilt, axis;
         bool alongSide;
-    } cases[] = {{20, 30, false}, {30, 45, false}, {30, 120, false}, {40, 60, false}, {40, 150, false},
-                 {30, 90, true},  {40, 0, true}};
+    } cases[] = {{20, 30, false},  {30, 45, false}, {30, 120, false}, {40, 60, false},
+                 {40, 150, false}, {30, 90, true},  {40, 0, true}};
     int missed = 0;
     for (const auto &c : cases) {
         dw::channel::PhotoOptions options;

@@ -57,10 +57,10 @@ TEST(ProjectiveMap, DepartureFromAParallelogram) {
         ReadFrame f;
         int64_t departure;
     } cases[] = {
-        {Quad(10, 10, 210, 30, 0, 310, 200, 330), 0},   /* a parallelogram */
-        {Quad(10, 10, 210, 30, 0, 310, 203, 328), 3},   /* within rounding */
-        {Quad(10, 10, 210, 30, 0, 310, 190, 336), 10},  /* a keystone */
-        {Quad(0, 0, 100, 0, 0, 100, -400, 100), 500},   /* folded */
+        {Quad(10, 10, 210, 30, 0, 310, 200, 330), 0},  /* a parallelogram */
+        {Quad(10, 10, 210, 30, 0, 310, 203, 328), 3},  /* within rounding */
+        {Quad(10, 10, 210, 30, 0, 310, 190, 336), 10}, /* a keystone */
+        {Quad(0, 0, 100, 0, 0, 100, -400, 100), 500},  /* folded */
     };
     for (const auto &c : cases) EXPECT_EQ(dw::ParallelogramDeparture(c.f), c.departure);
 }
