@@ -4,6 +4,7 @@
 #include "reader/reader_call.h"
 #include "reader/resolution_tables.h"
 #include "reader/sampler.h"
+#include "reader/seen_lines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,7 +44,8 @@ int32_t Reader::Trial(const RowTable &rows, uint8_t *data, uint8_t *status, int3
     in.capacity = kTrialBufferBytes;
     in.trial = true;
     in.need = need;
-    int32_t lines = EstimateLines(frame_, chars);
+    in.perspective = perspective_;
+    int32_t lines = perspective_ ? SeenLines(frame_, chars, page_.width, page_.height) : EstimateLines(frame_, chars);
     Sampler sampler(in);
     return sampler.Read(chars, &lines);
 }

@@ -6,6 +6,10 @@
 #include "reader/resolution_tables.h"
 #include "reader/sample_buffers.h"
 #include "reader/sampler.h"
+#include "reader/seen_lines.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace dw {
 
@@ -21,9 +25,49 @@ int32_t Reader::ReadAndDecode() {
     Followed followed;
     if (int32_t r = Sample(rows, buffers.Data(), buffers.Status(), &lines, &followed, 0); r != 1) return r;
     const int32_t result = Decode(buffers.Data(), buffers.Status(), lines, progress_);
+    const bool departs = DepartsFromParallelogram(frame_) && CameraCouldSee(frame_, page_.width, page_.height);
+    if (result == DW_ERR_DATA_CRC && departs) return AgainInPerspective(rows, buffers.Data(), buffers.Status());
     if (result != DW_ERR_HEADER_CRC) return result;
     const int32_t placed = ReadCutFrame(rows, buffers.Data(), buffers.Status(), followed);
-    return placed == DW_ERR_HEADER_CRC ? result : placed;
+    if (placed != DW_ERR_HEADER_CRC || !departs) return placed == DW_ERR_HEADER_CRC ? result : placed;
+    /* a perspective read that found nothing leaves the header failure standing */
+    const int32_t seen = ReadInPerspective(rows, buffers.Data(), buffers.Status());
+    const bool found = seen == DW_OK || seen == DW_ERR_DATA_CRC;
+    return found || seen == DW_ERR_CANCELLED || seen == DW_ERR_MEMORY ? seen : result;
+}
+
+/* A perspective read that does not read the payload leaves the bytes the first read delivered. */
+int32_t Reader::AgainInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status) {
+    const uint32_t capacity = request_->outputCapacity ? request_->outputCapacity : DW_MIN_OUTPUT;
+    const uint32_t length = request_->outputLength;
+    const std::vector<uint8_t> delivered(request_->output, request_->output + capacity);
+    const int32_t seen = ReadInPerspective(rows, data, status);
+    if (seen == DW_OK || seen == DW_ERR_CANCELLED || seen == DW_ERR_MEMORY) return seen;
+    std::copy(delivered.begin(), delivered.end(), request_->output);
+    request_->outputLength = length;
+    return DW_ERR_DATA_CRC;
+}
+
+int32_t Reader::ReadInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status) {
+    const uint16_t flatWidth = request_->charsPerLine;
+    perspective_ = true;
+    int32_t result = DW_ERR_HEADER_CRC;
+    if (givenChars_ == 0) {
+        request_->charsPerLine = 0;
+        int32_t lowest = 0, bound = 0;
+        WidthRange(frame_, &lowest, &bound);
+        result = Rate(lowest, bound);
+    }
+    if (result != DW_ERR_MEMORY && request_->charsPerLine != 0) {
+        int32_t lines = SeenLines(frame_, request_->charsPerLine, page_.width, page_.height);
+        result = Sample(rows, data, status, &lines, nullptr, 0);
+        if (result == 1) result = Decode(data, status, lines, progress_);
+    } else if (result != DW_ERR_MEMORY) {
+        result = DW_ERR_HEADER_CRC;
+    }
+    perspective_ = false;
+    if (result != DW_OK) request_->charsPerLine = flatWidth;
+    return result;
 }
 
 int32_t Reader::Sample(const RowTable &rows, uint8_t *data, uint8_t *status, int32_t *lines, Followed *followed,
@@ -36,6 +80,7 @@ int32_t Reader::Sample(const RowTable &rows, uint8_t *data, uint8_t *status, int
     in.frame = frame_;
     in.polarity = polarity_;
     in.virtualEnlargement = virtualEnlargement_;
+    in.perspective = perspective_;
     in.data = data;
     in.status = status;
     in.capacity = kSampleBufferBytes;
@@ -69,6 +114,7 @@ int32_t Reader::Run() {
     page_ = PageView{request_->image, request_->bytesPerLine, request_->width, request_->height,
                      request_->bitsPerPixel};
     const uint8_t *callerImage = request_->image;
+    givenChars_ = request_->charsPerLine;
     int32_t result = FrameStep();
     located_ = result == 1 || result == DW_ERR_NO_CHARS_PER_LINE;
     located_frame_ = frame_;

@@ -9,7 +9,7 @@ namespace dw {
 
 int32_t Sampler::Band(int32_t f) {
     const int32_t n = chars_;
-    if (std::max(t_.yCur, t_.yStart) + g_.group > g_.height) return -3;
+    if (std::max(t_.yCur, t_.yStart) + g_.group > g_.reachY) return -3;
     t_.band = f;
     if (t_.lineGood) {
         /* Re-measure the drop across the band and the pitch from the previous band. */

@@ -90,6 +90,12 @@ private:
     int32_t NormaliseImage(int code);
     int32_t SampledAsEnlarged(int code);
     int32_t ReadAndDecode();
+    /* After the reads of a frame that departs from a parallelogram failed: the width searched
+     * again and the frame read in perspective. The result, -4 when the header still fails. */
+    int32_t ReadInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status);
+    /* After a read whose payload failed on a frame that departs from a parallelogram: the
+     * perspective read's success, else -8 with the first read's bytes. */
+    int32_t AgainInPerspective(const RowTable &rows, uint8_t *data, uint8_t *status);
     /* What a final read followed: the frame's height in 1/100 line at the pitch it measured,
      * and the first and last lines it found a band's start at (see Sampler). */
     struct Followed {
@@ -128,6 +134,8 @@ private:
     alignas(8) ReadFrame frame_{}; /* the detail of event 106 points at its corners */
     uint8_t polarity_[256]{};
     bool virtualEnlargement_ = false;
+    bool perspective_ = false; /* trials and reads walk the frame in perspective */
+    uint16_t givenChars_ = 0;  /* the caller's width, 0 when it is to be found */
     bool located_ = false;
     ReadFrame located_frame_{};
     /* The locator's candidates on the caller's image (its first frame step): -1 before. */

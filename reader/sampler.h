@@ -1,6 +1,7 @@
 #pragma once
 #include "dotweave/reader.h"
 #include "reader/page_view.h"
+#include "reader/projective_map.h"
 #include "reader/progress.h"
 
 #include <cstdint>
@@ -15,9 +16,13 @@ struct SamplerInput {
     ReadFrame frame{};                 /* in the image's coordinates */
     const uint8_t *polarity = nullptr; /* 256 entries */
     bool virtualEnlargement = false;   /* address the 8-bit image as if enlarged by 3/2 */
-    uint8_t *data = nullptr;           /* symbol bytes, data line l column j at l * N + j */
-    uint8_t *status = nullptr;         /* read status of each byte */
-    uint32_t capacity = 0;             /* bytes of each of the two buffers */
+    /* A frame that departs from a parallelogram is walked on a level rectangle through the
+     * projective map onto it (a photo's perspective); else, as on a scan, its bottom-right
+     * corner plays no part. */
+    bool perspective = false;
+    uint8_t *data = nullptr;   /* symbol bytes, data line l column j at l * N + j */
+    uint8_t *status = nullptr; /* read status of each byte */
+    uint32_t capacity = 0;     /* bytes of each of the two buffers */
     bool trial = false;
     int32_t need = 0;                   /* a trial stops once it cannot find this many clean units (0: never) */
     const Progress *progress = nullptr; /* final mode only */
@@ -52,6 +57,8 @@ public:
     void SampleUnit(int64_t x, int64_t y, uint8_t b[8]) const;
     template <bool kOneBit, bool kVirtual>
     void SampleUnitAs(int64_t x, int64_t y, uint8_t b[8]) const;
+    template <bool kOneBit, bool kVirtual>
+    void SampleMappedUnitAs(int64_t x, int64_t y, uint8_t b[8]) const;
 
     /* The set-up that Read starts with: the frame checked, the geometry and tracking
      * computed, the buffers cleared. 1 or -5. */
@@ -62,6 +69,7 @@ public:
      * sampling keep every read inside the image whatever they are. */
     struct Geometry {
         int64_t width, height; /* sampled image, enlarged in virtual enlargement */
+        int64_t reachY;        /* where the walk ends: the image's bottom, or below the level rectangle */
         int64_t pitch;         /* P: one character, 1/10000 pixel */
         int64_t xoff[9], yoff[9];
         int64_t unit, group;        /* U = xoff[8], G = yoff[4] */
@@ -100,6 +108,10 @@ public:
     int64_t FrameLines100() const;
 
     const Geometry &geometry() const { return g_; }
+    /* The frame departs from a parallelogram: the read walks a level rectangle at its top-left
+     * corner and samples each cell where the projective map puts it. */
+    bool Projective() const { return projective_; }
+    const ProjectiveMap &map() const { return map_; }
     Tracking &tracking() { return t_; }
 
     /* Decides the unit expected at (xCur, yCur), trying up to `extent` positions: 1 when
@@ -120,6 +132,16 @@ private:
     };
     void SetSkew();
     void SetUnitOffsets();
+    /* The frame replaced by the level rectangle the read walks when it departs from a
+     * parallelogram and the map onto it can be fitted. */
+    void SetLevelFrame();
+    /* The geometry and tracking for lines_ data lines on frame_. 1 or -5. */
+    int32_t SetLines();
+    /* lines_ set to the line count near the estimate whose first band finds the most clean
+     * units, then SetLines. */
+    int32_t ProbeLines();
+    /* The clean units among the first `units` of the first band. */
+    int32_t ProbeBand(int32_t units);
     /* A trial with `left` units of its band still to read can no longer reach in_.need. */
     bool OutOfReach(int32_t left) const;
     void SetColumnDrops(int64_t drop);
@@ -133,6 +155,8 @@ private:
     Travel travel_{};
     LineFix firstFix_{}, lastFix_{};
     UnitOffsets cells_{};
+    bool projective_ = false;
+    ProjectiveMap map_{};
     /* Virtual enlargement: the image column each enlarged column repeats, and the image row
      * of each enlarged row, looked up instead of computed per sample. */
     std::vector<int32_t> columnOf_;

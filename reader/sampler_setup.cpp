@@ -36,6 +36,22 @@ void Sampler::SetColumnDrops(int64_t step) {
     g_.dcol[chars_ - 1] = 0;
 }
 
+void Sampler::SetLevelFrame() {
+    projective_ = false;
+    g_.reachY = g_.height;
+    if (!in_.perspective || !DepartsFromParallelogram(frame_)) return;
+    int64_t w, h;
+    LevelSize(frame_, &w, &h);
+    if (!FitProjectiveMap(frame_, w, h, g_.width, g_.height, &map_)) return;
+    /* as far below the rectangle as the image reaches below the frame */
+    const int64_t below = g_.height - std::max(frame_.bl.y, frame_.br.y);
+    const ReadPoint tl = frame_.tl;
+    const int32_t right = int32_t(tl.x + w), bottom = int32_t(tl.y + h);
+    frame_.tr = {right, tl.y}, frame_.bl = {tl.x, bottom}, frame_.br = {right, bottom};
+    g_.reachY = bottom + kLevelScale * std::max<int64_t>(below, 0);
+    projective_ = true;
+}
+
 /* The final read keeps N x L within its buffers; a trial reads three bands at most. */
 int32_t Sampler::LineCap() const { return int32_t(in_.capacity / uint32_t(chars_) / 24 * 24); }
 
@@ -62,6 +78,7 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
     if (w < 1 || h < 1 || f.tl.x < 0 || f.tl.x >= f.tr.x || f.tr.x > w || f.tl.y < 0 || f.tl.y > h || f.tr.y < 0 ||
         f.tr.y > h)
         return DW_ERR_BAD_REQUEST;
+    SetLevelFrame();
     if (in_.virtualEnlargement) {
         /* the pixel a 3/2 enlargement by repetition puts at v */
         auto repeated = [](int64_t v) { return v / 3 * 2 + (v % 3 > 0); };
@@ -71,6 +88,12 @@ int32_t Sampler::SetUp(int32_t chars, int32_t lines) {
         for (int64_t y = 0; y < h; ++y) rowOf_[size_t(y)] = (*in_.rows)[size_t(repeated(y))];
     }
 
+    if (projective_ && in_.fixedLines == 0 && in_.frameLines100 == 0) return ProbeLines();
+    return SetLines();
+}
+
+int32_t Sampler::SetLines() {
+    const ReadFrame &f = frame_;
     const int64_t width = int64_t{f.tr.x} - f.tl.x, rise = int64_t{f.tr.y} - f.tl.y;
     const int64_t height = int64_t{f.bl.y} - f.tl.y;
     g_.pitch = width * 10000 / chars_;

@@ -314,3 +314,74 @@ TEST_F(SamplerTest, ClampsAtTheImageBorder) {
 }
 
 } // namespace
+
+/* In perspective, a frame within rounding of a parallelogram (3 pixels, or 2 % of its sides:
+ * 5 of this frame's 288) is walked as one, exactly as the frame without its bottom-right
+ * corner, and reads clean; a corner further off is taken for a keystone. Not in perspective,
+ * the corner is not looked at. */
+TEST_F(SamplerTest, OnlyAFrameBeyondRoundingIsWalkedThroughTheMap) {
+    dw::SamplerInput in = Input(page.frame, false);
+    in.perspective = true;
+    dw::Sampler plain(in);
+    ASSERT_EQ(plain.SetUp(12, 24), 1);
+    ASSERT_FALSE(plain.Projective());
+    const struct {
+        int32_t dx, dy;
+        bool projective;
+    } cases[] = {{3, 0, false}, {-3, 3, false}, {0, -5, false}, {6, 0, true}, {0, -6, true}, {-12, 9, true}};
+    for (const auto &c : cases) {
+        ReadFrame f = page.frame;
+        f.br.x += c.dx, f.br.y += c.dy;
+        in.frame = f;
+        dw::Sampler s(in);
+        ASSERT_EQ(s.SetUp(12, 24), 1);
+        EXPECT_EQ(s.Projective(), c.projective) << c.dx << "," << c.dy;
+        dw::SamplerInput flat = in;
+        flat.perspective = false;
+        dw::Sampler scan(flat);
+        ASSERT_EQ(scan.SetUp(12, 24), 1);
+        EXPECT_FALSE(scan.Projective()) << "a scan's bottom-right corner plays no part";
+        if (c.projective) continue;
+        EXPECT_EQ(s.geometry().pitch, plain.geometry().pitch);
+        EXPECT_EQ(s.geometry().rowPitch, plain.geometry().rowPitch);
+        EXPECT_EQ(s.geometry().lineShift, plain.geometry().lineShift);
+        int32_t lines = 24;
+        dw::Sampler reader(in);
+        EXPECT_EQ(reader.Read(12, &lines), 1);
+        EXPECT_EQ(lines, 24);
+        for (uint32_t i = 0; i < 24 * 12; ++i) ASSERT_TRUE(dw::AcceptedStatus(status[i])) << i;
+    }
+}
+
+/* Any four corners, the bottom ones included, read or are refused with -5, in the image or
+ * addressed as enlarged: keystones, crossed and folded frames and corners far outside the
+ * image alike (the sanitizer build checks that
+ * no sample leaves the image and no arithmetic overflows). */
+TEST_F(SamplerTest, AnyCornersReadOrAreRefused) {
+    std::mt19937 random(26);
+    const int32_t w = int32_t(page.width), h = int32_t(page.height);
+    std::uniform_int_distribution<int32_t> x(-w / 2, 2 * w), y(-h / 2, 2 * h), near(-40, 40);
+    int projective = 0;
+    for (int i = 0; i < 300; ++i) {
+        ReadFrame f = page.frame;
+        if (i % 2 == 0) {
+            f.tl = {x(random), y(random)}, f.tr = {x(random), y(random)};
+            f.bl = {x(random), y(random)}, f.br = {x(random), y(random)};
+        } else {
+            /* a keystone near the true frame */
+            f.bl.x += near(random), f.br.x += near(random), f.br.y += near(random);
+        }
+        for (const bool trial : {false, true}) {
+            dw::SamplerInput in = Input(f, trial);
+            in.need = trial ? 20 : 0;
+            in.virtualEnlargement = i % 3 == 0;
+            in.perspective = true;
+            dw::Sampler s(in);
+            int32_t lines = 24;
+            const int32_t r = s.Read(12, &lines);
+            EXPECT_TRUE(trial ? r >= 0 || r == DW_ERR_BAD_REQUEST : r == 1 || r == DW_ERR_BAD_REQUEST) << r;
+            projective += s.Projective();
+        }
+    }
+    EXPECT_GT(projective, 100);
+}
