@@ -1,18 +1,14 @@
 #pragma once
-/* The photo settings of the frame corner benchmark: tilts, a farther camera, curl and the
- * desk scenes of the photo benchmark, each a change to PhotoOptions' ordinary photo. */
-#include "channel/photo.h"
+/* The photo settings of the frame corner benchmark: the photo benchmark's rows that change
+ * the frame's shape (tilts, a farther camera, curl, the desk scenes), and a phone's full
+ * picture. */
+#include "bench/photo/rows.h"
 
-#include <functional>
-#include <string>
 #include <vector>
 
 namespace frames {
 
-struct PhotoRow {
-    std::string name;
-    std::function<void(dw::channel::PhotoOptions &)> set;
-};
+using PhotoRow = photo::Row;
 
 std::vector<PhotoRow> PhotoRows();
 
