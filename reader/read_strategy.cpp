@@ -4,6 +4,8 @@
  * or into another failure. */
 #include "reader/read_strategy.h"
 
+#include "reader/failure_cause.h"
+
 namespace dw {
 namespace {
 
@@ -46,6 +48,8 @@ int32_t Road::Run() {
         Report(step, result, reads_ - before);
         if (Final(result)) break;
     }
+    /* a header failure on a frame the first read located may have a cause the page shows */
+    if (seen_.located && !stop_) result = FailureCause(Caller(), seen_.frame, look_, searched_, result);
     request_->charsPerLine = found_;
     request_->outputLength = length_;
     return result;
