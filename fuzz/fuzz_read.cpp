@@ -15,8 +15,9 @@ constexpr uint16_t kResolutions[8] = {0, 200, 204, 300, 400, 600, 1200, 333};
 
 bool Documented(int32_t r) {
     return r == DW_OK || r == DW_ERR_MEMORY || r == DW_ERR_HEADER_CRC || r == DW_ERR_BAD_REQUEST ||
-           r == DW_ERR_CANCELLED || r == DW_ERR_DATA_CRC || r == DW_ERR_IMAGE || r == DW_NO_FRAME ||
-           r == DW_NO_SYMBOL || r == DW_ERR_NO_CHARS_PER_LINE || r == DW_ERR_FRAMER_MEMORY;
+           r == DW_ERR_CANCELLED || r == DW_ERR_DATA_CRC || r == DW_ERR_IMAGE || r == DW_ERR_STEEP_VIEW ||
+           r == DW_ERR_BLURRED || r == DW_NO_FRAME || r == DW_NO_SYMBOL || r == DW_ERR_NO_CHARS_PER_LINE ||
+           r == DW_ERR_FRAMER_MEMORY;
 }
 
 } // namespace

@@ -18,21 +18,27 @@ const ResultEntry kEntries[] = {
                   "Not enough memory to complete the process"),
     DW_CAUSE_ONLY(DW_ERR_SERIOUS, "a serious error while reading, or too much noise",
                   "Serious error while reading, or too much noise"),
-    DW_WITH_REMEDY(DW_ERR_HEADER_CRC, "the symbol header is damaged beyond repair",
-                   "scan the page again, flat and clean, or at a higher resolution, or photograph it straight from above, "
-                   "sharp and filling most of the picture",
-                   "Serious error while reading, or too much noise"),
+    DW_WITH_REMEDY(
+        DW_ERR_HEADER_CRC, "the symbol header is damaged beyond repair",
+        "scan the page again, flat and clean, or at a higher resolution, or photograph it straight from above, "
+        "sharp and filling most of the picture",
+        "Serious error while reading, or too much noise"),
     DW_CAUSE_ONLY(DW_ERR_BAD_REQUEST, "bad request or parameters", "One of the reading parameters is inadequate"),
     DW_CAUSE_ONLY(DW_ERR_DECOMPRESS, "the document could not be decompressed", "Failed to decompress data"),
     DW_CAUSE_ONLY(DW_ERR_CANCELLED, "cancelled", "Reading aborted by callback function"),
-    DW_WITH_REMEDY(DW_ERR_DATA_CRC, "the symbol is damaged beyond repair (data CRC failed)",
-                   "scan the page again, flat and clean, or at a higher resolution, or photograph it straight from above, "
-                   "sharp and filling most of the picture",
-                   "After error correction, control sum to data is incorrect"),
+    DW_WITH_REMEDY(
+        DW_ERR_DATA_CRC, "the symbol is damaged beyond repair (data CRC failed)",
+        "scan the page again, flat and clean, or at a higher resolution, or photograph it straight from above, "
+        "sharp and filling most of the picture",
+        "After error correction, control sum to data is incorrect"),
     DW_CAUSE_ONLY(DW_ERR_FRAMING, "the symbol's frame could not be followed", "Failed to frame the Lumaglyph image"),
     DW_CAUSE_ONLY(DW_ERR_CHECK_VALUE, "wrong password, or the data was altered", "Password to decode data is wrong"),
     DW_WITH_REMEDY(DW_ERR_IMAGE, "the image is not readable", "give a scan as PNG, TIFF, BMP or another image format",
                    "Wrong image type"),
+    DW_WITH_REMEDY(DW_ERR_STEEP_VIEW, "the symbol was seen at too steep an angle",
+                   "hold the camera straight over the page", "The symbol was seen at too steep an angle"),
+    DW_WITH_REMEDY(DW_ERR_BLURRED, "the photo is too blurred", "hold the camera steady and let it focus",
+                   "The photo is too blurred"),
     DW_CAUSE_ONLY(DW_ERR_RESOLUTION, "unsupported pair of scan and print resolution", nullptr),
     DW_CAUSE_ONLY(DW_ERR_CHARS_PER_LINE, "characters per line must be 4 to 84 and a multiple of 4", nullptr),
     DW_CAUSE_ONLY(DW_ERR_TOO_LONG, "the payload does not fit a symbol of this size", nullptr),

@@ -4,6 +4,8 @@
  * or into another failure. */
 #include "reader/read_strategy.h"
 
+#include "reader/failure_cause.h"
+
 namespace dw {
 namespace {
 
@@ -46,9 +48,20 @@ int32_t Road::Run() {
         Report(step, result, reads_ - before);
         if (Final(result)) break;
     }
+    if (!stop_) result = SeenCause(result);
     request_->charsPerLine = found_;
     request_->outputLength = length_;
     return result;
+}
+
+/* A failure on a frame the first read located, or else on the locator's first candidate
+ * (whose width is not known), may have a cause the page shows. */
+int32_t Road::SeenCause(int32_t result) const {
+    if (seen_.located) return FailureCause(Caller(), seen_.frame, look_, searched_, result);
+    if (seen_.candidateCount <= 0) return result;
+    const FrameCorners &c = seen_.candidates[0];
+    const ReadFrame frame{{c.x0, c.y0}, {c.x1, c.y1}, {c.x3, c.y3}, {c.x2, c.y2}, c.threshold};
+    return FailureCause(Caller(), frame, look_, 0, result);
 }
 
 void Road::Report(const ReadStep &step, int32_t result, int32_t reads) const {

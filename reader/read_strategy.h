@@ -59,6 +59,7 @@ private:
                   const ReadSeen *known = nullptr);
     void Keep(int32_t result, const ReadParams &work);
     void Report(const ReadStep &step, int32_t result, int32_t reads) const;
+    int32_t SeenCause(int32_t result) const;
     bool Final(int32_t result) const;
     PageView Caller() const;
 

@@ -25,6 +25,8 @@ int ExitCodeFor(int32_t result) {
     case DW_NO_SYMBOL:
     case DW_ERR_NO_CHARS_PER_LINE: return kExitNoSymbol;
     case DW_ERR_HEADER_CRC:
+    case DW_ERR_STEEP_VIEW:
+    case DW_ERR_BLURRED:
     case DW_ERR_DATA_CRC: return kExitDamaged;
     case DW_ERR_CHECK_VALUE: return kExitPassword;
     case DW_ERR_CANCELLED: return kExitCancelled;

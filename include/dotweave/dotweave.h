@@ -31,6 +31,8 @@ enum {
     DW_ERR_FRAMING = -9,         /* framing failed (application text only) */
     DW_ERR_CHECK_VALUE = -10,    /* wrong password or altered data */
     DW_ERR_IMAGE = -11,          /* image not readable */
+    DW_ERR_STEEP_VIEW = -12,     /* a frame was found, seen at too steep an angle to read */
+    DW_ERR_BLURRED = -13,        /* a frame was found, its cells too blurred to read */
     DW_ERR_RESOLUTION = -21,     /* unsupported pair of scan and print resolution */
     DW_ERR_CHARS_PER_LINE = -22, /* characters per line not 4..84 or not a multiple of 4 */
     DW_ERR_TOO_LONG = -24,       /* payload too long */

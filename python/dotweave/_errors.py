@@ -4,7 +4,7 @@ from . import _dotweave
 
 # result codes of libdotweave (dotweave/dotweave.h, dotweave/document.h)
 NO_FRAME, NO_SYMBOL, NO_CHARS_PER_LINE = 105, 106, -150
-HEADER_CRC, DATA_CRC = -4, -8
+HEADER_CRC, DATA_CRC, STEEP_VIEW, BLURRED = -4, -8, -12, -13
 CHECK_VALUE, CANCELLED, BAD_REQUEST, IMAGE = -10, -7, -5, -11
 DECOMPRESS, NOT_COMPRESSED = -6, 2
 TOO_LONG, RESOLUTION, CHARS_PER_LINE, TOO_WIDE, TOO_HIGH = -24, -21, -22, -27, -28
@@ -66,7 +66,7 @@ class Cancelled(Error):
 
 _CLASSES = {
     NoSymbolFound: (NO_FRAME, NO_SYMBOL, NO_CHARS_PER_LINE),
-    Damaged: (HEADER_CRC, DATA_CRC),
+    Damaged: (HEADER_CRC, DATA_CRC, STEEP_VIEW, BLURRED),
     WrongPassword: (CHECK_VALUE,),
     NotADocument: (DECOMPRESS, NOT_COMPRESSED, OTHER_DOCUMENT, PART_TRAILER, NOT_DOCUMENT),
     NotAnImage: (IMAGE,),

@@ -17,11 +17,14 @@ TEST(ResultMessage, CauseFirstThenTheRemedy) {
         int32_t result;
         const char *remedyNames; /* a word of the remedy, "" for a failure with none */
     } cases[] = {
-        {DW_NO_FRAME, "scan"},     {DW_NO_SYMBOL, "page"},      {DW_ERR_NO_CHARS_PER_LINE, "-c"},
-        {DW_ERR_DATA_CRC, "scan"}, {DW_ERR_HEADER_CRC, "scan"}, {DW_ERR_IMAGE, "PNG"},
-        {DW_ERR_MEMORY, ""},       {DW_ERR_FRAMER_MEMORY, ""},
+        {DW_NO_FRAME, "scan"},         {DW_NO_SYMBOL, "page"},      {DW_ERR_NO_CHARS_PER_LINE, "-c"},
+        {DW_ERR_DATA_CRC, "scan"},     {DW_ERR_HEADER_CRC, "scan"}, {DW_ERR_IMAGE, "PNG"},
+        {DW_ERR_STEEP_VIEW, "camera"}, {DW_ERR_BLURRED, "focus"},   {DW_ERR_MEMORY, ""},
+        {DW_ERR_FRAMER_MEMORY, ""},
     };
     EXPECT_EQ(ExitCodeFor(DW_NO_SYMBOL), kExitNoSymbol);
+    EXPECT_EQ(ExitCodeFor(DW_ERR_STEEP_VIEW), kExitDamaged);
+    EXPECT_EQ(ExitCodeFor(DW_ERR_BLURRED), kExitDamaged);
     for (const auto &c : cases) {
         const std::string message = ResultMessage(c.result), cause = ResultText(c.result);
         EXPECT_EQ(message.rfind(cause, 0), 0u) << c.result << ": " << message;
