@@ -6,6 +6,7 @@
 #include "reader/reader_call.h"
 #include "reader/resolution_tables.h"
 #include "reader/seen_lines.h"
+#include "reader/symbol_photo.h"
 #include "reader/test_page.h"
 #include "support/page_request.h"
 
@@ -68,20 +69,17 @@ TEST_P(PerspectiveRead, TiltedPhotoReadsExactlyFromTrueCorners) {
     const TiltCase &c = GetParam();
     dw::test::SymbolSpec spec;
     spec.chars = 32, spec.length = 1500, spec.seed = c.seed;
-    dw::test::Symbol symbol;
-    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
     dw::channel::PhotoOptions options;
-    options.cellDots = symbol.dX;
     options.tiltDegrees = c.tilt, options.tiltAxisDegrees = c.axis;
     options.seed = c.seed;
-    dw::channel::PhotoResult photo;
+    dw::test::SymbolPhoto shot;
     std::string error;
-    ASSERT_TRUE(dw::channel::MakePhoto(symbol.bitmap->bitmap, options, &photo, &error)) << error;
-    dw::PageImage page;
-    ASSERT_TRUE(dw::LoadPageImageFromMemory(photo.jpeg.data(), photo.jpeg.size(), &page, &error)) << error;
+    ASSERT_TRUE(dw::test::MakeSymbolPhoto(spec, options, &shot, &error)) << error;
+    const dw::test::Symbol &symbol = shot.symbol;
+    const dw::PageImage &page = shot.page;
     ASSERT_EQ(page.bitsPerPixel, 8u);
 
-    const ReadFrame frame = TrueFrame(photo, symbol.bitmap->bitmap, symbol.dX, symbol.dY);
+    const ReadFrame frame = TrueFrame(shot.photo, symbol.bitmap->bitmap, symbol.dX, symbol.dY);
     FrameCorners given = dw::test::ToCandidate(frame);
     const dw::PageView view{page.pixels.data(), uint32_t(page.bytesPerLine), uint32_t(page.width),
                             uint32_t(page.height), 8};

@@ -2,10 +2,10 @@
  * blurred into grey; a scan with a damaged header keeps its own message. */
 #include "channel/channel.h"
 #include "channel/damage.h"
-#include "channel/photo.h"
 #include "dotweave/reader.h"
 #include "imaging/page_image.h"
 #include "support/page_request.h"
+#include "tests/reader/symbol_photo.h"
 #include "tests/support/test_symbol.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +27,14 @@ TEST_P(PhotoFailure, SaysWhatWasFound) {
     const FailedPhoto &c = GetParam();
     dw::test::SymbolSpec spec;
     spec.chars = 48, spec.length = 12000, spec.level = 20, spec.seed = c.seed;
-    dw::test::Symbol symbol;
-    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
     dw::channel::PhotoOptions options;
-    options.cellDots = symbol.dX;
     options.tiltDegrees = c.tilt, options.defocusCells = c.defocusCells, options.motionCells = c.motionCells;
     options.seed = c.seed;
-    dw::channel::PhotoResult photo;
+    dw::test::SymbolPhoto shot;
     std::string error;
-    ASSERT_TRUE(dw::channel::MakePhoto(symbol.bitmap->bitmap, options, &photo, &error)) << error;
-    dw::PageImage page;
-    ASSERT_TRUE(dw::LoadPageImageFromMemory(photo.jpeg.data(), photo.jpeg.size(), &page, &error)) << error;
+    ASSERT_TRUE(dw::test::MakeSymbolPhoto(spec, options, &shot, &error)) << error;
     std::vector<uint8_t> output(DW_MIN_OUTPUT);
-    ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
+    ReadParams request = dw::RequestForPage(shot.page, output.data(), uint32_t(output.size()));
     EXPECT_EQ(ReadDotweave(&request), c.result);
 }
 

@@ -1,10 +1,8 @@
 /* Tilted phone photos read the whole road, as `dotweave decode photo.jpg` reads them: the frame
  * locator's corners, the width search, the read as on a scan and then in perspective. */
-#include "channel/photo.h"
 #include "dotweave/reader.h"
-#include "imaging/page_image.h"
 #include "support/page_request.h"
-#include "tests/support/test_symbol.h"
+#include "tests/reader/symbol_photo.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +25,18 @@ TEST_P(PhotoRoad, TiltedPhotoReadsExactlyWithNoHints) {
     const RoadCase &c = GetParam();
     dw::test::SymbolSpec spec;
     spec.chars = 32, spec.length = 2000, spec.level = 20, spec.seed = c.seed;
-    dw::test::Symbol symbol;
-    ASSERT_TRUE(dw::test::MakeSymbol(spec, &symbol));
     dw::channel::PhotoOptions options;
-    options.cellDots = symbol.dX;
     options.tiltDegrees = c.tilt, options.tiltAxisDegrees = c.axis;
     options.seed = c.seed;
-    dw::channel::PhotoResult photo;
+    dw::test::SymbolPhoto shot;
     std::string error;
-    ASSERT_TRUE(dw::channel::MakePhoto(symbol.bitmap->bitmap, options, &photo, &error)) << error;
-    dw::PageImage page;
-    ASSERT_TRUE(dw::LoadPageImageFromMemory(photo.jpeg.data(), photo.jpeg.size(), &page, &error)) << error;
+    ASSERT_TRUE(dw::test::MakeSymbolPhoto(spec, options, &shot, &error)) << error;
     std::vector<uint8_t> output(DW_MIN_OUTPUT, 0xCD);
-    ReadParams request = dw::RequestForPage(page, output.data(), uint32_t(output.size()));
+    ReadParams request = dw::RequestForPage(shot.page, output.data(), uint32_t(output.size()));
     ASSERT_EQ(ReadDotweave(&request), DW_OK);
     const uint32_t delivered = request.outputLength;
     ASSERT_EQ(delivered, spec.length);
-    EXPECT_EQ(std::memcmp(output.data(), symbol.payload.data(), spec.length), 0);
+    EXPECT_EQ(std::memcmp(output.data(), shot.symbol.payload.data(), spec.length), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tilts, PhotoRoad,
