@@ -1,6 +1,7 @@
 /* Tilted phone photos read from the frame their true corners give: the sampler follows the
  * perspective through the projective map, and the bytes come back exactly. */
 #include "channel/photo.h"
+#include "channel/square_map.h"
 #include "imaging/page_image.h"
 #include "reader/frame_threshold.h"
 #include "reader/reader_call.h"
@@ -12,43 +13,21 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-using Point = std::array<double, 2>;
-
-/* The homography taking the unit square's corners (0,0), (1,0), (1,1), (0,1) onto q. */
-struct SquareMap {
-    double a, b, c, d, e, f, g, h;
-    explicit SquareMap(const double q[4][2]) {
-        const double x0 = q[0][0], y0 = q[0][1], x1 = q[1][0], y1 = q[1][1];
-        const double x2 = q[2][0], y2 = q[2][1], x3 = q[3][0], y3 = q[3][1];
-        const double sx = x0 - x1 + x2 - x3, sy = y0 - y1 + y2 - y3;
-        const double d1x = x1 - x2, d1y = y1 - y2, d2x = x3 - x2, d2y = y3 - y2;
-        const double den = d1x * d2y - d2x * d1y;
-        g = (sx * d2y - d2x * sy) / den, h = (d1x * sy - sx * d1y) / den;
-        a = x1 - x0 + g * x1, b = x3 - x0 + h * x3, c = x0;
-        d = y1 - y0 + g * y1, e = y3 - y0 + h * y3, f = y0;
-    }
-    Point At(double s, double t) const {
-        const double w = g * s + h * t + 1;
-        return {(a * s + b * t + c) / w, (d * s + e * t + f) / w};
-    }
-};
-
 /* The reader's frame of a photographed bitmap: the centres of the corner cells of the data
  * area (16 dots inside the bitmap, a half cell on), as pixel indices. */
 ReadFrame TrueFrame(const dw::channel::PhotoResult &photo, const MonoBitmap &bitmap, int dX, int dY) {
-    const SquareMap map(photo.corners);
+    const dw::channel::SquareMap map(photo.corners);
     const double w = bitmap.width, h = bitmap.height;
     const double left = (16 + dX / 2.0) / w, right = (w - 16 + dX / 2.0) / w;
     const double top = (16 + dY / 2.0) / h, bottom = (h - 16 + dY / 2.0) / h;
     auto pixel = [&](double s, double t) {
-        const Point p = map.At(s, t);
-        return ReadPoint{int32_t(std::lround(p[0] - 0.5)), int32_t(std::lround(p[1] - 0.5))};
+        const dw::channel::PhotoPoint p = map.At(s, t);
+        return ReadPoint{int32_t(std::lround(p.x - 0.5)), int32_t(std::lround(p.y - 0.5))};
     };
     return ReadFrame{pixel(left, top), pixel(right, top), pixel(left, bottom), pixel(right, bottom), 128};
 }
