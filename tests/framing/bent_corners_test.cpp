@@ -80,6 +80,19 @@ Fitted Fit(const std::vector<uint8_t> &grey, const Shape &s) {
     return f;
 }
 
+/* The edge profiles of a drawn shape, built in bands around the quadrilateral `quad`. */
+struct ProfilesAround {
+    MemoryBudget budget;
+    EdgeProfiles profiles;
+    bool obtained = false;
+    ProfilesAround(const Shape &s, const Point quad[4]) {
+        const std::vector<uint8_t> grey = Draw(s);
+        const FullPage page{grey.data(), uint16_t(kWidth), uint16_t(kHeight), uint16_t(kWidth), 8};
+        obtained = profiles.Obtain(kWidth, budget);
+        if (obtained) profiles.BuildAround(page, quad, 12, 80);
+    }
+};
+
 double WorstError(const FrameFit &fit, const Shape &s) {
     double worst = 0;
     for (int i = 0; i < 4; ++i) {
@@ -127,13 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
  * the edges (as the vote's may where an outline is too thin for the scan). */
 TEST(BentEdges, StraightEdgesKeepTheirCorners) {
     const Shape s{{{110.5, 70.2}, {630.4, 96.1}, {606.6, 575.8}, {86.7, 549.9}}};
-    const std::vector<uint8_t> grey = Draw(s);
-    const FullPage page{grey.data(), uint16_t(kWidth), uint16_t(kHeight), uint16_t(kWidth), 8};
-    MemoryBudget budget;
-    EdgeProfiles profiles;
-    ASSERT_TRUE(profiles.Obtain(kWidth, budget));
     const Point quad[4] = {{111, 70}, {629, 96}, {605, 575}, {88, 549}};
-    profiles.BuildAround(page, quad, 12, 80);
+    ProfilesAround around(s, quad);
+    ASSERT_TRUE(around.obtained);
+    const EdgeProfiles &profiles = around.profiles;
     for (const int off : {0, 1, -1, 4, -4}) {
         FrameFit fit;
         for (int i = 0; i < 4; ++i) fit.corners[i] = Point{quad[i].x + off, quad[i].y - off};
@@ -152,13 +162,10 @@ TEST(BentEdges, StraightEdgesKeepTheirCorners) {
  * no bend and no corner moves, though the top left's end departs gradually from that line. */
 TEST(BentEdges, TurnedLineOnAStraightEdgeMovesNothing) {
     const Shape s{{{110.5, 70.2}, {630.4, 96.1}, {606.6, 575.8}, {86.7, 549.9}}};
-    const std::vector<uint8_t> grey = Draw(s);
-    const FullPage page{grey.data(), uint16_t(kWidth), uint16_t(kHeight), uint16_t(kWidth), 8};
-    MemoryBudget budget;
-    EdgeProfiles profiles;
-    ASSERT_TRUE(profiles.Obtain(kWidth, budget));
     const Point quad[4] = {{111, 76}, {629, 97}, {605, 575}, {88, 549}};
-    profiles.BuildAround(page, quad, 12, 80);
+    ProfilesAround around(s, quad);
+    ASSERT_TRUE(around.obtained);
+    const EdgeProfiles &profiles = around.profiles;
     FrameFit fit;
     for (int i = 0; i < 4; ++i) fit.corners[i] = quad[i];
     fit.count = 4;
