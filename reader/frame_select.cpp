@@ -14,17 +14,16 @@
 namespace dw {
 namespace {
 
-/* The locator lists its corners clockwise; the reader keeps TL, TR, BL, BR. */
-ReadFrame FromCandidate(const FrameCorners &c) {
-    return ReadFrame{{c.x0, c.y0}, {c.x1, c.y1}, {c.x3, c.y3}, {c.x2, c.y2}, c.threshold};
-}
-
 int32_t TopEdgeLength(const ReadFrame &f) {
     const int64_t dx = int64_t{f.tl.x} - f.tr.x, dy = int64_t{f.tl.y} - f.tr.y;
     return IntegerSqrt(int32_t(std::min<int64_t>(dx * dx + dy * dy, INT32_MAX)));
 }
 
 } // namespace
+
+ReadFrame FromCandidate(const FrameCorners &c) {
+    return ReadFrame{{c.x0, c.y0}, {c.x1, c.y1}, {c.x3, c.y3}, {c.x2, c.y2}, c.threshold};
+}
 
 int32_t WidthRange(const ReadFrame &frame, int32_t *lowest, int32_t *bound) {
     const int32_t t = TopEdgeLength(frame);

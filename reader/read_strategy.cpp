@@ -59,9 +59,7 @@ int32_t Road::Run() {
 int32_t Road::SeenCause(int32_t result) const {
     if (seen_.located) return FailureCause(Caller(), seen_.frame, look_, searched_, result);
     if (seen_.candidateCount <= 0) return result;
-    const FrameCorners &c = seen_.candidates[0];
-    const ReadFrame frame{{c.x0, c.y0}, {c.x1, c.y1}, {c.x3, c.y3}, {c.x2, c.y2}, c.threshold};
-    return FailureCause(Caller(), frame, look_, 0, result);
+    return FailureCause(Caller(), FromCandidate(seen_.candidates[0]), look_, 0, result);
 }
 
 void Road::Report(const ReadStep &step, int32_t result, int32_t reads) const {

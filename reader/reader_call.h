@@ -149,6 +149,10 @@ private:
     int16_t sharedCount_ = -1;
 };
 
+/* A locator candidate as the reader keeps a frame: the locator lists its corners clockwise,
+ * the reader TL, TR, BL, BR. */
+ReadFrame FromCandidate(const FrameCorners &c);
+
 /* The widths the frame step tries on a frame: from lowest up to bound (exclusive), in steps
  * of 4. Returns the length of the frame's top edge they come from. */
 int32_t WidthRange(const ReadFrame &frame, int32_t *lowest, int32_t *bound);
